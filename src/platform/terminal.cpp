@@ -1,0 +1,30 @@
+#include "platform/terminal.h"
+
+#include "platform/clock.h"
+
+namespace platform {
+namespace {
+
+// Until a real or scripted terminal is installed: draws nowhere, reads
+// nothing.
+class NullTerminal : public Terminal {
+ public:
+  void flush(const Display&) override {}
+  bool wait_input(int timeout_ms, std::vector<Event>&) override {
+    if (timeout_ms > 0) clock().sleep_ms(timeout_ms);
+    return false;
+  }
+  void beep(int, int) override {}
+  void shutdown() override {}
+};
+
+NullTerminal null_terminal;
+Terminal* current = nullptr;
+
+}  // namespace
+
+Terminal& terminal() { return current ? *current : null_terminal; }
+void set_terminal(Terminal* t) { current = t; }
+bool has_terminal() { return current != nullptr; }
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// The terminal the program runs on: it renders the display and delivers
+// input events. One real implementation (ncursesw); tests install a scripted
+// one. Nothing above platform/ talks to the OS terminal except through this.
+#pragma once
+
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/event.h"
+
+namespace platform {
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Bring the real screen up to date with the display (only changed cells).
+  // Called when the program is about to wait for input, never per cell.
+  virtual void flush(const Display& d) = 0;
+
+  // Wait at most timeout_ms (-1: without limit) for input and append what
+  // arrived as events. Returns false when the time ran out with nothing read.
+  virtual bool wait_input(int timeout_ms, std::vector<Event>& out) = 0;
+
+  // The speaker: a tone of about freq_hz for ms milliseconds (a terminal can
+  // only ring its bell).
+  virtual void beep(int freq_hz, int ms) = 0;
+
+  // Put the terminal back as it was before the program started.
+  virtual void shutdown() = 0;
+};
+
+// The installed terminal; the program entry installs the real one, tests a
+// scripted one. Never null once installed.
+Terminal& terminal();
+void set_terminal(Terminal* t);
+bool has_terminal();
+
+}  // namespace platform

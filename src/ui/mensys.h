@@ -1,0 +1,45 @@
+// The menu bar on screen row 0 and its pull-downs.
+#pragma once
+
+#include <memory>
+
+#include "ui/menu.h"
+
+struct zMenSysSpec {
+  const zMenuData* bar;
+  const unsigned char* atr;
+  const zBitVec16* allowed;     // six sets, one per pull-down
+  const zMenuData* const* menus;  // six pull-down data
+  const int* initkeys;          // six keys that open a pull-down directly
+};
+
+class zMenuSystem : public zScreenArea {
+ public:
+  zMenuSystem(const zMenSysSpec& spec, zScreenArea* comment);
+  ~zMenuSystem() override;
+
+  // (menu number x 256) + item; | 0x80 for F1; -2 closed; -3 timer or
+  // Ctrl-Break; -4 not for the menu system (ev and buttons then hold the
+  // event handed back). Never 0.
+  int process_event(zEvent& ev, int& buttons);
+  void repaint();
+  void modify(int index, bool highlighted);
+  void set_allowed(int menu, const zBitVec16& set);
+  int active_menu() const { return active_; }
+  bool open() const { return pulldown_ != nullptr; }
+  int label_col(int index) const { return label_col_[index]; }
+  int label_width(int index) const { return label_width_[index]; }
+
+ private:
+  int bar_event(const zEvent& ev, int buttons);
+  void open_label(int index);
+  void close_pulldown();
+  zMenSysSpec spec_;
+  zBitVec16 allowed_[6];
+  zScreenArea* comment_;
+  int label_col_[6] = {};
+  int label_width_[6] = {};
+  int labels_ = 0;
+  int active_ = 0;
+  std::unique_ptr<zMenu> pulldown_;
+};

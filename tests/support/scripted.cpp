@@ -1,0 +1,92 @@
+#include "support/scripted.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/toolkit/zevent.h"
+
+bool ScriptedTerminal::wait_input(int timeout_ms, std::vector<platform::Event>& out) {
+  if (script.empty()) {
+    ADD_FAILURE() << "the program waits for input after the end of the script";
+    std::fprintf(stderr, "script exhausted: ending the test run\n");
+    std::fflush(stderr);
+    std::_Exit(3);
+  }
+  Item it = script.front();
+  if (it.is_pause) {
+    int step = it.ms;
+    if (timeout_ms >= 0 && timeout_ms < step) step = timeout_ms;
+    if (clock) clock->advance(step);
+    script.front().ms -= step;
+    if (script.front().ms <= 0) script.pop_front();
+    return false;
+  }
+  script.pop_front();
+  out.push_back(it.ev);
+  return true;
+}
+
+void ScriptedTerminal::key(int code) {
+  platform::Event e;
+  e.kind = platform::EV_KEY;
+  e.code = code;
+  script.push_back({false, 0, e});
+}
+
+void ScriptedTerminal::keys(std::initializer_list<int> codes) {
+  for (int c : codes) key(c);
+}
+
+void ScriptedTerminal::text(const std::string& s) {
+  for (char c : s) key(pc_key(c));
+}
+
+void ScriptedTerminal::mouse(int code, int row, int col) {
+  platform::Event e;
+  e.kind = platform::EV_MOUSE;
+  e.code = code;
+  e.row = row;
+  e.col = col;
+  script.push_back({false, 0, e});
+}
+
+void ScriptedTerminal::ctrl_break() {
+  platform::Event e;
+  e.kind = platform::EV_BREAK;
+  script.push_back({false, 0, e});
+}
+
+void ScriptedTerminal::pause(int ms) { script.push_back({true, ms, {}}); }
+
+int pc_key(char c) {
+  // Scan codes of the US keyboard for the printable characters.
+  static const char* rows[] = {
+      "\x02" "1!", "\x03" "2@", "\x04" "3#", "\x05" "4$", "\x06" "5%", "\x07" "6^",
+      "\x08" "7&", "\x09" "8*", "\x0A" "9(", "\x0B" "0)", "\x0C" "-_", "\x0D" "=+",
+      "\x10" "qQ", "\x11" "wW", "\x12" "eE", "\x13" "rR", "\x14" "tT", "\x15" "yY",
+      "\x16" "uU", "\x17" "iI", "\x18" "oO", "\x19" "pP", "\x1A" "[{", "\x1B" "]}",
+      "\x1E" "aA", "\x1F" "sS", "\x20" "dD", "\x21" "fF", "\x22" "gG", "\x23" "hH",
+      "\x24" "jJ", "\x25" "kK", "\x26" "lL", "\x27" ";:", "\x28" "'\"", "\x29" "`~",
+      "\x2B" "\\|", "\x2C" "zZ", "\x2D" "xX", "\x2E" "cC", "\x2F" "vV", "\x30" "bB",
+      "\x31" "nN", "\x32" "mM", "\x33" ",<", "\x34" ".>", "\x35" "/?", "\x39" "  ",
+  };
+  for (const char* r : rows)
+    if (r[1] == c || r[2] == c) return (static_cast<unsigned char>(r[0]) << 8) | static_cast<unsigned char>(c);
+  return static_cast<unsigned char>(c);
+}
+
+void ScreenTest::SetUp() {
+  platform::display().clear(0x07);
+  platform::display().show_cursor(false);
+  term.clock = &fclock;
+  platform::set_terminal(&term);
+  platform::set_clock(&fclock);
+  zEQ.reset();
+}
+
+void ScreenTest::TearDown() {
+  zEQ.reset();
+  platform::set_terminal(nullptr);
+  platform::set_clock(nullptr);
+}
