@@ -39,12 +39,7 @@ int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
   for (const DefaultFile& d : default_files) {
     reset_globals();
-    hardware = Hardware();
-    option = OptionParams();
-    scan = ScanParams();
-    front = FrontParams();
-    misc = MiscParams();
-    mkt = MarketingParams();
+    reset_objects();
     hardware.band = static_cast<std::int16_t>(d.band);
     hardware.set_defaults(d.band);
     on_band_change(d.band);  // channels on the band's default frequency

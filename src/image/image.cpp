@@ -47,6 +47,15 @@ unsigned word_sum(const unsigned char* data, int count) {
   return sum;
 }
 
+void reset_objects() {
+  hardware = Hardware();
+  option = OptionParams();
+  scan = ScanParams();
+  front = FrontParams();
+  misc = MiscParams();
+  mkt = MarketingParams();
+}
+
 void extract(unsigned char* image) {
   for (const Codec& c : codecs) c.extract(image);
 }

@@ -30,6 +30,10 @@ void extract(unsigned char* image);
 // Clear the owned bytes, pack every object into the image and write the
 // checksums (the extension checksum only when mem_size is 1).
 void format(unsigned char* image);
+// Every parameter object back to its constructor's defaults (the
+// default-data writer, tests).
+void reset_objects();
+
 // The 16-bit wrap-around sum of count little-endian words.
 unsigned word_sum(const unsigned char* data, int count);
 

@@ -25,12 +25,7 @@ class ImageCodec : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_globals();
-    hardware = Hardware();
-    option = OptionParams();
-    scan = ScanParams();
-    front = FrontParams();
-    misc = MiscParams();
-    mkt = MarketingParams();
+    reset_objects();
     img.fill(0);
   }
   Image packed() {
