@@ -4,7 +4,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "files/datafile.h"
 #include "files/help.h"
+#include "image/front.h"
+#include "image/hardware.h"
+#include "image/image.h"
+#include "image/marketing.h"
+#include "image/misc.h"
+#include "image/option.h"
+#include "image/scan.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "shell/config.h"
@@ -39,6 +47,33 @@ struct Command {
 };
 
 Outcome run_configure() { return configure() ? REBUILD : GO_ON; }
+
+Outcome run_hardware() {
+  hardware.edit();
+  if (band_xchg) {
+    band_xchg = 0;
+    // The hardware page named the new band's default file.
+    if (disc_read(curr_file))
+      extract(eeprom_data);
+    else
+      std::strcpy(curr_file, "            ");
+  }
+  return GO_ON;
+}
+
+Outcome run_option() {
+  int r = option.edit();
+  if (mem_xchg) mem_xchg = 0;
+  if (!r) return GO_ON;
+  cpu_chg = 0;
+  return REBUILD;
+}
+
+Outcome run_scan() { scan.edit(); return GO_ON; }
+Outcome run_power_saving() { misc.psedit(); return GO_ON; }
+Outcome run_front() { front.edit(); return GO_ON; }
+Outcome run_marketing() { mkt.edit(); return GO_ON; }
+Outcome run_misc() { misc.edit(); return GO_ON; }
 Outcome run_about() { about(); return GO_ON; }
 Outcome run_other_help() { help.display(1); return GO_ON; }
 
@@ -47,13 +82,13 @@ const Command commands[] = {
     {0x102, "disc_save", nullptr},
     {0x104, "printout", nullptr},
     {0x106, "configure", run_configure},
-    {0x201, "Hardware::edit", nullptr},
-    {0x202, "OptionParams::edit", nullptr},
-    {0x203, "ScanParams::edit", nullptr},
-    {0x204, "MiscParams::psedit", nullptr},
-    {0x205, "FrontParams::edit", nullptr},
-    {0x206, "MarketingParams::edit", nullptr},
-    {0x207, "MiscParams::edit", nullptr},
+    {0x201, "Hardware::edit", run_hardware},
+    {0x202, "OptionParams::edit", run_option},
+    {0x203, "ScanParams::edit", run_scan},
+    {0x204, "MiscParams::psedit", run_power_saving},
+    {0x205, "FrontParams::edit", run_front},
+    {0x206, "MarketingParams::edit", run_marketing},
+    {0x207, "MiscParams::edit", run_misc},
     {0x301, "SignalParams::ani_edit", nullptr},
     {0x302, "SignalParams::dtmf_edit", nullptr},
     {0x303, "SignalParams::dtmfc_edit", nullptr},
@@ -101,8 +136,12 @@ std::int64_t clock100() { return platform::clock().hundredths(); }
 
 // The one-time work of the first call.
 void first_call() {
-  // Without the data files in place the objects keep their defaults.
-  std::strcpy(curr_file, "<NONE>");
+  // disc_read tells the user itself why a file could not be read; the
+  // objects then keep their defaults.
+  if (disc_read(curr_file))
+    extract(eeprom_data);
+  else
+    std::strcpy(curr_file, "<NONE>");
   first_entry = 0;
   calibrate();
   zEQ.hidemouse();
@@ -137,6 +176,10 @@ int help_topic(int request) {
 }
 
 void disp_params() {
+  scr::setattr(main_atr[4]);
+  hardware.disp_params();
+  mkt.disp_params();
+  misc.disp_params();
   scr::setattr(main_atr[4]);
   scr::move(5, 12);
   scr::printf("%ld", static_cast<long>(count_10ms));
@@ -173,7 +216,8 @@ int tq58() {
   if (first_entry) first_call();
   reset_vsb = 1;
 
-  const zMenSysSpec& spec = menu_spec_page;
+  // The Signalling menu offers the pages of the form the data uses.
+  const zMenSysSpec& spec = option.subcpu == 1 ? menu_spec_2tone : menu_spec_page;
   zTUI tui(scr_spec, msg_spec, spec, help_line);
   zEvent ev{};
   int rewrite = 1;
