@@ -1,0 +1,102 @@
+#include "files/datafile.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "image/image.h"
+#include "image/misc.h"
+#include "shell/globals.h"
+#include "shell/screen.h"
+#include "ui/toolkit/zwindows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_file(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The file called leaf in dir, the exact spelling first, then any case.
+bool find_in(const fs::path& dir, const std::string& leaf, fs::path& found) {
+  if (is_file(dir / leaf)) {
+    found = dir / leaf;
+    return true;
+  }
+  std::error_code ec;
+  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (same_name(it->path().filename().string(), leaf) && is_file(it->path())) {
+      found = dir / it->path().filename();
+      return true;
+    }
+  }
+  return false;
+}
+
+// A split from a file written elsewhere stays inside what the page allows.
+double sane_split(double split) {
+  if (std::isnan(split)) return 0.0;
+  if (split > SPLIT_MAX) return SPLIT_MAX;
+  if (split < -SPLIT_MAX) return -SPLIT_MAX;
+  return split;
+}
+
+void notice(const char* text) {
+  zNotice box(8, 20, warning_atr, text);
+  box.wait();
+}
+
+}  // namespace
+
+std::string find_data_file(const char* name) {
+  const fs::path given(name);
+  const std::string leaf = given.filename().string();
+  fs::path found;
+  if (leaf.empty()) return name;
+  if (given.has_parent_path()) return find_in(given.parent_path(), leaf, found) ? found.string() : name;
+  for (const char* dir : {"", TQ58_DATADIR, TQ58_BUILD_DATADIR})
+    if (find_in(dir, leaf, found)) return found.string();
+  return name;
+}
+
+int disc_read(const char* name) {
+  const std::string path = find_data_file(name);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    std::string text = "Problem opening file\n    ";
+    text += name;
+    text += "\n\n   Press any key";
+    notice(text.c_str());
+    return 0;
+  }
+  // Read into a buffer first: a short file leaves the image as it was.
+  unsigned char image[DATA_RECORD * DATA_RECORDS];
+  const std::size_t records = std::fread(image, DATA_RECORD, DATA_RECORDS, f);
+  if (records < DATA_RECORDS) {
+    std::fclose(f);
+    notice("Problem reading from file");
+    return 0;
+  }
+  std::memcpy(eeprom_data, image, sizeof image);
+  unsigned char split[SPLIT_BYTES];
+  // A file that ends inside the split keeps the split held.
+  if (std::fread(split, 1, SPLIT_BYTES, f) == SPLIT_BYTES) misc.split = sane_split(split_from_bytes(split));
+  data_edited = 0;
+  std::fclose(f);
+  return 1;
+}

@@ -1,0 +1,55 @@
+// Writes the two default data files, DEFAULTV.K52 (VHF) and defaultu.k52
+// (UHF), from the parameter objects' own defaults, into the directory given
+// as the argument (default: the current directory).
+#include <cstdio>
+#include <string>
+
+#include "files/datafile.h"
+#include "image/front.h"
+#include "image/hardware.h"
+#include "image/hooks.h"
+#include "image/image.h"
+#include "image/marketing.h"
+#include "image/misc.h"
+#include "image/option.h"
+#include "image/scan.h"
+#include "shell/globals.h"
+
+namespace {
+
+struct DefaultFile {
+  int band;
+  const char* name;
+};
+constexpr DefaultFile default_files[] = {{0, "DEFAULTV.K52"}, {1, "defaultu.k52"}};
+
+bool write_file(const std::string& path, const unsigned char* image, double split) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  unsigned char tail[SPLIT_BYTES];
+  split_to_bytes(split, tail);
+  bool ok = std::fwrite(image, DATA_RECORD, DATA_RECORDS, f) == DATA_RECORDS &&
+            std::fwrite(tail, 1, SPLIT_BYTES, f) == SPLIT_BYTES;
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string dir = argc > 1 ? argv[1] : ".";
+  for (const DefaultFile& d : default_files) {
+    reset_globals();
+    reset_objects();
+    hardware.band = static_cast<std::int16_t>(d.band);
+    hardware.set_defaults(d.band);
+    on_band_change(d.band);  // channels on the band's default frequency
+    unsigned char image[IMAGE_SIZE] = {};
+    format(image);
+    const std::string path = dir + "/" + d.name;
+    if (!write_file(path, image, misc.split)) {
+      std::fprintf(stderr, "mkdefaults: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
