@@ -25,20 +25,27 @@ class BigMenu : public zScreenArea {
   void disp_options();
 
   int top() const { return top_; }        // items above the window (T)
-  int cursor_row() const { return row_; } // 1..V (R)
-  int current() const { return top_ + row_; }
+  int cursor_row() const { return crow_; } // 1..V (R)
+  int current() const { return top_ + crow_; }
   void set_allowed(const zBitVecX& a) { allowed_ = a; }
 
  private:
   void draw_row(int r);
   void draw_bar(bool on);
   void set_scroll();
+  void show_comment(int index);
+  void scroll_to(int top);
+  void redraw_with_bar();
+  int max_top() const;
+  bool allowed_at(int r) const;  // the item on window row r may be chosen
+  int key_event(int code);
+  int mouse_event(const zEvent& ev, int buttons);
   zBitVecX allowed_;
   zMenuData data_;
   zScreenArea* comment_;
   zCellBlock* buffer_;
   int visible_, total_;
-  int top_ = 0, row_ = 1;
+  int top_ = 0, crow_ = 1;  // T and R
   int inner_width_ = 0;
   std::unique_ptr<zScrollbar> bar_;
 };

@@ -12,6 +12,10 @@ class eStringEditor : public zStringEditor {
  public:
   eStringEditor(int width, bool insert_mode = false) : zStringEditor(width, insert_mode) {}
   int edit(int row, int col, char* text, int show, int start, int key);
+  // The steps every field editor takes on its text: the first key alone
+  // (when given), then the interactive edit from the remembered offset.
+  // Returns the interactive result (0 Esc, 1 Enter, 2 Up, 3 Down).
+  int run(int row, int col, char* text, int key);
  protected:
   int command_source() override;
 };

@@ -1,6 +1,7 @@
 // The menu bar on screen row 0 and its pull-downs.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "ui/menu.h"
@@ -31,6 +32,7 @@ class zMenuSystem : public zScreenArea {
   int label_width(int index) const { return label_width_[index]; }
 
  private:
+  const char* label(int i) const;
   int bar_event(const zEvent& ev, int buttons);
   void open_label(int index);
   void close_pulldown();

@@ -34,6 +34,23 @@ enum {
   MENU_SPACE = 20,    // item + MENU_SPACE: Space on the item
 };
 
+// Routes one event as every menu does: timer and Ctrl-Break give -3, keys
+// and mouse events go to their handlers, anything else is not used (-4).
+template <class OnKey, class OnMouse>
+int route_menu_event(const zEvent& ev, OnKey&& on_key, OnMouse&& on_mouse) {
+  switch (ev.kind) {
+    case platform::EV_TIMER:
+    case platform::EV_BREAK: return MENU_TIMER;
+    case platform::EV_KEY: return on_key(ev.code);
+    case platform::EV_MOUSE: return on_mouse(ev);
+    default: return MENU_NOT_USED;
+  }
+}
+
+// One menu line at frame row `row`: a space, the text, spaces up to the
+// inner width (columns 1 to inner_width), all in attr.
+void menu_line(zScreenArea& area, int row, const char* text, int inner_width, unsigned char attr);
+
 class zMenu : public zScreenArea {
  public:
   // Frame at (row, col): height items + 2, width longest text + 4.
@@ -65,9 +82,14 @@ class zMenu : public zScreenArea {
   bool allowed(int item) const { return allowed_.test(item); }
 
  private:
-  void draw_item(int item);
+  void draw_item(int item, bool highlighted);
   void draw_frame();
   void show_comment();
+  bool valid(int item) const;
+  void move_to(int item);       // cursor bar to an allowed item
+  int step(int dir);            // next allowed item up (-1) or down (1), wrapping
+  int key_event(int code);
+  int mouse_event(const zEvent& ev, int buttons);
   zBitVec16 allowed_;
   zMenuData data_;
   zScreenArea* comment_;

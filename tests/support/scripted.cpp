@@ -7,6 +7,8 @@
 #include "ui/toolkit/zevent.h"
 
 bool ScriptedTerminal::wait_input(int timeout_ms, std::vector<platform::Event>& out) {
+  timeouts.push_back(timeout_ms);
+  if (script.empty() && timeout_ms == 0) return false;  // a poll finds nothing
   if (script.empty()) {
     ADD_FAILURE() << "the program waits for input after the end of the script";
     std::fprintf(stderr, "script exhausted: ending the test run\n");

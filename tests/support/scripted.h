@@ -31,7 +31,7 @@ class ScriptedTerminal : public platform::Terminal {
   // Hands out the next scripted event. A scripted pause lets the clock run
   // out to the caller's timeout. When the script is exhausted the test has
   // a fault (the program waits for input nobody will give): it fails and
-  // the run is ended.
+  // the run is ended. A poll (timeout 0) on an empty script finds nothing.
   bool wait_input(int timeout_ms, std::vector<platform::Event>& out) override;
   void beep(int freq_hz, int ms) override { beeps.push_back({freq_hz, ms}); }
   void shutdown() override { shut = true; }
@@ -48,6 +48,7 @@ class ScriptedTerminal : public platform::Terminal {
   struct Item { bool is_pause; int ms; platform::Event ev; };
   std::deque<Item> script;
   std::vector<std::pair<int, int>> beeps;
+  std::vector<int> timeouts;  // the timeout of every wait_input call
   int flushes = 0;
   bool shut = false;
   FakeClock* clock = nullptr;

@@ -47,6 +47,13 @@ class zEventQueue {
 
  private:
   bool fill(int timeout_ms);
+  // Due timer event and second hooks.
+  void run_clocks();
+  // Milliseconds to the next due clock event, or -1 for none.
+  int timeout() const;
+  // First pending event of the kinds; the others are dropped.
+  bool take(zEvent& ev, int kinds);
+  void track_buttons(const zEvent& ev);
   std::deque<zEvent> pending_;
   std::int64_t timer_due_ms_ = -1;
   int buttons_ = 0;

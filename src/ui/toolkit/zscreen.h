@@ -65,17 +65,25 @@ class zScreenArea {
   const unsigned char* atr() const { return atr_; }
 
  protected:
+  // One character at relative (r, c) in the current attribute, clipped.
+  void put_cell(int r, int c, int ch);
+  void draw_shadow();
   int row_, col_, rows_, cols_;
   const unsigned char* atr_;
   unsigned char attr_;
   int cur_row_ = 0, cur_col_ = 0;
   bool saved_ = false;
+  bool shadow_ = false;
   zCellBlock under_;
+  // The shadow's cells: the row below (shifted two columns right) and the
+  // two columns to the right.
+  zCellBlock shadow_bottom_, shadow_right_;
 };
 
 // Direct output at absolute screen positions (status header, grid, critical
 // error box).
 namespace scr {
+// Output moves the text cursor along, as the PC's did.
 void move(int row, int col);
 void setattr(unsigned char attr);
 unsigned char getattr();

@@ -21,10 +21,15 @@ class zScrollbar {
   zScrollbar& operator=(const zScrollbar&) = delete;
   void set(int percent);  // thumb position 0..100
   int position() const { return percent_; }
-  // Mouse events on the bar: STEP_UP, STEP_DOWN, JUMP + p, or -4.
+  // Mouse events on the bar: a left press on an arrow STEP_UP or STEP_DOWN,
+  // a left press on the track or a drag along it JUMP + p; a right press
+  // anywhere -2; anything else -4.
   int process_event(const zEvent& ev);
   void draw();
  private:
+  int track() const;       // cells between the arrows
+  int thumb_cell() const;  // 0..track() - 1
+  void put(int i, unsigned char ch);
   zScrollSpec spec_;
   bool vertical_;
   int percent_ = 0;

@@ -11,7 +11,8 @@ class zStringEditor {
   zStringEditor(int width, bool insert_mode);
   virtual ~zStringEditor() = default;
 
-  // Edit text (at most width characters) at absolute screen (row, col).
+  // Edit text (at most width characters; the buffer holds width + 1) at
+  // absolute screen (row, col), drawn in the direct-output attribute.
   // show: print the text first. start: cursor offset. key != 0: process that
   // one key and return KEY_DONE unless it ends editing.
   int edit(int row, int col, char* text, int show, int start, int key);
@@ -29,6 +30,9 @@ class zStringEditor {
   virtual void beep();
 
  private:
+  int apply(int key, std::string& text, int& pos);
+  int type(int ch, std::string& text, int& pos);
+  void show_text(int row, int col, const std::string& text, int pos);
   int width_;
   bool insert_;
   int offset_ = 0;

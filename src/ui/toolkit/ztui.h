@@ -9,6 +9,7 @@
 
 struct zMenSysSpec;
 class zMenuSystem;
+class zScrollbar;
 struct zScrollSpec;
 
 class zTUI {
@@ -28,6 +29,8 @@ class zTUI {
   int source(zEvent& ev, int& buttons, int rewrite);
 
   zScreenArea& main_area() { return *main_; }
+  zScrollbar* vscroll() { return vscroll_.get(); }
+  zScrollbar* hscroll() { return hscroll_.get(); }
   zScreenArea& msg_area() { return *msg_; }
   zMenuSystem& menus() { return *menus_; }
   void write_message();
@@ -36,5 +39,6 @@ class zTUI {
   std::unique_ptr<zScreenArea> main_;
   std::unique_ptr<zScreenArea> msg_;
   std::unique_ptr<zMenuSystem> menus_;
+  std::unique_ptr<zScrollbar> vscroll_, hscroll_;
   std::string message_;
 };

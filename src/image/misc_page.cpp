@@ -1,0 +1,95 @@
+// The Miscellaneous and Power Saving pages, and the Split of the status
+// header.
+#include "image/hooks.h"
+#include "image/misc.h"
+#include "image/page.h"
+#include "shell/screen.h"
+#include "ui/menu.h"
+
+namespace {
+
+// The Transmit Timer index is the time in minutes, but 0 is half a minute.
+constexpr const char* tx_timer_str[] = {"0.5 Mins", "  1 Mins", "  2 Mins", "  3 Mins",
+                                        "  4 Mins", "  5 Mins", "  6 Mins", "  7 Mins"};
+
+bool edit_split(const LineContext& at) {
+  double v = misc.split;
+  edit_double(at, 5, 1, v);
+  misc.split = clamp_to(v, -SPLIT_MAX, SPLIT_MAX);
+  return true;
+}
+
+// Stored only when it names an allocated channel; otherwise nothing changes.
+bool edit_home_channel(const LineContext& at) {
+  int v = misc.home_channel;
+  edit_number(at, 3, v);
+  if (v < 1 || v > allocated_channels()) return false;
+  misc.home_channel = static_cast<std::int16_t>(v);
+  return true;
+}
+
+const PageLine misc_lines[] = {
+    {"Default Split", hotkey('D', 0),
+     "Automatic offset above RX applied to TX frequency          -99.9 .. +99.9MHz", nullptr, {}, "",
+     [] { return format_value("%-5.1f MHz", misc.split); }, edit_split},
+    {"Home Channel #", hotkey('H', 0),
+     "Home Channel Number                                           1 .. 40/102", nullptr, {}, "",
+     [] { return format_value("%-3d", misc.home_channel); }, edit_home_channel, menu3_atr},
+    {"DCS Complement", hotkey('C', 0),
+     "DCS Complement Enabled/Disabled                                  <RETURN>", &misc.dcs_complement, dis_en},
+    {"Power On Condition", hotkey('P', 0),
+     "Power On Condition                                               <RETURN>", &misc.power_on, pwr_on},
+    {"PTT Delay", hotkey('T', 1),
+     "Delay Time after PTT release and before transmitter shut off     <RETURN>", &misc.ptt_delay, ptt_delay_str},
+    {"Bell", hotkey('B', 0),
+     "Eanble/Dsiable Bell                                              <RETURN>", &misc.bell, off_on},
+    {"Lamp mode", hotkey('L', 0),
+     "Lamp mode                                                        <RETURN>", &misc.lamp_mode, lamp_str},
+    {"KORA Beep", hotkey('A', 3),
+     "KORA Beep                                                        <RETURN>", &misc.kora_beep, off_on},
+    {"KORA TX Time", hotkey('R', 2),
+     "KORA transmit time (25 secs or 55 secs)                          <RETURN>", &misc.kora_tx_time,
+     kora_time_str},
+};
+
+const PageLine ps_lines[] = {
+    {"Transmit Timer", hotkey('T', 0),
+     "Maximum transmit time allowed when TOT is select for a channel 0.5 .. 7 mins", &misc.tx_timer, tx_timer_str},
+    {"Penalty Timer", hotkey('P', 0),
+     "Transmit inhibit time applied when TOT is violated              0 .. 60 secs", &misc.penalty_timer, tot_pen,
+     " Secs"},
+    {"Release Timer", hotkey('R', 0),
+     "Transmit inhibit time applied after releasing PTT button        0 ... 5 secs", &misc.release_timer, tot_rel,
+     " Secs"},
+    {"APO Time mode", hotkey('A', 0),
+     "Automatic Power Off after APO Time expired                      0 ... 8 hrs ", &misc.apo_time, apo_tab},
+    {"Receive Save mode", hotkey('E', 2),
+     "Determine the proportion of receiver on and off time                <RETURN>", &misc.rx_save, rxsave_tab},
+};
+
+const PageSpec misc_spec{
+    .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Miscellaneous",
+    .help_base = 122, .lines = misc_lines, .allowed = [] { return zBitVec16(0x1FF); }};
+
+const PageSpec ps_spec{
+    .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Power Saving",
+    .help_base = 105, .lines = ps_lines, .allowed = [] { return zBitVec16(0x1F); }};
+
+Page misc_page(misc_spec);
+
+Page ps_page(ps_spec);
+
+}  // namespace
+
+void MiscParams::edit() { misc_page.run(); }
+void MiscParams::gen_menu(int item) { misc_page.gen(item); }
+void MiscParams::psedit() { ps_page.run(); }
+void MiscParams::gen_ps_menu(int item) { ps_page.gen(item); }
+
+void MiscParams::disp_params() const {
+  scr::move(7, 39);
+  if (split != 0)
+    scr::printf("%4.1fMhz ", split);
+  else
+    scr::puts("Simplex ");
+}

@@ -1,0 +1,99 @@
+// The parameter page: a framed menu whose lines read label, spaces, value,
+// with the highlighted line's comment on the message line. A page is its
+// table of lines; one loop serves every page.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "image/values.h"
+#include "ui/toolkit/zbitvec.h"
+
+// Where a line's value stands on the screen, for an in-place editor, and the
+// colour set whose value colour (byte 4) the editor uses.
+struct LineContext {
+  int item;
+  int row, col;
+  const unsigned char* atr;
+};
+
+struct PageLine {
+  const char* label;
+  std::uint16_t hot;     // hotkey(letter, position)
+  const char* comment;
+  // The field the line shows as an entry of its list, and cycles through the
+  // list when chosen (unless the line has its own action).
+  std::int16_t* field = nullptr;
+  ValueList list;
+  const char* suffix = "";
+  // The value text when it is not a plain list entry.
+  std::string (*show)() = nullptr;
+  // What choosing the line does; returns true when data_edited is to be set.
+  bool (*choose)(const LineContext&) = nullptr;
+  // The colour set of the line's in-place editor, when not menu1_atr.
+  const unsigned char* edit_atr = nullptr;
+};
+
+struct PageSpec {
+  int row, col;      // top-left frame corner
+  int value_col;     // offset of the value text in an item line
+  int line_len;      // item line length, terminator included
+  const char* title;
+  int help_base;     // F1 on line i opens topic help_base + i
+  std::span<const PageLine> lines;
+  zBitVec16 (*allowed)();  // the allowed set, chosen when the page opens
+  bool shadow = false;
+  bool timer_closes = false;  // a timer or Ctrl-Break event leaves the page too
+  bool hot_keys = true;       // false: the menu gets no hot-key table
+};
+
+constexpr int PAGE_MAX_LINES = 16;
+constexpr int PAGE_LINE_MAX = 80;
+
+class Page {
+ public:
+  explicit Page(const PageSpec& spec);
+  Page(const Page&) = delete;
+  Page& operator=(const Page&) = delete;
+
+  // Writes the value text of item (from 1) into its item line; numbers
+  // outside the page do nothing.
+  void gen(int item);
+  void gen_all();
+  const char* line(int item) const;
+  int count() const { return count_; }
+  const PageSpec& spec() const { return spec_; }
+
+  // The page loop; returns when the user leaves the page.
+  void run();
+
+ private:
+  bool choose(int item);
+  LineContext context(int item) const;
+  const PageSpec& spec_;
+  int count_;
+  char items_[PAGE_MAX_LINES][PAGE_LINE_MAX + 1] = {};
+  const char* texts_[PAGE_MAX_LINES] = {};
+  const char* comments_[PAGE_MAX_LINES] = {};
+  std::uint16_t hot_[PAGE_MAX_LINES] = {};
+};
+
+// In-place editors over a line's value: the value colour is set first.
+// They give the editor's result (0 Esc, 1 Enter, 2 Up, 3 Down).
+int edit_number(const LineContext& at, int width, int& value);
+int edit_double(const LineContext& at, int width, int decimals, double& value);
+int edit_pos_double(const LineContext& at, int width, int decimals, double& value);
+
+// Edits a field in place and keeps the result within lo to hi; the field
+// counts as edited whatever the editor's result.
+bool edit_clamped(const LineContext& at, int width, std::int16_t& field, int lo, int hi);
+
+// Keeps value within lo to hi.
+template <class T>
+T clamp_to(T value, T lo, T hi) {
+  return value < lo ? lo : value > hi ? hi : value;
+}
+
+// Formatted text for a line's value.
+std::string format_value(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
