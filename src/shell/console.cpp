@@ -1,6 +1,7 @@
 // The parts of start-up that run on the plain console, before the main
 // screen exists: the usage notice and the password prompt.
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
 #include "shell/cmdline.h"
@@ -32,4 +33,24 @@ int get_password() {
   }
   scr::cursor_off();
   return password_matches(keys, settings().password_sha256) ? 0 : -1;
+}
+
+void show_settings_problems(const std::vector<std::string>& problems) {
+  if (problems.empty()) return;
+  // At most a screenful, each line cut to fit the box.
+  constexpr int MAX_LINES = 14;
+  constexpr std::size_t MAX_WIDTH = 70;
+  std::string text = "Settings ignored:\n\n";
+  int shown = 0;
+  for (const std::string& p : problems) {
+    if (shown == MAX_LINES) {
+      text += "... and " + std::to_string(problems.size() - MAX_LINES) + " more\n";
+      break;
+    }
+    text += p.substr(0, MAX_WIDTH) + "\n";
+    ++shown;
+  }
+  text += "\n   Press any key";
+  zNotice notice(3, 3, warning_atr, text.c_str(), 0);
+  notice.wait();
 }

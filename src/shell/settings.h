@@ -43,3 +43,6 @@ std::vector<std::string> load_settings();
 const Settings& settings();
 // Replace the settings in force (tests).
 void set_settings(const Settings& s);
+
+// The problems load_settings found, in a notice until a key.
+void show_settings_problems(const std::vector<std::string>& problems);
