@@ -55,6 +55,15 @@ class PageTest : public ScreenTest {
   void down(int n) {
     for (int i = 0; i < n; ++i) st.key(key::Down);
   }
+  // Opens a line's in-place editor by its hot letter, replaces the text
+  // with typed and ends with Enter; a snapshot, then Esc leaves the page.
+  void edit_line(char hot, const std::string& typed) {
+    st.key(pc_key(hot));
+    st.key(key::CtrlEnd);
+    type(typed);
+    snap();
+    esc();
+  }
   void snap() { st.snap(); }
   void esc() { st.key(key::Esc); }
   // The screen as it was at snapshot i.
