@@ -112,6 +112,9 @@ int zMenu::spot(int item) {
 int zMenu::hot(int ch) {
   if (!data_.hot) return 0;
   int want = upper7(ch);
+  // A key without a character (function keys, Alt combinations) is no hot
+  // letter: hot entry 0 means the item has none.
+  if (!want) return 0;
   // Hot letters are compared in upper case, so that a table may give them
   // in either case.
   for (int i = 1; i <= data_.count; ++i)

@@ -273,7 +273,9 @@ bool Pty::wait_until(const std::function<bool()>& pred, int timeout_ms) {
 }
 
 bool Pty::wait_for_text(std::string_view text, int timeout_ms) {
-  return wait_until([&] { return contains(text); }, timeout_ms);
+  if (!wait_until([&] { return contains(text); }, timeout_ms)) return false;
+  wait_quiet(30, 500);  // the rest of the same screen, usually in the next read
+  return true;
 }
 
 void Pty::wait_quiet(int quiet_ms, int timeout_ms) {

@@ -111,8 +111,10 @@ class Pty {
   // New window size (the program gets SIGWINCH).
   void resize(int rows, int cols);
 
-  // Waits (pumping output) until the text appears anywhere on the screen,
-  // or the predicate holds. false on time-out.
+  // Waits (pumping output) until the text appears anywhere on the screen
+  // (then a little longer, until the output pauses for 30 ms, so that the
+  // rest of that screen is in), or until the predicate holds. false on
+  // time-out.
   bool wait_for_text(std::string_view text, int timeout_ms = 5000);
   bool wait_until(const std::function<bool()>& pred, int timeout_ms = 5000);
   // Waits until the program wrote nothing for quiet_ms (at most timeout_ms).

@@ -293,6 +293,16 @@ TEST_F(Menus, LowerCaseHotLettersInTablesAnswerAsUpperCase) {
   EXPECT_EQ(m.process_event({platform::EV_KEY, 0x18EF, 0, 0, 0}, 0), 1) << "low 7 bits: 0xEF is o";
 }
 
+TEST_F(Menus, KeysWithoutCharacterChooseNoItemWithoutHotKey) {
+  const char* const items[] = {"plain", "hot"};
+  const std::uint16_t hot[] = {0, hotkey('H', 0)};
+  const zMenuData data = {2, items, nullptr, hot};
+  zMenu m(2, 2, t_menu_atr, zBitVec16(0x03), data);
+  for (int k : {key::F5, key::Left, key::AltF, key::PgDn})
+    EXPECT_EQ(m.process_event({platform::EV_KEY, k, 0, 0, 0}, 0), MENU_NOT_USED) << std::hex << k;
+  EXPECT_EQ(m.current(), 1);
+}
+
 TEST_F(Menus, CallerBufferReceivesAndGetsBackTheCells) {
   const char* const items[] = {"item"};
   const zMenuData data = {1, items, nullptr, nullptr};

@@ -1,0 +1,16 @@
+// Starting the program on its terminal.
+#pragma once
+
+#include "platform/terminal.h"
+
+namespace platform {
+
+// Standard input is a terminal (the program cannot run otherwise).
+bool stdin_is_terminal();
+
+// Opens the real terminal (curses rendering, raw input, mouse). On failure
+// prints the reason to standard error and returns nullptr. The terminal is
+// put back on shutdown(), on exit() and on the signals that end a program.
+Terminal* open_ncurses_terminal();
+
+}  // namespace platform

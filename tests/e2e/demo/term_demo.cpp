@@ -1,0 +1,90 @@
+// A small program on the real terminal for the end-to-end tests of the
+// platform layer: it draws code page 437 characters and all 256 attributes,
+// and logs every event it receives in hex.
+//
+//   row 0        title
+//   row 1        CP437 sample: C9 CD BB BA C8 BC B0 B1 B2 DB FA 01 02 FB 10 11
+//   rows 2-5     attribute a as 'x' at row 2 + a / 64, column a % 64
+//   rows 7-22    event log, "NNN KEY 3B00 S0", "NNN MOUSE -2 R10 C20", "NNN BREAK"
+//
+// Keys: F2 shows the text cursor at (12, 34), F3 hides it, b beeps,
+// Ctrl+F10 quits (status 0). With --exit, x calls exit(3); with --crash,
+// x raises SIGSEGV.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/terminal.h"
+#include "platform/tty.h"
+
+using namespace platform;
+
+namespace {
+
+void put_text(Display& d, int row, int col, const char* s, std::uint8_t attr) {
+  for (int i = 0; s[i]; ++i) d.put(row, col + i, static_cast<std::uint8_t>(s[i]), attr);
+}
+
+void draw_static(Display& d) {
+  d.clear(0x07);
+  put_text(d, 0, 0, "TQ58 terminal demo", 0x1F);
+  const std::uint8_t sample[] = {0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC, 0xB0, 0xB1,
+                                 0xB2, 0xDB, 0xFA, 0x01, 0x02, 0xFB, 0x10, 0x11};
+  for (std::size_t i = 0; i < sizeof sample; ++i) d.put(1, static_cast<int>(i), sample[i], 0x07);
+  for (int a = 0; a < 256; ++a) d.put(2 + a / 64, a % 64, 'x', static_cast<std::uint8_t>(a));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* mode = argc > 1 ? argv[1] : "";
+  if (!stdin_is_terminal()) {
+    std::fprintf(stderr, "term_demo: standard input is not a terminal\n");
+    return 2;
+  }
+  Terminal* t = open_ncurses_terminal();
+  if (!t) return 1;
+  set_terminal(t);
+  Display& d = display();
+  draw_static(d);
+
+  int n = 0;
+  for (;;) {
+    t->flush(d);
+    std::vector<Event> evs;
+    t->wait_input(-1, evs);
+    for (const auto& e : evs) {
+      ++n;
+      char line[80];
+      if (e.kind == EV_KEY)
+        std::snprintf(line, sizeof line, "%03d KEY %04X S%X", n % 1000, e.code, e.shift);
+      else if (e.kind == EV_MOUSE)
+        std::snprintf(line, sizeof line, "%03d MOUSE %d R%d C%d", n % 1000, e.code, e.row, e.col);
+      else if (e.kind == EV_BREAK)
+        std::snprintf(line, sizeof line, "%03d BREAK", n % 1000);
+      else
+        std::snprintf(line, sizeof line, "%03d KIND %d", n % 1000, e.kind);
+      int row = 7 + (n - 1) % 16;
+      for (int c = 0; c < Display::COLS; ++c) d.put(row, c, ' ', 0x07);
+      put_text(d, row, 0, line, 0x07);
+
+      if (e.kind != EV_KEY) continue;
+      if (e.code == 0x6700) {  // Ctrl+F10
+        t->flush(d);
+        t->shutdown();
+        return 0;
+      }
+      if (e.code == 0x3C00) {
+        d.set_cursor(12, 34);
+        d.show_cursor(true);
+      }
+      if (e.code == 0x3D00) d.show_cursor(false);
+      if ((e.code & 0xFF) == 'b') t->beep(1800, 100);
+      if ((e.code & 0xFF) == 'x' && std::strcmp(mode, "--exit") == 0) std::exit(3);
+      if ((e.code & 0xFF) == 'x' && std::strcmp(mode, "--crash") == 0) std::raise(SIGSEGV);
+    }
+  }
+}
