@@ -95,6 +95,32 @@ TEST_F(LineEdit, ShowsTextAndCursorAndBeepsAtTheSpeaker) {
   EXPECT_EQ(term.beeps[0].first, 1200);
 }
 
+// Records what the field shows each time the editor asks for a key.
+struct Watched : eStringEditor {
+  Watched() : eStringEditor(5, false) {}
+  std::vector<std::string> seen;
+  std::vector<int> cursor;
+  bool visible = true;
+  int command_source() override {
+    seen.push_back(platform::display().text(R, C, 5));
+    cursor.push_back(platform::display().cursor_col() - C);
+    visible = visible && platform::display().cursor_visible();
+    return eStringEditor::command_source();
+  }
+};
+
+TEST_F(LineEdit, FieldIsRedrawnAfterEveryKey) {
+  Watched e;
+  char buf[6] = "abcd";
+  term.keys({pc_key('X'), key::CtrlEnd, key::Ins, pc_key('Y'), key::Enter});
+  EXPECT_EQ(e.edit(R, C, buf, 0, 0, 0), zStringEditor::ENTER);
+  const std::vector<std::string> want = {"     ", "Xbcd ", "X    ", "X    ", "XY   "};
+  EXPECT_EQ(e.seen, want) << "show = 0 prints nothing first";
+  EXPECT_EQ(e.cursor, (std::vector<int>{0, 1, 1, 1, 2}));
+  EXPECT_TRUE(e.visible) << "the text cursor shows while editing";
+  EXPECT_FALSE(d().cursor_visible());
+}
+
 TEST_F(LineEdit, RightReleaseTimerAndBreakActAsEsc) {
   eStringEditor e(6, false);
   char buf[7] = "abc";

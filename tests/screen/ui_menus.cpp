@@ -271,7 +271,9 @@ TEST_F(Menus, PageMenuTitleAndAllDisallowed) {
   // With items allowed: Space and F1 report the item.
   m.set_allowed(zBitVec16(0x02));
   m.refresh();
-  EXPECT_EQ(m.spot(2), 2);
+  EXPECT_EQ(m.current(), 2) << "the cursor goes to an allowed item";
+  EXPECT_EQ(attr(7, 6), t_menu_atr[2]);
+  EXPECT_EQ(m.spot(1), 2) << "spot does not go to a disallowed item";
   term.key(key::Space);
   EXPECT_EQ(m.select(0), 2 + MENU_SPACE);
   term.key(key::F1);
