@@ -100,10 +100,35 @@ const Command commands[] = {
     {0x501, "upload", nullptr},
     {0x502, "download", nullptr},
     {0x601, "Channels::edit_group", nullptr},
+    // With 12 channels or fewer the short-table editors (edit_stxclk...).
     {0x602, "Channels::edit_txclk", nullptr},
     {0x603, "Channels::edit_rxclk", nullptr},
     {0x604, "Channels::edit_kora", nullptr},
 };
+
+// Keys the main screen takes before the channel grid sees them (Ctrl+F1,
+// quit, is handled by the loop itself). Same convention as the commands.
+struct GlobalKey {
+  int code;
+  const char* op;
+  void (*run)();
+};
+const GlobalKey global_keys[] = {
+    {key::F1, "Channels::help", nullptr},
+    {key::F2, "Channels::inc_group", nullptr},
+    {key::ShiftF9, "dump_data", nullptr},
+};
+
+// An event the menus did not use: a global key, else the channel grid's
+// (Channels::process_event, and Channels::scroll first for the mouse).
+void hand_off(const zEvent& ev) {
+  if (ev.kind != platform::EV_KEY) return;
+  for (const GlobalKey& k : global_keys)
+    if (k.code == ev.code) {
+      if (k.run) k.run();
+      return;
+    }
+}
 
 Outcome dispatch(int code) {
   for (const Command& c : commands)
@@ -241,17 +266,14 @@ int tq58() {
     scr::cursor_on();
     int code = tui.source(ev, buttons, rewrite);
     if (code == MENU_CLOSED || code == MENU_TIMER) continue;
-    bool quit = false;
     if (code == MENU_NOT_USED) {
       rewrite = 1;
-      if (ev.kind == platform::EV_KEY) {
-        if (ev.code == key::CtrlF1) quit = true;
-        // F1 grid help, F2 next group, Shift+F9 memory dump and all other
-        // keys belong to the channel grid and the dump view.
-      } else if (ev.kind == platform::EV_MOUSE && ev.code == platform::M_MOVE) {
-        rewrite = 0;
+      if (ev.kind != platform::EV_KEY || ev.code != key::CtrlF1) {
+        // A plain mouse move leaves the message line alone.
+        if (ev.kind == platform::EV_MOUSE && ev.code == platform::M_MOVE) rewrite = 0;
+        hand_off(ev);
+        continue;
       }
-      if (!quit) continue;
     } else if (code & MENU_HELP) {
       if (int topic = help_topic(code)) help.display(topic);
       continue;
@@ -264,6 +286,7 @@ int tq58() {
       rewrite = 1;
       continue;
     }
+    // EXit or Ctrl+F1.
     if (quit_confirmed()) return 1;
     disp_params();
     rewrite = 1;
