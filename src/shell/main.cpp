@@ -1,1 +1,70 @@
-int main() { return 0; }
+// The program entry: settings and configuration, the terminal, the command
+// line, then the main screen until the user quits.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "platform/tty.h"
+#include "shell/cmdline.h"
+#include "shell/config.h"
+#include "shell/password.h"
+#include "shell/settings.h"
+#include "shell/tq58.h"
+#include "ui/toolkit/zscreen.h"
+
+namespace {
+
+std::filesystem::path start_dir;
+platform::Terminal* term = nullptr;
+
+// Puts the terminal back and returns to the directory the program started
+// in, whatever directories the file dialog visited. Safe to call twice.
+void leave() {
+  if (term) {
+    platform::Terminal* t = term;
+    term = nullptr;
+    t->shutdown();
+    platform::set_terminal(nullptr);
+  }
+  if (!start_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::current_path(start_dir, ec);
+  }
+}
+
+[[noreturn]] void usage(int n) {
+  show_usage(n);
+  leave();
+  std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::error_code ec;
+  start_dir = std::filesystem::current_path(ec);
+  if (!platform::stdin_is_terminal()) {
+    std::fprintf(stderr, "tq58: standard input is not a terminal; run tq58 in a terminal window\n");
+    return 2;
+  }
+  const std::vector<std::string> problems = load_settings();
+  read_config();
+  term = platform::open_ncurses_terminal();
+  if (!term) return 2;  // the reason is on standard error already
+  platform::set_terminal(term);
+  std::atexit(leave);
+
+  show_settings_problems(problems);
+  // The password prompt, if any, starts at the top left of the console.
+  scr::move(0, 0);
+  int n = walk_args(argc, argv, get_password);
+  if (n != ARGS_OK) usage(n);
+  while (tq58() != 1) {
+  }
+  leave();
+  return 0;
+}

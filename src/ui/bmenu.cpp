@@ -32,7 +32,7 @@ BigMenu::~BigMenu() {
 
 int BigMenu::max_top() const { return std::max(total_ - visible_, 0); }
 
-bool BigMenu::allowed_at(int r) const { return allowed_.test(top_ + r); }
+bool BigMenu::allowed_at(int r) const { return top_ + r <= total_ && allowed_.test(top_ + r); }
 
 void BigMenu::draw_row(int r) {
   int item = top_ + r;
@@ -155,7 +155,9 @@ int BigMenu::key_event(int code) {
       return MENU_USED;
     case key::Down:
       do {
-        if (crow_ < visible_)
+        if (current() >= total_)
+          break;
+        else if (crow_ < visible_)
           ++crow_;
         else if (current() < total_)
           ++top_;

@@ -36,12 +36,7 @@ zMenu::zMenu(int row, int col, const unsigned char* atr, const zBitVec16& allowe
       allowed_(allowed), data_(data), comment_(comment), buffer_(buffer) {
   inner_width_ = cols_ - 2;
   if (buffer_) save_box(*buffer_);
-  current_ = data_.count + 1;
-  for (int i = 1; i <= data_.count; ++i)
-    if (allowed_.test(i)) {
-      current_ = i;
-      break;
-    }
+  current_ = 0;  // refresh() puts it on the first allowed item
   refresh();
   draw_frame();
 }
@@ -90,11 +85,18 @@ void zMenu::modify(int item, bool highlighted) {
 
 void zMenu::refresh() {
   allowed_count_ = 0;
+  int first = 0;
   for (int i = 1; i <= data_.count; ++i) {
-    if (allowed_.test(i)) ++allowed_count_;
+    if (allowed_.test(i)) {
+      ++allowed_count_;
+      if (!first) first = i;
+    }
     draw_item(i, false);
   }
-  if (valid(current_) && allowed_.test(current_)) modify(current_, true);
+  // A new allowed set may have taken the current item away: the cursor never
+  // rests on an item that cannot be chosen.
+  if (!valid(current_) || !allowed_.test(current_)) current_ = first ? first : data_.count + 1;
+  if (valid(current_)) modify(current_, true);
 }
 
 void zMenu::move_to(int item) {
@@ -112,6 +114,9 @@ int zMenu::spot(int item) {
 int zMenu::hot(int ch) {
   if (!data_.hot) return 0;
   int want = upper7(ch);
+  // A key without a character (function keys, Alt combinations) is no hot
+  // letter: hot entry 0 means the item has none.
+  if (!want) return 0;
   // Hot letters are compared in upper case, so that a table may give them
   // in either case.
   for (int i = 1; i <= data_.count; ++i)

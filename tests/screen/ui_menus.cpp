@@ -271,7 +271,9 @@ TEST_F(Menus, PageMenuTitleAndAllDisallowed) {
   // With items allowed: Space and F1 report the item.
   m.set_allowed(zBitVec16(0x02));
   m.refresh();
-  EXPECT_EQ(m.spot(2), 2);
+  EXPECT_EQ(m.current(), 2) << "the cursor goes to an allowed item";
+  EXPECT_EQ(attr(7, 6), t_menu_atr[2]);
+  EXPECT_EQ(m.spot(1), 2) << "spot does not go to a disallowed item";
   term.key(key::Space);
   EXPECT_EQ(m.select(0), 2 + MENU_SPACE);
   term.key(key::F1);
@@ -291,6 +293,16 @@ TEST_F(Menus, LowerCaseHotLettersInTablesAnswerAsUpperCase) {
   EXPECT_EQ(m.hot('t'), 2) << "first match wins";
   EXPECT_EQ(m.process_event({platform::EV_KEY, pc_key('T'), 0, 0, 0}, 0), 2);
   EXPECT_EQ(m.process_event({platform::EV_KEY, 0x18EF, 0, 0, 0}, 0), 1) << "low 7 bits: 0xEF is o";
+}
+
+TEST_F(Menus, KeysWithoutCharacterChooseNoItemWithoutHotKey) {
+  const char* const items[] = {"plain", "hot"};
+  const std::uint16_t hot[] = {0, hotkey('H', 0)};
+  const zMenuData data = {2, items, nullptr, hot};
+  zMenu m(2, 2, t_menu_atr, zBitVec16(0x03), data);
+  for (int k : {key::F5, key::Left, key::AltF, key::PgDn})
+    EXPECT_EQ(m.process_event({platform::EV_KEY, k, 0, 0, 0}, 0), MENU_NOT_USED) << std::hex << k;
+  EXPECT_EQ(m.current(), 1);
 }
 
 TEST_F(Menus, CallerBufferReceivesAndGetsBackTheCells) {

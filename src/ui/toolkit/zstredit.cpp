@@ -142,7 +142,10 @@ int zStringEditor::edit(int row, int col, char* text, int show, int start, int k
   if (key) {
     result = apply(convertor(key, t.c_str(), pos), t, pos);
   } else {
-    while (result < 0) result = apply(convertor(command_source(), t.c_str(), pos), t, pos);
+    while (result < 0) {
+      result = apply(convertor(command_source(), t.c_str(), pos), t, pos);
+      if (result < 0) show_text(row, col, t, pos);
+    }
   }
   if (result == ESC) {
     t = original;

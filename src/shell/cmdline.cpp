@@ -1,0 +1,90 @@
+#include "shell/cmdline.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "shell/globals.h"
+
+const char* const usage_msgs[USAGE_MSGS] = {
+    "",
+    "",
+    "",
+    "                 ***   Bad COM port   ***",
+    "                  ***   Bad Option   ***",
+    "       ***  More than one data file specified  ***",
+    "            ***   Data file name too long   ***",
+};
+
+const char* const usage_text =
+    "tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>]\n"
+    "\n"
+    "     <datafl> : Specifies data file to load\n"
+    "     -? or -h: Gets this message\n"
+    "     -m : Specify manufacturer privilege\n"
+    "     -c : Specify COM port to use\n"
+    "     -l : Specify LPT port to use\n"
+    "\n"
+    "                Press any key";
+
+const char* usage_notice_text(int n) {
+  static std::string text;
+  if (n <= 0 || n >= USAGE_MSGS) return usage_text;
+  text = std::string(usage_msgs[n]) + "\n\n" + usage_text;
+  return text.c_str();
+}
+
+namespace {
+
+// The decimal number at the start of s (none gives 0). Digits beyond any
+// sensible port number only keep it out of range.
+int leading_number(const char* s) {
+  int n = 0;
+  for (; std::isdigit(static_cast<unsigned char>(*s)); ++s)
+    if (n < 10000) n = n * 10 + (*s - '0');
+  return n;
+}
+
+}  // namespace
+
+int walk_args(int argc, const char* const* argv, int (*password)()) {
+  int file_args = 0;
+  for (int i = 1; i < argc && argv[i]; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] == '-' || arg[0] == '/') {
+      switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
+        case 'm':
+          if (password() != -1) privilege = 1;
+          break;
+        case '?':
+        case 'h':
+          return USAGE_HELP;
+        case 'd':
+          if (arg[2] == 'f' || arg[2] == 'F') def_cal = 1;
+          break;
+        case 'c': {
+          int n = leading_number(arg + 2);
+          if (n < 1 || n > 4) return USAGE_BAD_PORT;
+          com_port = static_cast<std::int16_t>(n - 1);
+          break;
+        }
+        case 'l': {
+          int n = leading_number(arg + 2);
+          if (n < 1 || n > 2) return USAGE_BAD_PORT;
+          lpt = static_cast<std::int16_t>(n - 1);
+          break;
+        }
+        default:
+          return USAGE_BAD_OPTION;
+      }
+      continue;
+    }
+    if (++file_args > 1) return USAGE_TWO_FILES;
+    // A name that does not fit is refused: cutting it would name another file.
+    std::string name(arg);
+    if (name.find('.') == std::string::npos) name += ".K52";
+    if (name.size() >= CURR_FILE_SIZE) return USAGE_NAME_TOO_LONG;
+    std::strcpy(curr_file, name.c_str());
+  }
+  return ARGS_OK;
+}

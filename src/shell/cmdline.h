@@ -1,0 +1,29 @@
+// The command line: tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>], and the
+// usage notice shown for -h and for every mistake in it.
+#pragma once
+
+// Error numbers of the usage notice (0: the usage text alone).
+enum UsageError {
+  USAGE_HELP = 0,
+  USAGE_BAD_PORT = 3,
+  USAGE_BAD_OPTION = 4,
+  USAGE_TWO_FILES = 5,
+  USAGE_NAME_TOO_LONG = 6,
+};
+constexpr int USAGE_MSGS = 7;
+extern const char* const usage_msgs[USAGE_MSGS];
+extern const char* const usage_text;
+
+// The text of the usage notice for error number n.
+const char* usage_notice_text(int n);
+
+// Walks the arguments after the program name, left to right, setting
+// privilege (through password, called for -m), com_port, lpt, def_cal and
+// curr_file. Returns -1 when all were accepted, else the usage error number
+// that ends the program.
+constexpr int ARGS_OK = -1;
+int walk_args(int argc, const char* const* argv, int (*password)());
+
+// The usage notice at row 3, column 3 in warning_atr, until a key or a
+// mouse button; the caller then ends the program with status 1.
+void show_usage(int n);

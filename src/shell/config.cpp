@@ -1,0 +1,38 @@
+#include "shell/config.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/screen.h"
+
+const char* const CONFIG_FILE = "TQ58.CFG";
+std::int16_t display_type = 1;
+
+void read_config() {
+  unsigned char buf[CONFIG_SIZE];
+  std::size_t got = 0;
+  if (std::FILE* f = std::fopen(CONFIG_FILE, "rb")) {
+    got = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+  }
+  // A file cut short is no configuration: reading half of it would leave the
+  // remaining colour sets as they were, so it is treated like a missing one.
+  if (got < sizeof buf) {
+    apply_palette(display_type);
+    write_config();
+    return;
+  }
+  display_type = static_cast<std::int16_t>(buf[0] | buf[1] << 8);
+  for (int i = 0; i < COLOR_SETS; ++i) std::memcpy(color_sets[i], buf + 2 + 5 * i, 5);
+}
+
+void write_config() {
+  unsigned char buf[CONFIG_SIZE];
+  buf[0] = static_cast<unsigned char>(display_type & 0xFF);
+  buf[1] = static_cast<unsigned char>((display_type >> 8) & 0xFF);
+  for (int i = 0; i < COLOR_SETS; ++i) std::memcpy(buf + 2 + 5 * i, color_sets[i], 5);
+  std::FILE* f = std::fopen(CONFIG_FILE, "wb");
+  if (!f) return;
+  std::fwrite(buf, 1, sizeof buf, f);
+  std::fclose(f);
+}

@@ -1,0 +1,271 @@
+#include "shell/tq58.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+#include "files/datafile.h"
+#include "files/help.h"
+#include "image/front.h"
+#include "image/hardware.h"
+#include "image/image.h"
+#include "image/marketing.h"
+#include "image/misc.h"
+#include "image/option.h"
+#include "image/scan.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "shell/config.h"
+#include "shell/globals.h"
+#include "shell/screen.h"
+#include "ui/menu.h"
+#include "ui/mensys.h"
+#include "ui/toolkit/zclock.h"
+#include "ui/toolkit/ztui.h"
+#include "ui/toolkit/zwindows.h"
+
+const char* const VERSION = "2.10";
+const char* const help_line =
+    "F1 for Help   F2 for Next Group   F3 for DCS Complement   F10 for Menus";
+
+namespace {
+
+int first_entry = 1;
+
+constexpr int CMD_EXIT = 0x108;
+
+// What a command asks of the main loop.
+enum Outcome { GO_ON, REBUILD };
+
+// The commands of the menus. An entry without an operation belongs to a
+// part of the program that is not there yet: choosing it only redraws the
+// status values.
+struct Command {
+  int code;
+  const char* op;
+  Outcome (*run)();
+};
+
+Outcome run_configure() { return configure() ? REBUILD : GO_ON; }
+
+Outcome run_hardware() {
+  hardware.edit();
+  if (band_xchg) {
+    band_xchg = 0;
+    // The hardware page named the new band's default file.
+    if (disc_read(curr_file))
+      extract(eeprom_data);
+    else
+      std::strcpy(curr_file, "            ");
+  }
+  return GO_ON;
+}
+
+Outcome run_option() {
+  int r = option.edit();
+  if (mem_xchg) mem_xchg = 0;
+  if (!r) return GO_ON;
+  cpu_chg = 0;
+  return REBUILD;
+}
+
+Outcome run_scan() { scan.edit(); return GO_ON; }
+Outcome run_power_saving() { misc.psedit(); return GO_ON; }
+Outcome run_front() { front.edit(); return GO_ON; }
+Outcome run_marketing() { mkt.edit(); return GO_ON; }
+Outcome run_misc() { misc.edit(); return GO_ON; }
+Outcome run_about() { about(); return GO_ON; }
+Outcome run_other_help() { help.display(1); return GO_ON; }
+
+const Command commands[] = {
+    {0x101, "disc_load", nullptr},
+    {0x102, "disc_save", nullptr},
+    {0x104, "printout", nullptr},
+    {0x106, "configure", run_configure},
+    {0x201, "Hardware::edit", run_hardware},
+    {0x202, "OptionParams::edit", run_option},
+    {0x203, "ScanParams::edit", run_scan},
+    {0x204, "MiscParams::psedit", run_power_saving},
+    {0x205, "FrontParams::edit", run_front},
+    {0x206, "MarketingParams::edit", run_marketing},
+    {0x207, "MiscParams::edit", run_misc},
+    {0x301, "SignalParams::ani_edit", nullptr},
+    {0x302, "SignalParams::dtmf_edit", nullptr},
+    {0x303, "SignalParams::dtmfc_edit", nullptr},
+    {0x304, "SignalParams::page_edit", nullptr},
+    {0x305, "SignalParams::edit_2tone", nullptr},
+    {0x306, "SignalParams::edit_2tone_cd", nullptr},
+    {0x401, "about", run_about},
+    {0x402, "Help::display(1)", run_other_help},
+    {0x501, "upload", nullptr},
+    {0x502, "download", nullptr},
+    {0x601, "Channels::edit_group", nullptr},
+    {0x602, "Channels::edit_txclk", nullptr},
+    {0x603, "Channels::edit_rxclk", nullptr},
+    {0x604, "Channels::edit_kora", nullptr},
+};
+
+Outcome dispatch(int code) {
+  for (const Command& c : commands)
+    if (c.code == code) return c.run ? c.run() : GO_ON;
+  return GO_ON;
+}
+
+struct HelpTopic {
+  int request, topic;
+};
+const HelpTopic help_topics[] = {
+    {0x181, 2},  {0x182, 3},  {0x184, 4},  {0x186, 5},  {0x281, 7},  {0x282, 8},
+    {0x283, 9},  {0x284, 10}, {0x285, 11}, {0x286, 12}, {0x287, 13}, {0x381, 14},
+    {0x382, 15}, {0x383, 16}, {0x384, 17}, {0x385, 18}, {0x386, 19}, {0x581, 20},
+    {0x582, 21}, {0x681, 22}, {0x682, 23}, {0x683, 24}, {0x684, 25},
+};
+
+struct Label {
+  int row, col;
+  const char* text;
+};
+const Label status_labels[] = {
+    {4, 0, "Serial No"},  {5, 0, "Clock Index"}, {6, 0, "Freq Band"}, {4, 28, "Spacing"},
+    {5, 28, "First IF"},  {6, 28, "Ref XTAL"},   {7, 28, "Split"},    {4, 55, "Privilege"},
+    {5, 55, "File"},      {6, 55, "COM Port"},   {7, 55, "Printer"},
+};
+
+// Hundredths of a second since the program started.
+std::int64_t clock100() { return platform::clock().hundredths(); }
+
+// The one-time work of the first call.
+void first_call() {
+  // disc_read tells the user itself why a file could not be read; the
+  // objects then keep their defaults.
+  if (disc_read(curr_file))
+    extract(eeprom_data);
+  else
+    std::strcpy(curr_file, "<NONE>");
+  first_entry = 0;
+  calibrate();
+  zEQ.hidemouse();
+}
+
+// Asks before quitting with unsaved data. True: quit.
+bool quit_confirmed() {
+  if (!data_edited) return true;
+  zDecision box(8, 25, "Data changed,\nQuit without saving?", warning_atr, 0);
+  return box.choice();
+}
+
+}  // namespace
+
+void calibrate() {
+  std::int64_t t0 = clock100();
+  while (clock100() - t0 < 1) {
+  }
+  t0 = clock100();
+  std::int64_t count = count_10ms;
+  for (;;) {
+    if (clock100() - t0 >= 11) break;
+    ++count;
+  }
+  count_10ms = static_cast<std::int32_t>(count / (clock100() - t0));
+}
+
+int help_topic(int request) {
+  for (const HelpTopic& h : help_topics)
+    if (h.request == request) return h.topic;
+  return 0;
+}
+
+void disp_params() {
+  scr::setattr(main_atr[4]);
+  hardware.disp_params();
+  mkt.disp_params();
+  misc.disp_params();
+  scr::setattr(main_atr[4]);
+  scr::move(5, 12);
+  scr::printf("%ld", static_cast<long>(count_10ms));
+  scr::move(4, 66);
+  scr::puts(privilege ? "Manufacturer" : "Dealer");
+  // Shown in lower case; the name itself is kept as given, since on this
+  // system the case of a file name matters. Cut at the screen's edge.
+  char shown[15];
+  std::snprintf(shown, sizeof shown, "%-14.14s", curr_file);
+  for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  scr::move(5, 66);
+  scr::puts(shown);
+  scr::move(6, 66);
+  scr::printf("COM%d", com_port + 1);
+  scr::move(7, 66);
+  scr::printf("LPT%d", lpt + 1);
+}
+
+void about() {
+  zNotice box(8, 20, warning_atr,
+              "TQ58 for KR-52 -- v 2.10\n"
+              "\n"
+              "Programming software for the\n"
+              "KR-52 portable two-way radio\n"
+              "\n"
+              "       Press any key",
+              0);
+  box.wait();
+}
+
+void tq58_reset() { first_entry = 1; }
+
+int tq58() {
+  if (first_entry) first_call();
+  reset_vsb = 1;
+
+  // The Signalling menu offers the pages of the form the data uses.
+  const zMenSysSpec& spec = option.subcpu == 1 ? menu_spec_2tone : menu_spec_page;
+  zTUI tui(scr_spec, msg_spec, spec, help_line);
+  zEvent ev{};
+  int rewrite = 1;
+  int buttons = 0;
+
+  zScreenArea& area = tui.main_area();
+  area.cursoff();
+  zRTClock rtclock(0, 70, menu1_atr[1]);
+  area.hilite();
+  area.rowcol(1, 25);
+  area.printf("TQ58 for KR-52 -- v %s", VERSION);
+  area.normal();
+  for (const Label& l : status_labels) {
+    area.rowcol(l.row - scr_spec.row, l.col - scr_spec.col);
+    area.puts(l.text);
+  }
+  disp_params();
+  zEQ.showmouse();
+
+  for (;;) {
+    scr::cursor_on();
+    int code = tui.source(ev, buttons, rewrite);
+    if (code == MENU_CLOSED || code == MENU_TIMER) continue;
+    bool quit = false;
+    if (code == MENU_NOT_USED) {
+      rewrite = 1;
+      if (ev.kind == platform::EV_KEY) {
+        if (ev.code == key::CtrlF1) quit = true;
+        // F1 grid help, F2 next group, Shift+F9 memory dump and all other
+        // keys belong to the channel grid and the dump view.
+      } else if (ev.kind == platform::EV_MOUSE && ev.code == platform::M_MOVE) {
+        rewrite = 0;
+      }
+      if (!quit) continue;
+    } else if (code & MENU_HELP) {
+      if (int topic = help_topic(code)) help.display(topic);
+      continue;
+    } else if (code != CMD_EXIT) {
+      scr::cursor_off();
+      Outcome r = dispatch(code);
+      scr::cursor_on();
+      if (r == REBUILD) return 0;
+      disp_params();
+      rewrite = 1;
+      continue;
+    }
+    if (quit_confirmed()) return 1;
+    disp_params();
+    rewrite = 1;
+  }
+}

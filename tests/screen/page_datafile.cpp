@@ -1,0 +1,147 @@
+// Reading data files: the image and the Default Split, the lookup of the
+// default files, and the notices of a failed read.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/datafile.h"
+#include "image/hardware.h"
+#include "image/misc.h"
+#include "page_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DataFileTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    old_cwd = fs::current_path();
+    dir = fs::temp_directory_path() / ("tq58-datafile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    std::memset(eeprom_data, 0x11, IMAGE_SIZE);
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd);
+    fs::remove_all(dir);
+    PageTest::TearDown();
+  }
+  // A file of n bytes: byte i is i * 3 + 1, then the split (when it fits).
+  void write(const char* name, std::size_t n, double split = 2.5) {
+    std::vector<unsigned char> bytes(n);
+    for (std::size_t i = 0; i < n && i < IMAGE_SIZE; ++i) bytes[i] = static_cast<unsigned char>(i * 3 + 1);
+    unsigned char tail[SPLIT_BYTES];
+    split_to_bytes(split, tail);
+    for (std::size_t i = IMAGE_SIZE; i < n && i < IMAGE_SIZE + SPLIT_BYTES; ++i) bytes[i] = tail[i - IMAGE_SIZE];
+    std::FILE* f = std::fopen(name, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, n, f);
+    std::fclose(f);
+  }
+  bool image_is_file() const {
+    for (int i = 0; i < IMAGE_SIZE; ++i)
+      if (eeprom_data[i] != static_cast<unsigned char>(i * 3 + 1)) return false;
+    return true;
+  }
+  bool image_untouched() const {
+    for (int i = 0; i < IMAGE_SIZE; ++i)
+      if (eeprom_data[i] != 0x11) return false;
+    return true;
+  }
+  fs::path old_cwd, dir;
+};
+
+TEST_F(DataFileTest, ReadsTheImageAndTheSplitWithoutUnpacking) {
+  write("radio.k52", DATA_FILE_SIZE, -7.5);
+  data_edited = 1;
+  EXPECT_EQ(disc_read("radio.k52"), 1);
+  EXPECT_TRUE(image_is_file());
+  EXPECT_DOUBLE_EQ(misc.split, -7.5);
+  EXPECT_EQ(data_edited, 0);
+  EXPECT_EQ(hardware.band, 0);
+  EXPECT_DOUBLE_EQ(hardware.ref_xtal, 17.25);
+}
+
+TEST_F(DataFileTest, NamesMatchRegardlessOfCase) {
+  write("MyRadio.K52", DATA_FILE_SIZE);
+  EXPECT_EQ(disc_read("myradio.k52"), 1);
+  EXPECT_TRUE(image_is_file());
+  EXPECT_EQ(find_data_file("MYRADIO.K52"), "MyRadio.K52");
+  fs::create_directories("sub");
+  write("sub/Other.k52", DATA_FILE_SIZE);
+  EXPECT_EQ(find_data_file("sub/OTHER.K52"), "sub/Other.k52");
+  EXPECT_EQ(find_data_file("nothere.k52"), "nothere.k52");
+}
+
+TEST_F(DataFileTest, DefaultFilesAreFoundOutsideTheCurrentDirectory) {
+  struct Case { const char* name; int band; double split; };
+  const Case cases[] = {{"DEFAULTV.K52", 0, 0.0}, {"defaultv.k52", 0, 0.0}, {"defaultu.k52", 1, 5.0}};
+  for (const Case& c : cases) {
+    reset_objects();
+    misc.split = 33.0;
+    ASSERT_EQ(disc_read(c.name), 1) << c.name;
+    extract(eeprom_data);
+    EXPECT_EQ(hardware.band, c.band) << c.name;
+    EXPECT_DOUBLE_EQ(misc.split, c.split) << c.name;
+  }
+  // A file of that name in the current directory comes first.
+  write("defaultu.k52", DATA_FILE_SIZE, 1.5);
+  ASSERT_EQ(disc_read("DEFAULTU.K52"), 1);
+  EXPECT_DOUBLE_EQ(misc.split, 1.5);
+}
+
+TEST_F(DataFileTest, MissingFileShowsItsName) {
+  snap();
+  key(key::Enter);
+  EXPECT_EQ(disc_read("lost.k52"), 0);
+  ASSERT_EQ(st.shots.size(), 1u);
+  std::string screen;
+  for (int r = 8; r < 16; ++r) screen += shot(0, r, 20, 40) + "\n";
+  EXPECT_NE(screen.find("Problem opening file"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("    lost.k52"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("   Press any key"), std::string::npos) << screen;
+  EXPECT_TRUE(image_untouched());
+  EXPECT_EQ(text(9, 21, 20), std::string(20, ' '));  // the notice is gone
+}
+
+TEST_F(DataFileTest, ShortFileLeavesImageAndSplit) {
+  write("short.k52", 2000);
+  misc.split = 3.0;
+  data_edited = 1;
+  snap();
+  key(key::Enter);
+  EXPECT_EQ(disc_read("short.k52"), 0);
+  std::string screen;
+  for (int r = 8; r < 12; ++r) screen += shot(0, r, 20, 40);
+  EXPECT_NE(screen.find("Problem reading from file"), std::string::npos) << screen;
+  EXPECT_TRUE(image_untouched());
+  EXPECT_DOUBLE_EQ(misc.split, 3.0);
+  EXPECT_EQ(data_edited, 1);
+}
+
+TEST_F(DataFileTest, SplitCutShortOrOutOfRange) {
+  struct Case { std::size_t size; double in; double held; double out; };
+  const Case cases[] = {
+      {2052, 2.5, 3.0, 3.0},  // ends inside the split: the held one stays
+      {2048, 2.5, 3.0, 3.0},
+      {DATA_FILE_SIZE, 1e300, 0.0, 99.9},
+      {DATA_FILE_SIZE, -1e300, 0.0, -99.9},
+      {DATA_FILE_SIZE, std::nan(""), 4.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    write("split.k52", c.size, c.in);
+    misc.split = c.held;
+    ASSERT_EQ(disc_read("split.k52"), 1) << c.size << " " << c.in;
+    EXPECT_DOUBLE_EQ(misc.split, c.out) << c.size << " " << c.in;
+    EXPECT_TRUE(image_is_file());
+  }
+}
+
+}  // namespace

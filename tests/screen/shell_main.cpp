@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "files/datafile.h"
+#include "files/help.h"
+#include "image/image.h"
+#include "image/misc.h"
+#include "image/option.h"
+#include "platform/keys.h"
+#include "shell/cmdline.h"
+#include "shell/config.h"
+#include "shell/globals.h"
+#include "shell/password.h"
+#include "shell/screen.h"
+#include "shell/settings.h"
+#include "shell/tq58.h"
+#include "support/scripted.h"
+#include "ui/toolkit/zscreen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keeps a copy of the screen as it stood before each scripted event, that
+// is, what the user saw when pressing the key.
+class SnapTerminal : public ScriptedTerminal {
+ public:
+  bool wait_input(int timeout_ms, std::vector<platform::Event>& out) override {
+    if (!script.empty() && !script.front().is_pause) snaps.push_back(platform::display());
+    return ScriptedTerminal::wait_input(timeout_ms, out);
+  }
+  std::vector<platform::Display> snaps;
+};
+
+// Time moves on by a millisecond at every look, so the calibration's
+// counting loop ends as it does on a real clock.
+class SteppingClock : public FakeClock {
+ public:
+  std::int64_t now_ms() override { return now_++; }
+};
+
+class ShellMain : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    snap.clock = &sclock;
+    platform::set_terminal(&snap);
+    platform::set_clock(&sclock);
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() /
+           ("tq58_shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    reset_globals();
+    reset_objects();
+    tq58_reset();
+    help = Help();
+    display_type = 1;
+    apply_palette(1);
+    set_settings(Settings());
+    write_default_file();
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    display_type = 1;
+    apply_palette(1);
+    reset_globals();
+    reset_objects();
+    ScreenTest::TearDown();
+  }
+  // The default data file the first call loads, from the objects' defaults.
+  static void write_default_file() {
+    unsigned char image[IMAGE_SIZE] = {};
+    format(image);
+    unsigned char split[SPLIT_BYTES];
+    split_to_bytes(misc.split, split);
+    std::ofstream out("DEFAULTV.K52", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image), IMAGE_SIZE);
+    out.write(reinterpret_cast<const char*>(split), SPLIT_BYTES);
+  }
+  static std::vector<unsigned char> cfg_file() {
+    std::ifstream in("TQ58.CFG", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static std::vector<unsigned char> cfg_bytes(int type) {
+    std::vector<unsigned char> b{static_cast<unsigned char>(type), 0};
+    for (const auto& set : palettes[type]) b.insert(b.end(), set, set + 5);
+    return b;
+  }
+  // The row of snapshot s that holds text, or -1.
+  int find_row(std::size_t s, const std::string& text) {
+    for (int r = 0; r < platform::Display::ROWS; ++r)
+      if (snap.snaps.at(s).row_text(r).find(text) != std::string::npos) return r;
+    return -1;
+  }
+  const platform::Display& at(std::size_t s) { return snap.snaps.at(s); }
+
+  SnapTerminal snap;
+  SteppingClock sclock;
+  fs::path old_, dir_;
+};
+
+TEST_F(ShellMain, BuiltScreen) {
+  snap.key(key::CtrlF1);
+  EXPECT_EQ(tq58(), 1);
+  ASSERT_EQ(snap.snaps.size(), 1u);
+  const platform::Display& s = at(0);
+
+  EXPECT_EQ(s.text(0, 0, 50), " Files  Common  Signalling  Help  Radio  ChAnnel  ");
+  EXPECT_EQ(s.attr(0, 2), menu_atr[1]);
+  EXPECT_EQ(s.attr(0, 1), menu_atr[4]);  // the hot F
+  EXPECT_EQ(s.attr(0, 70), menu1_atr[1]);
+  EXPECT_TRUE(std::isdigit(s.at(0, 70).ch));
+
+  EXPECT_EQ(s.text(2, 25, 24), "TQ58 for KR-52 -- v 2.10");
+  EXPECT_EQ(s.attr(2, 25), main_atr[2]);
+
+  struct { int row, col; const char* label; } labels[] = {
+      {4, 0, "Serial No"}, {5, 0, "Clock Index"}, {6, 0, "Freq Band"}, {4, 28, "Spacing"},
+      {5, 28, "First IF"}, {6, 28, "Ref XTAL"},   {7, 28, "Split"},    {4, 55, "Privilege"},
+      {5, 55, "File"},     {6, 55, "COM Port"},   {7, 55, "Printer"}};
+  for (const auto& l : labels) {
+    EXPECT_EQ(s.text(l.row, l.col, int(std::strlen(l.label))), l.label);
+    EXPECT_EQ(s.attr(l.row, l.col), main_atr[1]) << l.label;
+  }
+
+  EXPECT_GT(count_10ms, 0);
+  const std::string index = std::to_string(count_10ms);
+  EXPECT_EQ(s.text(5, 12, int(index.size())), index);
+  struct { int row, col; const char* value; } values[] = {
+      {4, 66, "Dealer"}, {5, 66, "defaultv.k52  "}, {6, 66, "COM1"}, {7, 66, "LPT1"}};
+  for (const auto& v : values) {
+    EXPECT_EQ(s.text(v.row, v.col, int(std::strlen(v.value))), v.value);
+    EXPECT_EQ(s.attr(v.row, v.col), main_atr[4]) << v.value;
+  }
+  EXPECT_EQ(s.attr(5, 12), main_atr[4]);
+  // Shown in lower case; the name itself is kept.
+  EXPECT_STREQ(curr_file, "DEFAULTV.K52");
+
+  EXPECT_EQ(s.text(24, 0, 71), help_line);
+  EXPECT_EQ(s.attr(24, 0), msg_atr[1]);
+  EXPECT_EQ(s.attr(24, 79), msg_atr[1]);
+
+  // Torn down: the whole screen white on black.
+  EXPECT_EQ(d().row_text(2), std::string(80, ' '));
+  EXPECT_EQ(attr(0, 0), 0x07u);
+}
+
+TEST_F(ShellMain, HeaderShowsPrivilegeAndPorts) {
+  privilege = 1;
+  com_port = 3;
+  lpt = 1;
+  std::strcpy(curr_file, "A-Very-Long-Name.K52");
+  fs::copy_file("DEFAULTV.K52", curr_file);
+  snap.key(key::CtrlF1);
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_EQ(at(0).text(4, 66, 12), "Manufacturer");
+  EXPECT_EQ(at(0).text(6, 66, 4), "COM4");
+  EXPECT_EQ(at(0).text(7, 66, 4), "LPT2");
+  EXPECT_EQ(at(0).text(5, 66, 14), "a-very-long-na");  // cut at the screen's edge
+  EXPECT_EQ(at(0).text(6, 0, 9), "Freq Band");      // nothing spilled over
+}
+
+TEST_F(ShellMain, MissingDataFileShowsNoneAfterItsNotice) {
+  fs::remove("DEFAULTV.K52");
+  std::strcpy(curr_file, "missing.k52");
+  snap.keys({key::Enter, key::CtrlF1});  // the notice, then quit
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_GE(find_row(0, "Problem opening file"), 0);
+  EXPECT_STREQ(curr_file, "<NONE>");
+  EXPECT_EQ(at(1).text(5, 66, 14), "<none>        ");
+}
+
+TEST_F(ShellMain, FilesCursorSkipsSeparators) {
+  snap.keys({key::F10, key::Down, key::Down, key::Down, key::Esc, key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);
+  // Pull-down at row 1: item i on screen row 1 + i, its text from column 2.
+  const int rows[] = {2, 3, 5, 7};  // Open File, Save File, Print, Configure
+  const char* comments[] = {"Retrieve screen data from disk", "Save screen data to disk",
+                            "Print Parameters", "Configure TQ58"};
+  for (int i = 0; i < 4; ++i) {
+    const platform::Display& s = at(1 + i);
+    EXPECT_EQ(s.attr(rows[i], 3), menu_atr[2]) << i;
+    for (int r : {4, 6, 8}) EXPECT_NE(s.attr(r, 3), menu_atr[2]) << "separator " << r;
+    EXPECT_EQ(s.text(24, 0, int(std::strlen(comments[i]))), comments[i]);
+  }
+  // Closed again: the help line is back.
+  EXPECT_EQ(at(5).text(24, 0, 71), help_line);
+}
+
+TEST_F(ShellMain, SignallingVariantFollowsSubCpu) {
+  apply_palette(0);  // Color: disabled items differ from normal ones
+  snap.key(key::CtrlF1);
+  ASSERT_EQ(tq58(), 1);  // the first call loads the data
+  struct { int subcpu; bool paging, two_tone; } cases[] = {{0, true, false}, {1, false, true}, {2, true, false}};
+  for (const auto& c : cases) {
+    option.subcpu = static_cast<std::int16_t>(c.subcpu);
+    snap.snaps.clear();
+    snap.keys({key::AltS, key::Esc, key::CtrlF1});
+    ASSERT_EQ(tq58(), 1);
+    const platform::Display& s = at(1);
+    // Signalling's frame at column 15; item i on row 1 + i, text from column 17.
+    ASSERT_EQ(s.text(5, 17, 11), "Paging Code");
+    ASSERT_EQ(s.text(6, 17, 5), "2Tone");
+    auto shown = [&](bool allowed) { return allowed ? menu_atr[1] : menu_atr[3]; };
+    EXPECT_EQ(s.attr(5, 18), shown(c.paging)) << c.subcpu;
+    EXPECT_EQ(s.attr(6, 18), shown(c.two_tone)) << c.subcpu;
+    EXPECT_EQ(s.attr(7, 20), shown(c.two_tone)) << c.subcpu;
+    EXPECT_EQ(s.attr(2, 18), menu_atr[2]);  // ANI current in both
+  }
+}
+
+TEST_F(ShellMain, QuitAsksOnlyWithUnsavedData) {
+  // EXit through the menu with nothing edited: no question.
+  snap.keys({key::F10, pc_key('x')});
+  EXPECT_EQ(tq58(), 1);
+
+  data_edited = 1;
+  snap.snaps.clear();
+  snap.keys({key::CtrlF1, pc_key('n'), key::F10, pc_key('x'), pc_key('y')});
+  EXPECT_EQ(tq58(), 1);
+  const int row = find_row(1, "Data changed,");
+  ASSERT_GE(row, 8);
+  EXPECT_GE(find_row(1, "Quit without saving?"), row + 1);
+  EXPECT_EQ(find_row(2, "Data changed,"), -1);  // "n": back to the main screen
+  EXPECT_GE(find_row(4, "Data changed,"), 8);   // EXit asks too; "y" quits
+}
+
+TEST_F(ShellMain, HelpRequestsOnMenuItems) {
+  snap.keys({key::F10, key::Right, key::F1,  // Hardware: topic 7
+             key::F10, key::Up, key::F1,     // EXit: none
+             key::AltH, key::F1,             // Info: none
+             key::AltH, key::Down, key::F1,  // Other: none
+             key::AltC, key::Up, key::F1,    // MIscellaneous: 13
+             key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_EQ(help.requests, 2);
+  EXPECT_EQ(help.last_topic, 13);
+
+  help = Help();
+  snap.keys({key::F10, key::Right, key::F1, key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_EQ(help.requests, 1);
+  EXPECT_EQ(help.last_topic, 7);
+
+  // Help, Other: the general topic.
+  help = Help();
+  snap.keys({key::AltH, key::Down, key::Enter, key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_EQ(help.last_topic, 1);
+}
+
+TEST_F(ShellMain, HelpTopicTable) {
+  EXPECT_EQ(help_topic(0x181), 2);
+  EXPECT_EQ(help_topic(0x281), 7);
+  EXPECT_EQ(help_topic(0x386), 19);
+  EXPECT_EQ(help_topic(0x684), 25);
+  for (int none : {0x183, 0x188, 0x481, 0x482, 0x185}) EXPECT_EQ(help_topic(none), 0) << none;
+}
+
+TEST_F(ShellMain, AboutBox) {
+  snap.keys({key::AltH, key::Enter, key::Space, key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_GE(find_row(2, "Programming software for the"), 9);
+  EXPECT_EQ(find_row(3, "Programming software"), -1);  // gone after the key
+}
+
+TEST_F(ShellMain, ConfigureOnceSwitchesToColorAndRebuilds) {
+  read_config();
+  ASSERT_EQ(cfg_file(), cfg_bytes(1));
+  snap.keys({key::F10, pc_key('c'), key::Enter, key::Esc});
+  EXPECT_EQ(tq58(), 0);  // rebuild
+  const int title = find_row(2, "Configuration");
+  EXPECT_EQ(title, 8);
+  EXPECT_GE(find_row(2, "VDU Type  Mono  "), 9);
+  EXPECT_GE(find_row(3, "VDU Type  Color "), 9);
+  EXPECT_EQ(find_row(2, "Configure Screen Colors"), 24);
+  EXPECT_EQ(cfg_file(), cfg_bytes(0));
+  EXPECT_EQ(display_type, 0);
+
+  // The rebuilt screen is in colour.
+  snap.snaps.clear();
+  snap.key(key::CtrlF1);
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_EQ(at(0).attr(4, 0), 0x71u);
+  EXPECT_EQ(at(0).attr(24, 0), 0x4Fu);
+  EXPECT_EQ(at(0).attr(0, 2), 0x31u);
+}
+
+TEST_F(ShellMain, ConfigureTwiceWritesNothing) {
+  // A hand-made colour in the file.
+  std::vector<unsigned char> made = cfg_bytes(1);
+  made[2 + 5 * 9 + 1] = 0x5A;
+  {
+    std::ofstream out("TQ58.CFG", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(made.data()), std::streamsize(made.size()));
+  }
+  read_config();
+  ASSERT_EQ(menu1_atr[1], 0x5A);
+  snap.keys({key::F10, pc_key('c'), key::Enter, key::F1, key::Space, key::Enter, key::Esc,
+             key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);  // no rebuild
+  EXPECT_EQ(cfg_file(), made);
+  EXPECT_EQ(display_type, 1);
+  EXPECT_EQ(menu1_atr[1], palettes[1][9][1]);  // the preset replaced the hand-made set
+}
+
+TEST_F(ShellMain, ConfigurePorts) {
+  snap.keys({key::F10, pc_key('c'), key::Down, key::Enter, key::Down, key::Enter, key::Esc,
+             key::F10, pc_key('c'), key::Down, key::Enter, key::Enter, key::Enter, key::Esc,
+             key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);
+  // After the first visit the header shows the new ports.
+  EXPECT_EQ(at(7).text(6, 66, 4), "COM2");
+  EXPECT_EQ(at(7).text(7, 66, 4), "LPT2");
+  EXPECT_GE(find_row(5, "COM Port  COM2"), 9);
+  EXPECT_EQ(com_port, 0);  // four steps: back where it started
+  EXPECT_EQ(lpt, 1);
+  EXPECT_FALSE(fs::exists("TQ58.CFG"));  // ports are not stored
+}
+
+TEST_F(ShellMain, UsageNotice) {
+  snap.key(pc_key('a'));
+  show_usage(USAGE_BAD_OPTION);
+  const int row = find_row(0, "***   Bad Option   ***");
+  ASSERT_GE(row, 3);
+  EXPECT_GE(find_row(0, "tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>]"), row + 2);
+  EXPECT_GE(find_row(0, "     -l : Specify LPT port to use"), row + 7);
+  EXPECT_GE(find_row(0, "Press any key"), row + 9);
+  EXPECT_EQ(at(0).attr(row, 10), warning_atr[1]);
+}
+
+TEST_F(ShellMain, PasswordPrompt) {
+  struct { std::string typed; int result; } cases[] = {
+      {"kr52", 0}, {"KR52", 0}, {"KR52x", -1}, {"KR5", -1}, {"", -1}};
+  for (const auto& c : cases) {
+    d().clear(0x07);
+    scr::move(0, 0);
+    snap.snaps.clear();
+    snap.text(c.typed);
+    snap.mouse(platform::M_LEFT_PRESS, 5, 5);  // not a key: ignored
+    snap.key(key::Enter);
+    EXPECT_EQ(get_password(), c.result) << c.typed;
+    EXPECT_EQ(d().text(0, 0, 15), "Enter password ");
+    EXPECT_EQ(d().text(0, 15, int(c.typed.size()) + 1), std::string(c.typed.size(), '\xFA') + " ");
+  }
+  // Backspace is a key like any other.
+  snap.text("KR53");
+  snap.keys({key::Backspace, pc_key('2'), key::Enter});
+  EXPECT_EQ(get_password(), -1);
+}
+
+}  // namespace

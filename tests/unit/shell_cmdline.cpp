@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "shell/cmdline.h"
+#include "shell/globals.h"
+
+namespace {
+
+int password_calls = 0;
+int password_answer = -1;
+int fake_password() {
+  ++password_calls;
+  return password_answer;
+}
+
+struct Case {
+  std::vector<std::string> args;
+  int result;
+  int com_port, lpt, def_cal, privilege;
+  std::string file;
+  int password_calls;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "tq58";
+  for (const auto& a : c.args) *os << ' ' << a;
+}
+
+class ShellCmdline : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ShellCmdline, Walk) {
+  const Case& c = GetParam();
+  reset_globals();
+  password_calls = 0;
+  password_answer = 0;  // a right password, where one is asked for
+  std::vector<const char*> argv{"tq58"};
+  for (const auto& a : c.args) argv.push_back(a.c_str());
+  EXPECT_EQ(walk_args(int(argv.size()), argv.data(), fake_password), c.result);
+  EXPECT_EQ(com_port, c.com_port);
+  EXPECT_EQ(lpt, c.lpt);
+  EXPECT_EQ(def_cal, c.def_cal);
+  EXPECT_EQ(privilege, c.privilege);
+  EXPECT_EQ(std::string(curr_file), c.file);
+  EXPECT_EQ(password_calls, c.password_calls);
+}
+
+const char* D = "DEFAULTV.K52";
+const std::string long78(78, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, ShellCmdline,
+    ::testing::Values(
+        Case{{}, ARGS_OK, 0, 0, 0, 0, D, 0},
+        Case{{"/M"}, ARGS_OK, 0, 0, 0, 1, D, 1},
+        Case{{"-m"}, ARGS_OK, 0, 0, 0, 1, D, 1},
+        Case{{"-C2"}, ARGS_OK, 1, 0, 0, 0, D, 0},
+        Case{{"-c2x"}, ARGS_OK, 1, 0, 0, 0, D, 0},
+        Case{{"/c4"}, ARGS_OK, 3, 0, 0, 0, D, 0},
+        Case{{"-c0"}, USAGE_BAD_PORT, 0, 0, 0, 0, D, 0},
+        Case{{"-c5"}, USAGE_BAD_PORT, 0, 0, 0, 0, D, 0},
+        Case{{"-c"}, USAGE_BAD_PORT, 0, 0, 0, 0, D, 0},
+        Case{{"-cX"}, USAGE_BAD_PORT, 0, 0, 0, 0, D, 0},
+        Case{{"-c99999999999999999999"}, USAGE_BAD_PORT, 0, 0, 0, 0, D, 0},
+        Case{{"-l2"}, ARGS_OK, 0, 1, 0, 0, D, 0},
+        Case{{"-l0"}, USAGE_BAD_PORT, 0, 0, 0, 0, D, 0},
+        Case{{"-l3"}, USAGE_BAD_PORT, 0, 0, 0, 0, D, 0},
+        Case{{"-d"}, ARGS_OK, 0, 0, 0, 0, D, 0},
+        Case{{"-dx"}, ARGS_OK, 0, 0, 0, 0, D, 0},
+        Case{{"-dF"}, ARGS_OK, 0, 0, 1, 0, D, 0},
+        Case{{"-h"}, USAGE_HELP, 0, 0, 0, 0, D, 0},
+        Case{{"/?"}, USAGE_HELP, 0, 0, 0, 0, D, 0},
+        Case{{"-x"}, USAGE_BAD_OPTION, 0, 0, 0, 0, D, 0},
+        Case{{"-"}, USAGE_BAD_OPTION, 0, 0, 0, 0, D, 0},
+        Case{{"radio"}, ARGS_OK, 0, 0, 0, 0, "radio.K52", 0},
+        Case{{"radio.dat"}, ARGS_OK, 0, 0, 0, 0, "radio.dat", 0},
+        Case{{"a.k52", "b.k52"}, USAGE_TWO_FILES, 0, 0, 0, 0, "a.k52", 0},
+        // Switches in order: a bad letter before -m ends before the prompt;
+        // after -m the prompt comes first.
+        Case{{"-q", "-m"}, USAGE_BAD_OPTION, 0, 0, 0, 0, D, 0},
+        Case{{"-m", "-q"}, USAGE_BAD_OPTION, 0, 0, 0, 1, D, 1},
+        Case{{"-c3", "-l5"}, USAGE_BAD_PORT, 2, 0, 0, 0, D, 0},
+        // 79 characters fit, with or without an appended extension.
+        Case{{long78 + "."}, ARGS_OK, 0, 0, 0, 0, long78 + ".", 0},
+        Case{{long78 + "x"}, USAGE_NAME_TOO_LONG, 0, 0, 0, 0, D, 0},
+        Case{{std::string(76, 'b')}, USAGE_NAME_TOO_LONG, 0, 0, 0, 0, D, 0}));
+
+TEST(ShellCmdlineFile, SeventyFiveCharactersGetTheExtension) {
+  reset_globals();
+  std::string name(75, 'b');
+  const char* argv[] = {"tq58", name.c_str()};
+  EXPECT_EQ(walk_args(2, argv, fake_password), ARGS_OK);
+  EXPECT_EQ(std::string(curr_file), name + ".K52");
+}
+
+TEST(ShellCmdlinePassword, RefusedPasswordKeepsDealer) {
+  reset_globals();
+  password_answer = -1;
+  const char* argv[] = {"tq58", "-m"};
+  EXPECT_EQ(walk_args(2, argv, fake_password), ARGS_OK);
+  EXPECT_EQ(privilege, 0);
+}
+
+TEST(ShellUsage, NoticeTexts) {
+  EXPECT_STREQ(usage_notice_text(0), usage_text);
+  EXPECT_EQ(std::string(usage_notice_text(4)),
+            std::string("                  ***   Bad Option   ***\n\n") + usage_text);
+  EXPECT_EQ(std::string(usage_notice_text(3)).substr(0, 42),
+            "                 ***   Bad COM port   ***\n");
+  EXPECT_EQ(std::string(usage_notice_text(5)).substr(0, 50),
+            "       ***  More than one data file specified  ***");
+}
+
+}  // namespace
