@@ -9,7 +9,9 @@
 
 #include "files/datafile.h"
 #include "files/help.h"
+#include "image/hardware.h"
 #include "image/image.h"
+#include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
 #include "platform/keys.h"
@@ -216,6 +218,51 @@ TEST_F(ShellMain, SignallingVariantFollowsSubCpu) {
     EXPECT_EQ(s.attr(7, 20), shown(c.two_tone)) << c.subcpu;
     EXPECT_EQ(s.attr(2, 18), menu_atr[2]);  // ANI current in both
   }
+}
+
+TEST_F(ShellMain, SubCpuChangeOnTheOptionPageRebuildsWithTheOtherVariant) {
+  privilege = 1;
+  apply_palette(0);
+  snap.keys({key::AltC, pc_key('o'), pc_key('u'), key::Esc});
+  EXPECT_EQ(tq58(), 0);  // rebuild
+  EXPECT_EQ(option.subcpu, 1);
+  EXPECT_EQ(cpu_chg, 0);
+  snap.snaps.clear();
+  snap.keys({key::AltS, key::Esc, key::CtrlF1, pc_key('y')});  // the page edited the data
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_EQ(at(1).attr(5, 18), menu_atr[3]);  // Paging Code disabled
+  EXPECT_EQ(at(1).attr(6, 18), menu_atr[1]);  // 2Tone allowed
+}
+
+TEST_F(ShellMain, BandChangeReloadsThatBandsDefaultFileOnce) {
+  // The UHF default file of this directory carries a serial number of its own.
+  reset_objects();
+  hardware.band = 1;
+  hardware.set_defaults(1);
+  std::strcpy(mkt.serial, "424242");
+  {
+    unsigned char image[IMAGE_SIZE] = {};
+    format(image);
+    std::ofstream out("defaultu.k52", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image), IMAGE_SIZE);
+    out.write("\0\0\0\0\0\0\0\0", SPLIT_BYTES);
+  }
+  reset_objects();
+
+  // Hardware, Freq Band, confirm, leave the page.
+  snap.keys({key::AltC, key::Enter, key::Enter, key::Enter, key::Esc, key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_EQ(hardware.band, 1);
+  EXPECT_EQ(band_xchg, 0);
+  EXPECT_STREQ(curr_file, "defaultu.k52");
+  EXPECT_STREQ(mkt.serial, "424242");
+  EXPECT_EQ(at(5).text(4, 12, 6), "424242");
+
+  // Again, without changing the band: nothing is read.
+  std::strcpy(mkt.serial, "777777");
+  snap.keys({key::AltC, key::Enter, key::Esc, key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_STREQ(mkt.serial, "777777");
 }
 
 TEST_F(ShellMain, QuitAsksOnlyWithUnsavedData) {
