@@ -460,10 +460,13 @@ bool NcursesTerminal::wait_input(int timeout_ms, std::vector<Event>& out) {
     if (out.size() > before) return true;
     if (!active_) return false;
 
-    int elapsed = static_cast<int>(now_ms() - start);
-    int wait = timeout_ms < 0 ? -1 : std::max(0, timeout_ms - elapsed);
+    const std::int64_t now = now_ms();
+    int wait = timeout_ms < 0 ? -1 : std::max(0, timeout_ms - static_cast<int>(now - start));
+    // An unfinished sequence gets the Esc delay after its last byte, also
+    // over several short waits (a program polling for Esc with timeout 0).
     bool pending = decoder_.incomplete();
-    if (pending && (wait < 0 || wait > ESC_DELAY_MS)) wait = ESC_DELAY_MS;
+    int esc_left = pending ? std::max(0, static_cast<int>(pending_since_ms_ + ESC_DELAY_MS - now)) : 0;
+    if (pending && (wait < 0 || wait > esc_left)) wait = esc_left;
     struct pollfd fds[2] = {{IN_FD, POLLIN, 0}, {g_pipe[0], POLLIN, 0}};
     int r = poll(fds, 2, wait);
     if (r < 0) {
@@ -481,13 +484,14 @@ bool NcursesTerminal::wait_input(int timeout_ms, std::vector<Event>& out) {
       if (n > 0) {
         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
         decoder_.take(got, false);
+        if (decoder_.incomplete()) pending_since_ms_ = now_ms();  // the delay runs from the last byte
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         // The terminal is gone: end as a hang-up would.
         shutdown();
         raise(SIGHUP);
         return false;
       }
-    } else if (r == 0 && pending) {
+    } else if (r == 0 && pending && now_ms() - pending_since_ms_ >= ESC_DELAY_MS) {
       decoder_.take(got, true);  // nothing followed: a lone Esc
     }
     accept(got, out);

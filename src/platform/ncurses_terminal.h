@@ -76,6 +76,7 @@ class NcursesTerminal : public Terminal {
   std::vector<int> pairs_;  // (fg + 1) * 17 + bg + 1 -> pair number, 0 unset
   int next_pair_ = 1;
   InputDecoder decoder_;
+  std::int64_t pending_since_ms_ = 0;  // last byte of the unfinished sequence
   std::int64_t last_beep_ms_ = -1000000;
   std::string mode_on_;  // mouse tracking and the like, sent at start and resume
 };

@@ -178,6 +178,24 @@ TEST_F(TerminalDemo, TerminalIsRestoredAfterSignalsExitAndCrash) {
   }
 }
 
+TEST_F(TerminalDemo, StopFromOutsideRestoresAndRedrawsOnContinue) {
+  auto p = start();
+  const std::size_t before = p->raw_output().size();
+  p->kill(SIGTSTP);
+  // The screen is left, so that the shell can be used while stopped.
+  ASSERT_TRUE(p->wait_until([&] { return p->raw_output().find("\x1b[?1049l", before) != std::string::npos; }))
+      << p->dump();
+  p->kill(SIGCONT);
+  ASSERT_TRUE(p->wait_until([&] {
+    auto left = p->raw_output().find("\x1b[?1049l", before);
+    return p->raw_output().find("\x1b[?1049h", left) != std::string::npos && p->contains("TQ58 terminal demo");
+  })) << p->dump();
+  p->wait_quiet(100);
+  EXPECT_EQ(p->text(1, 0, 3), "╔═╗");
+  EXPECT_EQ(event(*p, "z"), "KEY 2C7A S0");
+  quit(*p);
+}
+
 TEST_F(TerminalDemo, SmallTerminalShowsMessageUntilResized) {
   auto p = std::make_unique<Pty>(std::vector<std::string>{TQ58_TERM_DEMO}, std::vector<std::string>{},
                                  std::string{}, e2e::Options{20, 60});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted.h"
+#include "ui/toolkit/zbutton.h"
 #include "ui/toolkit/zceh.h"
 #include "ui/toolkit/zclock.h"
 #include "ui/toolkit/zevent.h"
@@ -17,6 +18,14 @@ const unsigned char kDouble[6] = {0, 0x1F, 0x4E, 0x19, 0x1E, 0};
 
 class Toolkit : public ScreenTest {
  protected:
+  static zEvent mouse_event(int code, int row, int col) {
+    zEvent e;
+    e.kind = platform::EV_MOUSE;
+    e.code = code;
+    e.row = row;
+    e.col = col;
+    return e;
+  }
   // A recognisable background: every cell its own character and attribute.
   void paint_background() {
     for (int r = 0; r < 25; ++r)
@@ -244,14 +253,7 @@ TEST_F(Toolkit, ScrollbarDrawsArrowsTrackAndThumb) {
   EXPECT_EQ(d().at(13, 79).ch, 0xB0);
   bar.set(50);
   EXPECT_EQ(d().at(18, 79).ch, 0xDB);
-  auto ev = [](int code, int row, int col) {
-    zEvent e;
-    e.kind = platform::EV_MOUSE;
-    e.code = code;
-    e.row = row;
-    e.col = col;
-    return e;
-  };
+  auto ev = mouse_event;
   EXPECT_EQ(bar.process_event(ev(platform::M_LEFT_PRESS, 12, 79)), zScrollbar::STEP_UP);
   EXPECT_EQ(bar.process_event(ev(platform::M_LEFT_PRESS, 23, 79)), zScrollbar::STEP_DOWN);
   EXPECT_EQ(bar.process_event(ev(platform::M_LEFT_PRESS, 13, 79)), zScrollbar::JUMP + 0);
@@ -287,6 +289,25 @@ TEST(CriticalErrorHandler, NewestHandlerAnswersUntilRemoved) {
   EXPECT_EQ(zCEHandler::raise(0, 0, 9), 1);
   outer.previous();
   EXPECT_EQ(zCEHandler::raise(0, 0, 9), 3);
+}
+
+TEST_F(Toolkit, ButtonTakesALeftPressOnItsLabelOrItsKey) {
+  zButton ok(16, 32, "OK", 0x4F, key::Enter);
+  EXPECT_EQ(text(16, 32, 2), "OK");
+  EXPECT_EQ(attr(16, 33), 0x4Fu);
+  auto mouse = mouse_event;
+  EXPECT_TRUE(ok.process_event(mouse(platform::M_LEFT_PRESS, 16, 33)));
+  EXPECT_FALSE(ok.process_event(mouse(platform::M_LEFT_PRESS, 16, 34)));
+  EXPECT_FALSE(ok.process_event(mouse(platform::M_RIGHT_PRESS, 16, 32)));
+  EXPECT_FALSE(ok.process_event(mouse(platform::M_LEFT_RELEASE, 16, 32)));
+  zEvent k;
+  k.kind = platform::EV_KEY;
+  k.code = key::Enter;
+  EXPECT_TRUE(ok.process_event(k));
+  k.code = key::Esc;
+  EXPECT_FALSE(ok.process_event(k));
+  zButton cancel(16, 41, "Cancel", 0x4F);
+  EXPECT_FALSE(cancel.process_event(k)) << "no key given";
 }
 
 }  // namespace

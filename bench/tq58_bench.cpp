@@ -1,0 +1,108 @@
+// Terminal output and idle cost of tq58 in a real pseudo-terminal:
+//   - bytes written for the first full screen,
+//   - bytes written for one cursor move in an open pull-down menu,
+//   - CPU seconds used while the program idles.
+// When the built tq58 does not show its menu bar yet, the platform demo
+// program is measured instead (a key echoed in its event log stands in for
+// the cursor move). Prints figures and ratios; never fails on timing.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "harness.h"
+
+namespace {
+
+// User + system CPU seconds of a process so far, -1 when unknown.
+double cpu_seconds(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto close = stat.rfind(')');  // the command name may hold spaces
+  if (close == std::string::npos) return -1;
+  std::istringstream in(stat.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && in >> field; ++i) {
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) stime = std::atoll(field.c_str());
+  }
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Bytes written in answer to one input, the least of several tries (a
+// clock on screen may add its own update to one of them).
+std::size_t bytes_for(e2e::Pty& p, const std::string& input, int tries) {
+  std::size_t best = SIZE_MAX;
+  for (int i = 0; i < tries; ++i) {
+    p.wait_quiet(200, 3000);
+    std::size_t before = p.bytes_written();
+    p.send(input);
+    p.wait_quiet(200, 3000);
+    best = std::min(best, p.bytes_written() - before);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int idle_seconds = 10;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--idle-seconds") == 0 && i + 1 < argc) idle_seconds = std::atoi(argv[++i]);
+
+  e2e::TempDir dir;
+  std::string program = TQ58_BINARY;
+  auto p = std::make_unique<e2e::Pty>(std::vector<std::string>{program}, std::vector<std::string>{}, dir.path());
+  bool real = p->wait_until([&] { return p->contains(" Files") || p->exited(); }, 3000) &&
+              p->contains(" Files");
+#ifdef TQ58_TERM_DEMO
+  if (!real) {
+    program = TQ58_TERM_DEMO;
+    p = std::make_unique<e2e::Pty>(std::vector<std::string>{program}, std::vector<std::string>{}, dir.path());
+    p->wait_for_text("TQ58 terminal demo", 3000);
+  }
+#endif
+  std::printf("program: %s%s\n", program.c_str(), real ? "" : " (tq58 has no menu bar yet: the demo)");
+  p->wait_quiet(300, 5000);
+  const std::size_t first = p->bytes_written();
+  const double cells = 25.0 * 80.0;
+  std::printf("first full screen: %zu bytes (%.2f bytes per cell)\n", first, double(first) / cells);
+
+  std::size_t move;
+  if (real) {
+    p->send(e2e::keys::F10);  // opens Files
+    p->wait_quiet(300, 3000);
+    move = bytes_for(*p, e2e::keys::Down, 5);
+    std::printf("cursor move in an open pull-down: %zu bytes\n", move);
+    p->send_esc();
+  } else {
+    move = bytes_for(*p, "a", 5);
+    std::printf("one event line of the demo: %zu bytes\n", move);
+  }
+  if (first > 0) std::printf("ratio move / full screen: %.4f\n", double(move) / double(first));
+
+  p->wait_quiet(300, 3000);
+  double cpu0 = cpu_seconds(p->pid());
+  std::size_t idle_bytes0 = p->bytes_written();
+  p->pump(idle_seconds * 1000);
+  double cpu1 = cpu_seconds(p->pid());
+  if (cpu0 >= 0 && cpu1 >= 0) {
+    std::printf("idle %d s: %.3f CPU seconds (%.2f%% of one core), %zu bytes written\n", idle_seconds,
+                cpu1 - cpu0, 100.0 * (cpu1 - cpu0) / idle_seconds, p->bytes_written() - idle_bytes0);
+  } else {
+    std::printf("idle %d s: CPU time not readable\n", idle_seconds);
+  }
+  p->kill(15);
+  int st = p->exit_status(3000);
+  std::string problems = p->restore_problems();
+  std::printf("ended by SIGTERM: status %d, terminal %s\n", st,
+              problems.empty() ? "restored" : ("not restored: " + problems).c_str());
+  return 0;
+}

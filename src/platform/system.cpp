@@ -1,0 +1,56 @@
+#include "platform/system.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace platform {
+
+std::string current_dir() {
+  std::string buf(PATH_MAX, '\0');
+  if (!getcwd(buf.data(), buf.size())) return {};
+  buf.resize(buf.find('\0'));
+  return buf;
+}
+
+bool set_current_dir(const std::string& path) { return !path.empty() && chdir(path.c_str()) == 0; }
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::int64_t file_size(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+bool list_dir(const std::string& path, std::vector<DirEntry>& out) {
+  DIR* d = opendir(path.empty() ? "." : path.c_str());
+  if (!d) return false;
+  std::string prefix = path.empty() ? "" : (path.back() == '/' ? path : path + "/");
+  while (struct dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == ".") continue;
+    struct stat st;
+    if (stat((prefix + name).c_str(), &st) != 0) continue;  // gone, or a broken link
+    DirEntry de;
+    de.name = name;
+    de.is_dir = S_ISDIR(st.st_mode);
+    de.size = de.is_dir ? 0 : st.st_size;
+    de.mtime = st.st_mtime;
+    out.push_back(de);
+  }
+  closedir(d);
+  return true;
+}
+
+}  // namespace platform

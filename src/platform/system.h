@@ -1,0 +1,33 @@
+// The file-system services the program needs: current directory, whether a
+// file is there and how big, and the entries of a directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The current working directory, "" when it cannot be told.
+std::string current_dir();
+// Changes the current directory; false (and nothing changed) on failure.
+bool set_current_dir(const std::string& path);
+
+bool file_exists(const std::string& path);  // anything by that name
+bool is_directory(const std::string& path);
+// Size in bytes of a regular file, -1 when there is none by that name.
+std::int64_t file_size(const std::string& path);
+
+struct DirEntry {
+  std::string name;
+  bool is_dir = false;
+  std::int64_t size = 0;   // bytes, 0 for directories
+  std::int64_t mtime = 0;  // seconds since 1970
+};
+
+// The entries of a directory in no particular order: every name but "."
+// ("..", when present, is listed like any directory). Entries that vanish
+// while being read are left out. false when the directory cannot be read.
+bool list_dir(const std::string& path, std::vector<DirEntry>& out);
+
+}  // namespace platform
