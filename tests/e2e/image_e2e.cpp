@@ -1,0 +1,114 @@
+// The built program on a data file with known bytes: the status header and
+// the Hardware and Option pages read back from the terminal, and the
+// Signalling menu in its two-tone form.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+using e2e::Pty;
+namespace keys = e2e::keys;
+
+namespace {
+
+std::vector<unsigned char> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The UHF default file with Sub CPU "2Tone" and serial number 98765*.
+std::string write_radio_file(const e2e::TempDir& dir) {
+  std::vector<unsigned char> f = read_file(std::string(TQ58_BINARY_DIR) + "/data/defaultu.k52");
+  EXPECT_EQ(f.size(), 2056u);
+  if (f.size() != 2056u) return {};
+  f[0x11] &= static_cast<unsigned char>(~0x01);  // a sub CPU is fitted
+  f[0x10] = static_cast<unsigned char>((f[0x10] & 0xF0) | 0x01);  // ... the two-tone one
+  f[0x3FC] = 0x98;
+  f[0x3FF] = 0x76;
+  f[0x3FE] = 0x5E;
+  std::string path = dir.file("radio.k52");
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+  return path;
+}
+
+TEST(ImageE2E, KnownDataFileShowsInTheHeaderPagesAndMenus) {
+  e2e::TempDir dir;
+  ASSERT_FALSE(write_radio_file(dir).empty());
+  Pty p({TQ58_BINARY, "radio.k52"},
+        {"HOME=" + dir.path(), "XDG_CONFIG_HOME=" + dir.path() + "/config"}, dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+
+  // Status header.
+  EXPECT_EQ(p.text(4, 12, 8), "98765*  ");
+  EXPECT_EQ(p.text(6, 12, 3), "UHF");
+  EXPECT_EQ(p.text(4, 39, 11), "10,12.5kHz ");
+  EXPECT_EQ(p.text(5, 39, 7), "44.3MHz");
+  EXPECT_EQ(p.text(6, 39, 8), "12.80MHz");
+  EXPECT_EQ(p.text(5, 66, 9), "radio.k52");
+
+  // Common -> Hardware.
+  p.send(e2e::alt('c'));
+  ASSERT_TRUE(p.wait_for_text("Hardware dependent data")) << p.dump();
+  p.send("h");
+  ASSERT_TRUE(p.wait_for_text("Hardware Parameters")) << p.dump();
+  p.wait_quiet();
+  EXPECT_TRUE(p.contains("Freq Band")) << p.dump();
+  std::string screen = p.screen();
+  EXPECT_NE(screen.find("UHF"), std::string::npos);
+  EXPECT_NE(screen.find("Chan Spacing"), std::string::npos);
+  bool spacing_on_its_line = false;
+  for (int r = 1; r < 24; ++r)
+    if (p.row(r).find("Chan Spacing") != std::string::npos &&
+        p.row(r).find("10,12.5kHz") != std::string::npos)
+      spacing_on_its_line = true;
+  EXPECT_TRUE(spacing_on_its_line) << p.dump();
+  p.send_esc();
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Hardware Parameters"); })) << p.dump();
+
+  // Common -> Option: the Sub CPU line reads 2Tone.
+  p.send(e2e::alt('c'));
+  ASSERT_TRUE(p.wait_for_text("Hardware dependent data")) << p.dump();
+  p.send("o");
+  ASSERT_TRUE(p.wait_for_text("Sub CPU")) << p.dump();
+  p.wait_quiet();
+  bool subcpu_on_its_line = false;
+  for (int r = 1; r < 24; ++r)
+    if (p.row(r).find("Sub CPU") != std::string::npos &&
+        p.row(r).find("2Tone") != std::string::npos)
+      subcpu_on_its_line = true;
+  EXPECT_TRUE(subcpu_on_its_line) << p.dump();
+  p.send_esc();
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Sub CPU"); })) << p.dump();
+
+  // Signalling in its two-tone form: 2Tone and 2Tone Table have their hot
+  // letters in the hot-key colour, Paging Code is disabled and has none.
+  p.send(e2e::alt('s'));
+  ASSERT_TRUE(p.wait_for_text("ANI Timing and Code")) << p.dump();
+  p.wait_quiet();
+  // The pull-down stands under " Signalling" (column 15); items from row 2,
+  // texts from column 17.
+  EXPECT_EQ(p.text(5, 17, 11), "Paging Code");
+  EXPECT_EQ(p.text(6, 17, 5), "2Tone");
+  e2e::Color hot = p.fg(3, 17);      // 'D' of DTMF, allowed
+  e2e::Color normal = p.fg(3, 18);   // 'T'
+  EXPECT_NE(hot, normal);
+  EXPECT_EQ(p.fg(6, 17), hot);       // '2' of 2Tone: allowed
+  EXPECT_EQ(p.fg(7, 18), hot);       // 'T' of 2Tone Table (second character)
+  EXPECT_NE(p.fg(5, 17), hot);       // 'P' of Paging Code: disabled
+  // The Paging Code hot key does nothing; Esc closes the menu.
+  p.send("p");
+  p.wait_quiet();
+  EXPECT_TRUE(p.contains("ANI Timing and Code"));
+  p.send_esc();
+  p.send(keys::CtrlF1);
+  EXPECT_EQ(p.exit_status(), 0);
+  EXPECT_EQ(p.restore_problems(), "");
+}
+
+}  // namespace
