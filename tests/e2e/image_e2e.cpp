@@ -36,6 +36,29 @@ std::string write_radio_file(const e2e::TempDir& dir) {
   return path;
 }
 
+// A row of the screen that holds both texts.
+bool line_has(const Pty& p, const std::string& a, const std::string& b) {
+  for (int r = 1; r < 24; ++r) {
+    std::string row = p.row(r);
+    if (row.find(a) != std::string::npos && row.find(b) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A page of the Common menu, chosen by its hot key, until `shows` is on screen.
+void open_page(Pty& p, const char* hot, const char* shows) {
+  p.send(e2e::alt('c'));
+  ASSERT_TRUE(p.wait_for_text("Hardware dependent data")) << p.dump();
+  p.send(hot);
+  ASSERT_TRUE(p.wait_for_text(shows)) << p.dump();
+  p.wait_quiet();
+}
+
+void close_page(Pty& p, const char* shows) {
+  p.send_esc();
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains(shows); })) << p.dump();
+}
+
 TEST(ImageE2E, KnownDataFileShowsInTheHeaderPagesAndMenus) {
   e2e::TempDir dir;
   ASSERT_FALSE(write_radio_file(dir).empty());
@@ -52,39 +75,14 @@ TEST(ImageE2E, KnownDataFileShowsInTheHeaderPagesAndMenus) {
   EXPECT_EQ(p.text(6, 39, 8), "12.80MHz");
   EXPECT_EQ(p.text(5, 66, 9), "radio.k52");
 
-  // Common -> Hardware.
-  p.send(e2e::alt('c'));
-  ASSERT_TRUE(p.wait_for_text("Hardware dependent data")) << p.dump();
-  p.send("h");
-  ASSERT_TRUE(p.wait_for_text("Hardware Parameters")) << p.dump();
-  p.wait_quiet();
-  EXPECT_TRUE(p.contains("Freq Band")) << p.dump();
-  std::string screen = p.screen();
-  EXPECT_NE(screen.find("UHF"), std::string::npos);
-  EXPECT_NE(screen.find("Chan Spacing"), std::string::npos);
-  bool spacing_on_its_line = false;
-  for (int r = 1; r < 24; ++r)
-    if (p.row(r).find("Chan Spacing") != std::string::npos &&
-        p.row(r).find("10,12.5kHz") != std::string::npos)
-      spacing_on_its_line = true;
-  EXPECT_TRUE(spacing_on_its_line) << p.dump();
-  p.send_esc();
-  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Hardware Parameters"); })) << p.dump();
-
-  // Common -> Option: the Sub CPU line reads 2Tone.
-  p.send(e2e::alt('c'));
-  ASSERT_TRUE(p.wait_for_text("Hardware dependent data")) << p.dump();
-  p.send("o");
-  ASSERT_TRUE(p.wait_for_text("Sub CPU")) << p.dump();
-  p.wait_quiet();
-  bool subcpu_on_its_line = false;
-  for (int r = 1; r < 24; ++r)
-    if (p.row(r).find("Sub CPU") != std::string::npos &&
-        p.row(r).find("2Tone") != std::string::npos)
-      subcpu_on_its_line = true;
-  EXPECT_TRUE(subcpu_on_its_line) << p.dump();
-  p.send_esc();
-  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Sub CPU"); })) << p.dump();
+  // Common -> Hardware, then Common -> Option.
+  open_page(p, "h", "Hardware Parameters");
+  EXPECT_TRUE(line_has(p, "Freq Band", "UHF")) << p.dump();
+  EXPECT_TRUE(line_has(p, "Chan Spacing", "10,12.5kHz")) << p.dump();
+  close_page(p, "Hardware Parameters");
+  open_page(p, "o", "Sub CPU");
+  EXPECT_TRUE(line_has(p, "Sub CPU", "2Tone")) << p.dump();
+  close_page(p, "Sub CPU");
 
   // Signalling in its two-tone form: 2Tone and 2Tone Table have their hot
   // letters in the hot-key colour, Paging Code is disabled and has none.
