@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/keymap.h"
 #include "ui/toolkit/zevent.h"
 
 bool ScriptedTerminal::wait_input(int timeout_ms, std::vector<platform::Event>& out) {
@@ -62,20 +63,8 @@ void ScriptedTerminal::ctrl_break() {
 void ScriptedTerminal::pause(int ms) { script.push_back({true, ms, {}}); }
 
 int pc_key(char c) {
-  // Scan codes of the US keyboard for the printable characters.
-  static const char* rows[] = {
-      "\x02" "1!", "\x03" "2@", "\x04" "3#", "\x05" "4$", "\x06" "5%", "\x07" "6^",
-      "\x08" "7&", "\x09" "8*", "\x0A" "9(", "\x0B" "0)", "\x0C" "-_", "\x0D" "=+",
-      "\x10" "qQ", "\x11" "wW", "\x12" "eE", "\x13" "rR", "\x14" "tT", "\x15" "yY",
-      "\x16" "uU", "\x17" "iI", "\x18" "oO", "\x19" "pP", "\x1A" "[{", "\x1B" "]}",
-      "\x1E" "aA", "\x1F" "sS", "\x20" "dD", "\x21" "fF", "\x22" "gG", "\x23" "hH",
-      "\x24" "jJ", "\x25" "kK", "\x26" "lL", "\x27" ";:", "\x28" "'\"", "\x29" "`~",
-      "\x2B" "\\|", "\x2C" "zZ", "\x2D" "xX", "\x2E" "cC", "\x2F" "vV", "\x30" "bB",
-      "\x31" "nN", "\x32" "mM", "\x33" ",<", "\x34" ".>", "\x35" "/?", "\x39" "  ",
-  };
-  for (const char* r : rows)
-    if (r[1] == c || r[2] == c) return (static_cast<unsigned char>(r[0]) << 8) | static_cast<unsigned char>(c);
-  return static_cast<unsigned char>(c);
+  int code = platform::pc_char_code(static_cast<unsigned char>(c));
+  return code ? code : static_cast<unsigned char>(c);
 }
 
 void ScreenTest::SetUp() {
