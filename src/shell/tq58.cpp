@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "files/datafile.h"
@@ -224,14 +225,16 @@ void disp_params() {
 }
 
 void about() {
-  zNotice box(8, 20, warning_atr,
-              "TQ58 for KR-52 -- v 2.10\n"
-              "\n"
-              "Programming software for the\n"
-              "KR-52 portable two-way radio\n"
-              "\n"
-              "       Press any key",
-              0);
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "TQ58 for KR-52 -- v %s\n"
+                "\n"
+                "Programming software for the\n"
+                "KR-52 portable two-way radio\n"
+                "\n"
+                "       Press any key",
+                VERSION);
+  zNotice box(8, 20, warning_atr, text, 0);
   box.wait();
 }
 

@@ -306,17 +306,42 @@ TEST_F(ShellMain, HelpRequestsOnMenuItems) {
 }
 
 TEST_F(ShellMain, HelpTopicTable) {
-  EXPECT_EQ(help_topic(0x181), 2);
-  EXPECT_EQ(help_topic(0x281), 7);
-  EXPECT_EQ(help_topic(0x386), 19);
-  EXPECT_EQ(help_topic(0x684), 25);
-  for (int none : {0x183, 0x188, 0x481, 0x482, 0x185}) EXPECT_EQ(help_topic(none), 0) << none;
+  // Every item of the menus with its topic; 6 is nobody's.
+  struct { int request, topic; } topics[] = {
+      {0x181, 2},  {0x182, 3},  {0x184, 4},  {0x186, 5},  {0x281, 7},  {0x282, 8},
+      {0x283, 9},  {0x284, 10}, {0x285, 11}, {0x286, 12}, {0x287, 13}, {0x381, 14},
+      {0x382, 15}, {0x383, 16}, {0x384, 17}, {0x385, 18}, {0x386, 19}, {0x581, 20},
+      {0x582, 21}, {0x681, 22}, {0x682, 23}, {0x683, 24}, {0x684, 25}};
+  for (const auto& t : topics) EXPECT_EQ(help_topic(t.request), t.topic) << std::hex << t.request;
+  for (int none : {0x183, 0x188, 0x481, 0x482, 0x185, 0x288, 0x387, 0x583, 0x685})
+    EXPECT_EQ(help_topic(none), 0) << std::hex << none;
+}
+
+// Each command of the menus runs its own page: the page's title is on the
+// screen while it is open, and leaving it redraws the main screen.
+TEST_F(ShellMain, CommandsOpenTheirPages) {
+  struct { int menu; char hot; const char* shown; } cases[] = {
+      {key::AltC, 'h', "[Hardware Parameters]"}, {key::AltC, 'o', "[Option]"},
+      {key::AltC, 's', "[Scan Parameters]"},     {key::AltC, 'p', "[Power Saving]"},
+      {key::AltC, 'f', "[Front Panel]"},         {key::AltC, 'm', "[Marketing Parameters]"},
+      {key::AltC, 'i', "[Miscellaneous]"},       {key::AltF, 'c', "[Configuration]"},
+      {key::AltH, 'i', "Programming software for the"}};
+  for (const auto& c : cases) {
+    snap.snaps.clear();
+    snap.keys({c.menu, pc_key(c.hot), key::Esc, key::CtrlF1});
+    ASSERT_EQ(tq58(), 1) << c.shown;
+    EXPECT_GE(find_row(2, c.shown), 3) << c.shown;
+    EXPECT_EQ(find_row(3, c.shown), -1) << c.shown;
+    EXPECT_EQ(at(3).text(24, 0, 71), help_line) << c.shown;
+  }
 }
 
 TEST_F(ShellMain, AboutBox) {
   snap.keys({key::AltH, key::Enter, key::Space, key::CtrlF1});
   EXPECT_EQ(tq58(), 1);
-  EXPECT_GE(find_row(2, "Programming software for the"), 9);
+  const int row = find_row(2, "Programming software for the");
+  ASSERT_GE(row, 9);
+  EXPECT_NE(at(2).row_text(row - 2).find("TQ58 for KR-52 -- v 2.10"), std::string::npos);
   EXPECT_EQ(find_row(3, "Programming software"), -1);  // gone after the key
 }
 
@@ -375,14 +400,41 @@ TEST_F(ShellMain, ConfigurePorts) {
 }
 
 TEST_F(ShellMain, UsageNotice) {
+  // The box's frame at row 3, column 3; its text one cell in, line by line
+  // with the indentation of each line.
+  const char* const lines[] = {
+      "                 ***   Bad COM port   ***",
+      "",
+      "tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>]",
+      "",
+      "     <datafl> : Specifies data file to load",
+      "     -? or -h: Gets this message",
+      "     -m : Specify manufacturer privilege",
+      "     -c : Specify COM port to use",
+      "     -l : Specify LPT port to use",
+      "",
+      "                Press any key"};
   snap.key(pc_key('a'));
-  show_usage(USAGE_BAD_OPTION);
-  const int row = find_row(0, "***   Bad Option   ***");
-  ASSERT_GE(row, 3);
-  EXPECT_GE(find_row(0, "tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>]"), row + 2);
-  EXPECT_GE(find_row(0, "     -l : Specify LPT port to use"), row + 7);
-  EXPECT_GE(find_row(0, "Press any key"), row + 9);
-  EXPECT_EQ(at(0).attr(row, 10), warning_atr[1]);
+  show_usage(USAGE_BAD_PORT);
+  const platform::Display& s = at(0);
+  EXPECT_EQ(s.at(3, 3).ch, 0xDA);  // single line: warning_atr's frame style
+  EXPECT_EQ(s.attr(3, 3), warning_atr[1]);
+  EXPECT_EQ(s.text(3, 0, 3), "   ");
+  int row = 4;
+  for (const char* line : lines) {
+    const std::string want = std::string(line) + std::string(43 - std::strlen(line), ' ');
+    EXPECT_EQ(s.text(row, 5, 43), want) << row;
+    EXPECT_EQ(s.attr(row, 5), warning_atr[1]) << row;
+    ++row;
+  }
+  EXPECT_EQ(s.at(row, 3).ch, 0xC0);  // the bottom frame right after the last line
+
+  // -h: the usage text alone, from the box's first line.
+  snap.snaps.clear();
+  snap.key(pc_key('a'));
+  show_usage(USAGE_HELP);
+  EXPECT_EQ(at(0).text(4, 5, 43), lines[2]);
+  EXPECT_EQ(at(0).text(12, 5, int(std::strlen(lines[10]))), lines[10]);
 }
 
 TEST_F(ShellMain, PasswordPrompt) {
