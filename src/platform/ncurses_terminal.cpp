@@ -37,6 +37,10 @@ std::size_t g_reset_len = 0;
 std::size_t g_modes_len = 0;  // how much of g_reset is the tracking modes
 char g_enter[512];
 std::size_t g_enter_len = 0;
+// A terminal without an alternate screen (the Linux console) keeps what the
+// program drew after it ends: it is cleared instead.
+char g_clear[64];
+std::size_t g_clear_len = 0;
 
 constexpr int IN_FD = 0, OUT_FD = 1;
 
@@ -274,8 +278,11 @@ bool NcursesTerminal::start(std::string& error) {
       modes_off += "\x1b[?1036l";
     }
   }
+  const std::string rmcup = capability("rmcup");
+  store(g_clear, sizeof g_clear, g_clear_len, rmcup.empty() ? capability("clear") : std::string());
   store(g_reset, sizeof g_reset, g_reset_len,
-        modes_off + capability("sgr0") + capability("cnorm") + capability("rmcup"));
+        modes_off + capability("sgr0") + capability("cnorm") + rmcup +
+            std::string(g_clear, g_clear_len));
   g_modes_len = std::min(modes_off.size(), g_reset_len);
   store(g_enter, sizeof g_enter, g_enter_len, capability("smcup") + mode_on_);
 
@@ -304,6 +311,7 @@ void NcursesTerminal::shutdown() {
     write_all(OUT_FD, g_reset, g_modes_len);
     if (shown_cursor_ != 1) curs_set(1);
     endwin();
+    write_all(OUT_FD, g_clear, g_clear_len);
   }
   if (g_have_orig) tcsetattr(IN_FD, TCSANOW, &g_orig);
   g_active = 0;

@@ -158,4 +158,37 @@ TEST(ShellE2E, MalformedSettingsLineIsReportedOnce) {
   EXPECT_EQ(p.exit_status(), 0);
 }
 
+// The Linux console has no alternate screen: what the program drew stays
+// unless it clears it, so after quitting (or the usage notice) the screen is
+// blank with the prompt at the top. Its keys: F1-F5 as ESC [ [ A-E, Shift+F9
+// as F19.
+TEST(ShellE2E, LinuxConsoleIsLeftClean) {
+  e2e::TempDir dir;
+  std::vector<std::string> env = clean_env(dir);
+  env.push_back("TERM=linux");
+  {
+    Pty p({TQ58_BINARY}, env, dir.path());
+    ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+    p.send("\x1b[[A\x1b[33~");  // F1, Shift+F9: nothing to see yet, nothing breaks
+    p.send(keys::F10);
+    ASSERT_TRUE(p.wait_for_text("Open File")) << p.dump();
+    p.send("x");
+    EXPECT_EQ(p.exit_status(), 0);
+    p.pump(50);
+    EXPECT_FALSE(p.alt_screen());
+    for (int r = 0; r < p.rows(); ++r) EXPECT_EQ(p.row(r), std::string(80, ' ')) << r << "\n" << p.dump();
+    EXPECT_EQ(p.cursor_row(), 0);
+    EXPECT_EQ(p.restore_problems(), "");
+  }
+  {
+    Pty p({TQ58_BINARY, "-x"}, env, dir.path());
+    ASSERT_TRUE(p.wait_for_text("Bad Option")) << p.dump();
+    p.send("a");
+    EXPECT_EQ(p.exit_status(), 1);
+    p.pump(50);
+    EXPECT_FALSE(p.contains("Bad Option")) << p.dump();
+    EXPECT_EQ(p.restore_problems(), "");
+  }
+}
+
 }  // namespace
