@@ -76,7 +76,9 @@ std::string find_data_file(const char* name) {
 
 int disc_read(const char* name) {
   const std::string path = find_data_file(name);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // Only a plain file is a data file: a directory or a device would not
+  // give an image (and a pipe would wait for a writer).
+  std::FILE* f = is_file(path) ? std::fopen(path.c_str(), "rb") : nullptr;
   if (!f) {
     std::string text = "Problem opening file\n    ";
     text += name;

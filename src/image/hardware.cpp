@@ -1,5 +1,7 @@
 #include "image/hardware.h"
 
+#include <cmath>
+
 #include "image/misc.h"
 
 Hardware hardware;
@@ -31,7 +33,9 @@ int clock_shift(const ClockShift& k, double mhz) {
   const double f = mhz * 1000000.0;
   if (f == 0) return 0;
   const double step = k.clock_hz / k.divider;
-  const long n = static_cast<long>(f / step + 0.5);
+  // The nearest harmonic number, rounded as a cast to an integer would, but
+  // without one: a frequency that is not a number compares false below.
+  const double n = std::trunc(f / step + 0.5);
   const double h = n * step;
   const double lo = (f - k.half_window_hz) - (f - k.half_window_hz) / k.tolerance;
   const double hi = (f + k.half_window_hz) + (f + k.half_window_hz) / k.tolerance;

@@ -32,11 +32,13 @@ BigMenu::~BigMenu() {
 
 int BigMenu::max_top() const { return std::max(total_ - visible_, 0); }
 
-bool BigMenu::allowed_at(int r) const { return top_ + r <= total_ && allowed_.test(top_ + r); }
+bool BigMenu::exists(int item) const { return item >= 1 && item <= total_; }
+
+bool BigMenu::allowed_at(int r) const { return exists(top_ + r) && allowed_.test(top_ + r); }
 
 void BigMenu::draw_row(int r) {
   int item = top_ + r;
-  if (item < 1 || item > total_) {
+  if (!exists(item)) {
     menu_line(*this, r, "", inner_width_, atr_[1]);
   } else {
     const char* text = data_.texts ? data_.texts[item - 1] : nullptr;
@@ -56,7 +58,8 @@ void BigMenu::show_comment(int index) {
 
 void BigMenu::draw_bar(bool on) {
   if (on) {
-    const char* text = data_.texts ? data_.texts[current() - 1] : nullptr;
+    // A list shorter than its window has rows without an item.
+    const char* text = data_.texts && exists(current()) ? data_.texts[current() - 1] : nullptr;
     menu_line(*this, crow_, text, inner_width_, atr_[2]);
     normal();
   } else {
@@ -83,7 +86,7 @@ void BigMenu::redraw_with_bar() {
 }
 
 void BigMenu::refresh(int item) {
-  if (item <= top_ || item > top_ + visible_) return;
+  if (item <= top_ || item > top_ + visible_ || !exists(item)) return;
   draw_bar(false);
   crow_ = item - top_;
   draw_bar(true);
@@ -138,10 +141,11 @@ int BigMenu::key_event(int code) {
   switch (code) {
     case key::Esc:
       return MENU_CLOSED;
+    // An empty list has nothing to choose.
     case key::Enter:
-      return current();
+      return exists(current()) ? current() : MENU_USED;
     case key::F1:
-      return current() | MENU_HELP;
+      return exists(current()) ? current() | MENU_HELP : MENU_USED;
     case key::Up:
       do {
         if (crow_ > 1)
@@ -177,8 +181,9 @@ int BigMenu::key_event(int code) {
       if (top_ < max_top()) {
         top_ = std::min(top_ + visible_, max_top());
       } else {
+        // The last row, or the last item of a list shorter than the window.
         top_ = max_top();
-        crow_ = visible_;
+        crow_ = std::clamp(total_ - top_, 1, visible_);
       }
       disp_options();
       return MENU_USED;

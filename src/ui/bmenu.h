@@ -37,6 +37,7 @@ class BigMenu : public zScreenArea {
   void scroll_to(int top);
   void redraw_with_bar();
   int max_top() const;
+  bool exists(int item) const;   // 1..N
   bool allowed_at(int r) const;  // the item on window row r may be chosen
   int key_event(int code);
   int mouse_event(const zEvent& ev, int buttons);

@@ -127,7 +127,7 @@ int CodeEditor::edit(int row, int col, char* code, int key) {
   int r = run(row, col, buf.data(), key);
   if (r == ESC) return r;
   // The code ends at the first space or dash after its first character.
-  for (int i = 1; buf[i]; ++i)
+  for (int i = 1; buf[0] && buf[i]; ++i)
     if (buf[i] == ' ' || buf[i] == '-') {
       buf[i] = '\0';
       break;

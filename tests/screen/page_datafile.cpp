@@ -98,17 +98,23 @@ TEST_F(DataFileTest, DefaultFilesAreFoundOutsideTheCurrentDirectory) {
 }
 
 TEST_F(DataFileTest, MissingFileShowsItsName) {
-  snap();
-  key(key::Enter);
-  EXPECT_EQ(disc_read("lost.k52"), 0);
-  ASSERT_EQ(st.shots.size(), 1u);
-  std::string screen;
-  for (int r = 8; r < 16; ++r) screen += shot(0, r, 20, 40) + "\n";
-  EXPECT_NE(screen.find("Problem opening file"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("    lost.k52"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("   Press any key"), std::string::npos) << screen;
-  EXPECT_TRUE(image_untouched());
-  EXPECT_EQ(text(9, 21, 20), std::string(20, ' '));  // the notice is gone
+  fs::create_directories("folder.k52");
+  std::size_t n = 0;
+  for (const char* name : {"lost.k52", "folder.k52"}) {
+    snap();
+    key(key::Enter);
+    data_edited = 1;
+    EXPECT_EQ(disc_read(name), 0) << name;
+    ASSERT_EQ(st.shots.size(), ++n) << name;
+    std::string screen;
+    for (int r = 8; r < 16; ++r) screen += shot(n - 1, r, 20, 40) + "\n";
+    EXPECT_NE(screen.find("Problem opening file"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("    " + std::string(name)), std::string::npos) << screen;
+    EXPECT_NE(screen.find("   Press any key"), std::string::npos) << screen;
+    EXPECT_TRUE(image_untouched()) << name;
+    EXPECT_EQ(data_edited, 1) << name;
+    EXPECT_EQ(text(9, 21, 20), std::string(20, ' ')) << name;  // the notice is gone
+  }
 }
 
 TEST_F(DataFileTest, ShortFileLeavesImageAndSplit) {

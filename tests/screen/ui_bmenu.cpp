@@ -179,3 +179,31 @@ TEST_F(BigList, TitleCommentsAndRestore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lists shorter than their window, down to no items at all: the cursor
+// stays on items that exist and nothing else can be chosen.
+TEST_F(BigList, ShortAndEmptyLists) {
+  {
+    zMenuData three = {3, ptrs.data(), nullptr, nullptr};
+    BigMenu m(kRow, kCol, 5, t_menu3_atr, all, three);
+    EXPECT_EQ(text(kRow + 4, kCol + 1, 10), std::string(10, ' '));
+    term.keys({key::PgDn, key::Enter});
+    EXPECT_EQ(m.select(1), 3) << "PgDn goes to the last item";
+    term.keys({key::Down, key::PgUp, key::PgDn, key::Down, key::F1});
+    EXPECT_EQ(m.select(0), 3 | MENU_HELP);
+  }
+  const char* const ghost[] = {"Ghost"};
+  zMenuData none = {0, ghost, nullptr, nullptr};
+  zBitVecX nothing(0);
+  BigMenu m(kRow, kCol, 5, t_menu3_atr, nothing, none);
+  term.keys({key::Down, key::Up, key::PgDn, key::PgUp, key::Enter, key::F1});
+  term.mouse(platform::M_LEFT_PRESS, kRow + 1, kCol + 2);
+  term.mouse(platform::M_LEFT_RELEASE, kRow + 1, kCol + 2);
+  term.key(key::Esc);
+  EXPECT_EQ(m.select(1), MENU_CLOSED) << "nothing to choose";
+  EXPECT_EQ(text(kRow + 1, kCol + 1, 2), "  ") << "no text where there is no item";
+}
+
+}  // namespace

@@ -206,6 +206,33 @@ TEST_F(Toolkit, EventQueueDropsUnaskedKindsAndTracksButtons) {
   EXPECT_EQ(ev.code, key::F1);
 }
 
+TEST_F(Toolkit, NewTimerReplacesOneAlreadyDueButNotRead) {
+  zEvent ev;
+  zEvent a;
+  a.kind = platform::EV_KEY;
+  a.code = 'a';
+  // A key waiting while the timer falls due: the key is read first.
+  zEQ.set_timer(1);
+  zEQ.post(a);
+  fclock.advance(100);
+  term.key('b');
+  ASSERT_TRUE(zEQ.get(ev));
+  ASSERT_EQ(ev.kind, platform::EV_KEY) << "the key came first";
+  zEQ.set_timer(0);
+  ASSERT_TRUE(zEQ.get(ev));
+  EXPECT_EQ(ev.code, 'b') << "the cancelled timer's event is gone";
+  zEQ.set_timer(2);
+  zEQ.post(a);
+  fclock.advance(100);
+  zEQ.get(ev);
+  zEQ.set_timer(5);
+  EXPECT_FALSE(zEQ.get(ev, platform::EV_ANY, false)) << "the new timer is not due yet";
+  term.pause(1000);
+  ASSERT_TRUE(zEQ.get(ev));
+  EXPECT_EQ(ev.kind, platform::EV_TIMER);
+  EXPECT_EQ(fclock.now_, 200 + 275);
+}
+
 TEST_F(Toolkit, WaitingBlocksWithTheTimeToTheNextClockEvent) {
   zEvent ev;
   term.key('a');

@@ -161,6 +161,12 @@ TEST(HardwareArithmetic, ClockShiftNearHarmonics) {
     }
     EXPECT_EQ(f, c.mhz);
   }
+  // A frequency that is no number has no harmonic near it.
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    double f = bad;
+    EXPECT_EQ(hw.rx_clk_shift(&f), 0) << bad;
+    EXPECT_EQ(hw.tx_clk_shift(&f), 0) << bad;
+  }
 }
 
 TEST_F(ImageCodec, DefaultsOfTheSmallObjectsPack) {

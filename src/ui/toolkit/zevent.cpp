@@ -13,6 +13,11 @@ std::int64_t now() { return platform::clock().now_ms(); }
 }  // namespace
 
 void zEventQueue::set_timer(int ticks) {
+  // A timer event that fell due but was not read yet belongs to the timer
+  // being replaced: it must not end whatever waits next.
+  pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                [](const zEvent& e) { return e.kind == platform::EV_TIMER; }),
+                 pending_.end());
   if (ticks <= 0) {
     timer_due_ms_ = -1;
     return;

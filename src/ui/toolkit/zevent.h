@@ -21,8 +21,8 @@ class zEventQueue {
   // at once when none is pending. Events of other kinds are dropped.
   bool get(zEvent& ev, int kinds = platform::EV_ANY, bool wait = true);
 
-  // One timer event after n ticks; a new call replaces the pending one; 0
-  // cancels.
+  // One timer event after n ticks; a new call replaces the pending one (also
+  // one already due but not read yet); 0 cancels.
   void set_timer(int ticks);
 
   // Put an event at the front (it is the next one read).
