@@ -58,14 +58,16 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--idle-seconds") == 0 && i + 1 < argc) idle_seconds = std::atoi(argv[++i]);
 
   e2e::TempDir dir;
+  // No settings file of the machine's user takes part in the figures.
+  const std::vector<std::string> env{"HOME=" + dir.path(), "XDG_CONFIG_HOME=" + dir.path() + "/config"};
   std::string program = TQ58_BINARY;
-  auto p = std::make_unique<e2e::Pty>(std::vector<std::string>{program}, std::vector<std::string>{}, dir.path());
+  auto p = std::make_unique<e2e::Pty>(std::vector<std::string>{program}, env, dir.path());
   bool real = p->wait_until([&] { return p->contains(" Files") || p->exited(); }, 3000) &&
               p->contains(" Files");
 #ifdef TQ58_TERM_DEMO
   if (!real) {
     program = TQ58_TERM_DEMO;
-    p = std::make_unique<e2e::Pty>(std::vector<std::string>{program}, std::vector<std::string>{}, dir.path());
+    p = std::make_unique<e2e::Pty>(std::vector<std::string>{program}, env, dir.path());
     p->wait_for_text("TQ58 terminal demo", 3000);
   }
 #endif
