@@ -1,6 +1,7 @@
 // The built program in a real terminal: start, header, usage notice,
 // Configure and quitting.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
 #include <iterator>
@@ -110,6 +111,17 @@ TEST(ShellE2E, ExitThroughTheMenuLeavesACleanTerminal) {
   e2e::TempDir dir;
   Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
   ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  // Ctrl+C and SIGINT are Ctrl-Break: they close a menu or page, never the
+  // program.
+  p.send(keys::CtrlC);
+  p.kill(SIGINT);
+  p.send(keys::F10);
+  ASSERT_TRUE(p.wait_for_text("Open File")) << p.dump();
+  p.send(keys::CtrlC);
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Open File"); })) << p.dump();
+  p.wait_quiet();
+  EXPECT_FALSE(p.exited());
+  EXPECT_EQ(p.text(2, 25, 24), "TQ58 for KR-52 -- v 2.10");
   p.send(keys::F10);
   ASSERT_TRUE(p.wait_for_text("Open File")) << p.dump();
   p.send(keys::Up);  // from Open File round to EXit
