@@ -249,9 +249,21 @@ bool NcursesTerminal::start(std::string& error) {
     error = "TERM is not set";
     return false;
   }
-  if (newterm(nullptr, stdout, stdin) == nullptr) {
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
     remove_handlers();
     error = std::string("cannot use the terminal type \"") + term + "\"";
+    return false;
+  }
+  // A screen of fixed cells needs a terminal that can place the cursor
+  // (not "dumb", not a printing terminal).
+  if (capability("cup").empty()) {
+    endwin();
+    delscreen(screen);
+    if (g_have_orig) tcsetattr(IN_FD, TCSANOW, &g_orig);
+    remove_handlers();
+    error = std::string("the terminal type \"") + term +
+            "\" cannot place the cursor; set TERM to the terminal's real type";
     return false;
   }
   raw();  // Ctrl+C, Ctrl+S, Ctrl+Z arrive as bytes

@@ -156,6 +156,18 @@ TEST(ShellE2E, StandardInputNotATerminal) {
   EXPECT_NE(r.err.find("not a terminal"), std::string::npos) << r.err;
 }
 
+// A terminal that cannot place the cursor would get an unreadable screen.
+TEST(ShellE2E, TerminalWithoutCursorAddressingIsRefused) {
+  e2e::TempDir dir;
+  std::vector<std::string> env = clean_env(dir);
+  env.push_back("TERM=dumb");
+  Pty p({TQ58_BINARY}, env, dir.path());
+  ASSERT_TRUE(p.wait_for_text("cannot place the cursor")) << p.dump();
+  EXPECT_EQ(p.exit_status(), 2);
+  EXPECT_FALSE(p.contains("Files"));
+  EXPECT_EQ(p.restore_problems(), "");
+}
+
 TEST(ShellE2E, MalformedSettingsLineIsReportedOnce) {
   e2e::TempDir dir;
   {
