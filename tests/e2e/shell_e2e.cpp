@@ -16,8 +16,10 @@ namespace keys = e2e::keys;
 namespace {
 
 // No settings file of the machine's user may take part.
-std::vector<std::string> clean_env(const e2e::TempDir& dir) {
-  return {"HOME=" + dir.path(), "XDG_CONFIG_HOME=" + dir.path() + "/config"};
+std::vector<std::string> clean_env(const e2e::TempDir& dir, const std::string& term = "") {
+  std::vector<std::string> env{"HOME=" + dir.path(), "XDG_CONFIG_HOME=" + dir.path() + "/config"};
+  if (!term.empty()) env.push_back("TERM=" + term);
+  return env;
 }
 
 std::vector<unsigned char> read_file(const std::string& path) {
@@ -159,9 +161,7 @@ TEST(ShellE2E, StandardInputNotATerminal) {
 // A terminal that cannot place the cursor would get an unreadable screen.
 TEST(ShellE2E, TerminalWithoutCursorAddressingIsRefused) {
   e2e::TempDir dir;
-  std::vector<std::string> env = clean_env(dir);
-  env.push_back("TERM=dumb");
-  Pty p({TQ58_BINARY}, env, dir.path());
+  Pty p({TQ58_BINARY}, clean_env(dir, "dumb"), dir.path());
   ASSERT_TRUE(p.wait_for_text("cannot place the cursor")) << p.dump();
   EXPECT_EQ(p.exit_status(), 2);
   EXPECT_FALSE(p.contains("Files"));
@@ -188,8 +188,7 @@ TEST(ShellE2E, MalformedSettingsLineIsReportedOnce) {
 // as F19.
 TEST(ShellE2E, LinuxConsoleIsLeftClean) {
   e2e::TempDir dir;
-  std::vector<std::string> env = clean_env(dir);
-  env.push_back("TERM=linux");
+  const std::vector<std::string> env = clean_env(dir, "linux");
   {
     Pty p({TQ58_BINARY}, env, dir.path());
     ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
