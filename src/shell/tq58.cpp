@@ -268,7 +268,12 @@ int tq58() {
   for (;;) {
     scr::cursor_on();
     int code = tui.source(ev, buttons, rewrite);
-    if (code == MENU_CLOSED || code == MENU_TIMER) continue;
+    if (code == MENU_CLOSED || code == MENU_TIMER) {
+      // A pull-down that closed took the message line with it, even when a
+      // mouse move had left the line alone before.
+      rewrite = 1;
+      continue;
+    }
     if (code == MENU_NOT_USED) {
       rewrite = 1;
       if (ev.kind != platform::EV_KEY || ev.code != key::CtrlF1) {

@@ -198,6 +198,15 @@ TEST_F(ShellMain, FilesCursorSkipsSeparators) {
   EXPECT_EQ(at(5).text(24, 0, 71), help_line);
 }
 
+TEST_F(ShellMain, HelpLineComesBackAfterAMenuOpenedAfterAMouseMove) {
+  // A plain mouse move leaves the message line alone; a pull-down opened
+  // after it still gives the help line back when it closes.
+  snap.mouse(platform::M_MOVE, 12, 40);
+  snap.keys({key::F10, key::Esc, key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_EQ(at(3).text(24, 0, 71), help_line);
+}
+
 TEST_F(ShellMain, SignallingVariantFollowsSubCpu) {
   apply_palette(0);  // Color: disabled items differ from normal ones
   snap.key(key::CtrlF1);
