@@ -109,4 +109,45 @@ TEST(ImageE2E, KnownDataFileShowsInTheHeaderPagesAndMenus) {
   EXPECT_EQ(p.restore_problems(), "");
 }
 
+TEST(ImageE2E, MouseDragOpensAPageAndTypedValuesAreClamped) {
+  e2e::TempDir dir;
+  Pty p({TQ58_BINARY}, {"HOME=" + dir.path(), "XDG_CONFIG_HOME=" + dir.path() + "/config"},
+        dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+
+  // Press on " Common" (column 8 of the bar), drag down the pull-down to
+  // Scanning (its third item, screen row 4) and let go there.
+  p.mouse_press(0, 9);
+  ASSERT_TRUE(p.wait_for_text("Hardware dependent data")) << p.dump();
+  for (int r = 1; r <= 4; ++r) p.mouse_drag(r, 10);
+  p.wait_quiet();
+  EXPECT_TRUE(p.contains("Scanning options")) << p.dump();
+  p.mouse_release(4, 10);
+  ASSERT_TRUE(p.wait_for_text("Scan Parameters")) << p.dump();
+  EXPECT_TRUE(line_has(p, "Dual Watch Timer", "1500 msecs")) << p.dump();
+  // A click on the line cycles its value; a right press leaves the page.
+  p.click(5, 24);
+  ASSERT_TRUE(p.wait_until([&] { return line_has(p, "Dual Watch Timer", "1750 msecs"); }))
+      << p.dump();
+  p.mouse_press(5, 24, true);
+  p.mouse_release(5, 24, true);
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Scan Parameters"); })) << p.dump();
+
+  // Option page, SQ Threshold (a dealer may set it): typing 15 stores 12.
+  open_page(p, "o", "SQ Threshold");
+  p.send("s");
+  p.send("15");
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_until([&] { return line_has(p, "SQ Threshold", "12"); })) << p.dump();
+  close_page(p, "SQ Threshold");
+
+  // The edits count: quitting asks first.
+  p.send(keys::CtrlF1);
+  ASSERT_TRUE(p.wait_for_text("Quit without saving?")) << p.dump();
+  p.send("y");
+  EXPECT_EQ(p.exit_status(), 0);
+  EXPECT_EQ(p.restore_problems(), "");
+}
+
 }  // namespace
