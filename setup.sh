@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Fresh Debian machine to running program: installs what is missing, builds,
 # installs tq58 and its data under /usr/local, and starts it on its default
-# data. Arguments are passed on to tq58.
+# data in the directory this was called from (where it keeps TQ58.CFG).
+# Arguments are passed on to tq58.
 set -euo pipefail
+here=$(pwd)
 cd "$(dirname "$0")"
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 if [ "$(id -u)" -eq 0 ]; then cmake --install build >/dev/null; else sudo cmake --install build >/dev/null; fi
-exec tq58 "$@"
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' build/CMakeCache.txt)
+cd "$here"
+exec "$prefix/bin/tq58" "$@"
