@@ -6,22 +6,21 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "image/image.h"
 #include "image/misc.h"
+#include "platform/system.h"
 #include "shell/globals.h"
 #include "shell/screen.h"
 #include "ui/toolkit/zwindows.h"
 
+// Path names only; the file system itself is asked through platform/.
 namespace fs = std::filesystem;
 
 namespace {
 
-bool is_file(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_regular_file(p, ec);
-}
+bool is_file(const fs::path& p) { return platform::file_size(p.string()) >= 0; }
 
 bool same_name(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -37,11 +36,11 @@ bool find_in(const fs::path& dir, const std::string& leaf, fs::path& found) {
     found = dir / leaf;
     return true;
   }
-  std::error_code ec;
-  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (same_name(it->path().filename().string(), leaf) && is_file(it->path())) {
-      found = dir / it->path().filename();
+  std::vector<platform::DirEntry> entries;
+  if (!platform::list_dir(dir.string(), entries)) return false;
+  for (const platform::DirEntry& e : entries) {
+    if (!e.is_dir && same_name(e.name, leaf) && is_file(dir / e.name)) {
+      found = dir / e.name;
       return true;
     }
   }

@@ -2,11 +2,10 @@
 // line, then the main screen until the user quits.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "platform/system.h"
 #include "platform/terminal.h"
 #include "platform/tty.h"
 #include "shell/cmdline.h"
@@ -18,7 +17,7 @@
 
 namespace {
 
-std::filesystem::path start_dir;
+std::string start_dir;
 platform::Terminal* term = nullptr;
 
 // Puts the terminal back and returns to the directory the program started
@@ -30,10 +29,7 @@ void leave() {
     t->shutdown();
     platform::set_terminal(nullptr);
   }
-  if (!start_dir.empty()) {
-    std::error_code ec;
-    std::filesystem::current_path(start_dir, ec);
-  }
+  if (!start_dir.empty()) platform::set_current_dir(start_dir);
 }
 
 [[noreturn]] void usage(int n) {
@@ -45,8 +41,7 @@ void leave() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::error_code ec;
-  start_dir = std::filesystem::current_path(ec);
+  start_dir = platform::current_dir();
   if (!platform::stdin_is_terminal()) {
     std::fprintf(stderr, "tq58: standard input is not a terminal; run tq58 in a terminal window\n");
     return 2;
