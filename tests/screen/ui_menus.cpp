@@ -2,6 +2,7 @@
 // run on the program's own menu tables.
 #include <gtest/gtest.h>
 
+#include "shell/screen.h"
 #include "support/scripted.h"
 #include "ui/mensys.h"
 #include "ui/menu.h"
@@ -9,60 +10,12 @@
 
 namespace {
 
-// The program's menu tables (colour palette of menu_atr and msg_atr).
-unsigned char t_menu_atr[6] = {0x01, 0x31, 0x13, 0x38, 0x34, 0};
-unsigned char t_msg_atr[6] = {0x00, 0x4F, 0x1F, 0x00, 0x00, 0};
-unsigned char t_main_atr[6] = {0x00, 0x71, 0x7F, 0x3E, 0x7F, 0};
-
+// The program's own menu tables, in the Color palette.
+const unsigned char* const t_menu_atr = menu_atr;
+const unsigned char* const t_msg_atr = msg_atr;
+const unsigned char* const t_main_atr = main_atr;
+const zBitVec16* const accept_page = menu_spec_page.allowed;
 #define SEP "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-
-const char* const top_line[] = {" Files", " Common", " Signalling", " Help", " Radio", " ChAnnel"};
-const std::uint16_t tlab[] = {hotkey('F', 0), hotkey('C', 0), hotkey('S', 0),
-                              hotkey('H', 0), hotkey('R', 0), hotkey('A', 2)};
-const zMenuData mbar = {6, top_line, nullptr, tlab};
-
-const char* const file_opts[] = {"Open File", "Save File", SEP, "Print", SEP, "Configure", SEP, "EXit"};
-const char* const file_cmts[] = {"Retrieve screen data from disk", "Save screen data to disk", "",
-                                 "Print Parameters", "", "Configure TQ58", "", "Return to DOS"};
-const std::uint16_t file_hot[] = {hotkey('O', 0), hotkey('S', 0), 0, hotkey('P', 0),
-                                  0, hotkey('C', 0), 0, hotkey('X', 1)};
-const char* const common_opts[] = {"Hardware", "Option", "Scanning", "Power Saving",
-                                   "Front Panel", "Marketing", "MIscellaneous"};
-const char* const common_cmts[] = {"Hardware dependent data", "Accessories...", "Scanning options",
-                                   "Power Saving parameters", "Front Panel options",
-                                   "Market related parameters", "Miscellaneous parameters/options"};
-const std::uint16_t common_hot[] = {hotkey('H', 0), hotkey('O', 0), hotkey('S', 0), hotkey('P', 0),
-                                    hotkey('F', 0), hotkey('M', 0), hotkey('I', 1)};
-const char* const signal_opts[] = {"ANI", "DTMF", "DTMF Code", "Paging Code", "2Tone", "2Tone Table"};
-const char* const signal_cmts[] = {"ANI Timing and Code", "DTMF Timing and Parameters", "DTMF Code",
-                                   "Paging Code", "2 Tone Parameters", "2 Tone Frequency Table"};
-const std::uint16_t signal_hot[] = {hotkey('A', 0), hotkey('D', 0), hotkey('C', 5),
-                                    hotkey('P', 0), hotkey('2', 0), hotkey('T', 1)};
-const char* const help_opts[] = {"Info", "Other"};
-const char* const help_cmts[] = {"Information on TQ58", "Help"};
-const std::uint16_t help_hot[] = {hotkey('I', 0), hotkey('O', 0)};
-const char* const radio_opts[] = {"Upload", "Download"};
-const char* const radio_cmts[] = {"Read data from radio", "Program radio with data"};
-const std::uint16_t radio_hot[] = {hotkey('U', 0), hotkey('D', 0)};
-const char* const group_opts[] = {"Channel Allocations", "TX Clock Shift", "RX Clock Shift", "CHannel KORA"};
-const char* const group_cmts[] = {"Change Group to Channel Number Allocations", "Edit Channels TX Clock Shift",
-                                  "Edit Channels RX Clock Shift", "Select Channels KORA function"};
-const std::uint16_t group_hot[] = {hotkey('C', 0), hotkey('T', 0), hotkey('R', 0), hotkey('H', 1)};
-
-const zMenuData file_menu = {8, file_opts, file_cmts, file_hot};
-const zMenuData data_menu = {7, common_opts, common_cmts, common_hot};
-const zMenuData signal_menu = {6, signal_opts, signal_cmts, signal_hot};
-const zMenuData help_menu = {2, help_opts, help_cmts, help_hot};
-const zMenuData radio_menu = {2, radio_opts, radio_cmts, radio_hot};
-const zMenuData group_menu = {4, group_opts, group_cmts, group_hot};
-const zMenuData* const menus[6] = {&file_menu, &data_menu, &signal_menu, &help_menu, &radio_menu, &group_menu};
-const int initkeys[6] = {0x2100, 0x2E00, 0x1F00, 0x2300, 0x1300, 0x1E00};
-const zBitVec16 accept_page[6] = {0xAB, 0x7F, 0x0F, 0x03, 0x03, 0x0F};
-const zBitVec16 accept_2tone[6] = {0xAB, 0x7F, 0x37, 0x03, 0x03, 0x0F};
-const zMenSysSpec menu_spec_page = {&mbar, t_menu_atr, accept_page, menus, initkeys};
-const zMenSysSpec menu_spec_2tone = {&mbar, t_menu_atr, accept_2tone, menus, initkeys};
-const zScreenSpec scr_spec = {1, 0, 23, 79, t_main_atr};
-const zScreenSpec msg_spec = {24, 0, 1, 80, t_msg_atr};
 const char* const kHelpLine = "F1 for Help   F2 for Next Group   F3 for DCS Complement   F10 for Menus";
 
 // Label columns on the bar.
@@ -72,11 +25,13 @@ class Menus : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    apply_palette(0);
     msg = std::make_unique<zScreenArea>(msg_spec);
     msg->clear();
   }
   void TearDown() override {
     msg.reset();
+    apply_palette(1);  // the palette at program load
     ScreenTest::TearDown();
   }
   // Runs one event (and what the script holds after it) through the system.
