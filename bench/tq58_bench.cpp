@@ -17,6 +17,7 @@
 #include <string>
 
 #include "harness.h"
+#include "tq58_env.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
 
   e2e::TempDir dir;
   // No settings file of the machine's user takes part in the figures.
-  const std::vector<std::string> env{"HOME=" + dir.path(), "XDG_CONFIG_HOME=" + dir.path() + "/config"};
+  const std::vector<std::string> env = e2e::clean_env(dir);
   std::string program = TQ58_BINARY;
   auto p = std::make_unique<e2e::Pty>(std::vector<std::string>{program}, env, dir.path());
   bool real = p->wait_until([&] { return p->contains(" Files") || p->exited(); }, 3000) &&

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "tq58_env.h"
 
 using e2e::Pty;
 namespace keys = e2e::keys;
@@ -63,7 +64,7 @@ TEST(ImageE2E, KnownDataFileShowsInTheHeaderPagesAndMenus) {
   e2e::TempDir dir;
   ASSERT_FALSE(write_radio_file(dir).empty());
   Pty p({TQ58_BINARY, "radio.k52"},
-        {"HOME=" + dir.path(), "XDG_CONFIG_HOME=" + dir.path() + "/config"}, dir.path());
+        e2e::clean_env(dir), dir.path());
   ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
   p.wait_quiet();
 
@@ -111,7 +112,7 @@ TEST(ImageE2E, KnownDataFileShowsInTheHeaderPagesAndMenus) {
 
 TEST(ImageE2E, MouseDragOpensAPageAndTypedValuesAreClamped) {
   e2e::TempDir dir;
-  Pty p({TQ58_BINARY}, {"HOME=" + dir.path(), "XDG_CONFIG_HOME=" + dir.path() + "/config"},
+  Pty p({TQ58_BINARY}, e2e::clean_env(dir),
         dir.path());
   ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
   p.wait_quiet();

@@ -9,18 +9,14 @@
 #include <vector>
 
 #include "harness.h"
+#include "tq58_env.h"
 
 using e2e::Pty;
 namespace keys = e2e::keys;
 
 namespace {
 
-// No settings file of the machine's user may take part.
-std::vector<std::string> clean_env(const e2e::TempDir& dir, const std::string& term = "") {
-  std::vector<std::string> env{"HOME=" + dir.path(), "XDG_CONFIG_HOME=" + dir.path() + "/config"};
-  if (!term.empty()) env.push_back("TERM=" + term);
-  return env;
-}
+using e2e::clean_env;
 
 std::vector<unsigned char> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
