@@ -14,4 +14,4 @@ cmake --build "$build" --target image_fuzz default_data
 corpus="$build/fuzz-corpus/image"
 mkdir -p "$corpus"
 "$build/tests/fuzz/image_fuzz" -max_total_time="$secs" -max_len=2056 -print_final_stats=1 \
-  "$corpus" "$build/data"
+  "$corpus" "$build/share/tq58"

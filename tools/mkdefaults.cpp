@@ -7,13 +7,14 @@
 #include "files/datafile.h"
 #include "image/front.h"
 #include "image/hardware.h"
-#include "image/hooks.h"
 #include "image/image.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
-#include "shell/globals.h"
+#include "objects/hooks.h"
+#include "objects/objects.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -38,11 +39,10 @@ bool write_file(const std::string& path, const unsigned char* image, double spli
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
   for (const DefaultFile& d : default_files) {
-    reset_globals();
-    reset_objects();
+    reset_program_state();
     hardware.band = static_cast<std::int16_t>(d.band);
     hardware.set_defaults(d.band);
-    on_band_change(d.band);  // channels on the band's default frequency
+    band_changed(d.band);  // channels on the band's default frequency
     unsigned char image[IMAGE_SIZE] = {};
     format(image);
     const std::string path = dir + "/" + d.name;

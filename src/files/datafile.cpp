@@ -11,8 +11,8 @@
 #include "image/image.h"
 #include "image/misc.h"
 #include "platform/system.h"
-#include "shell/globals.h"
-#include "shell/screen.h"
+#include "state/globals.h"
+#include "ui/colors.h"
 #include "ui/toolkit/zwindows.h"
 
 // Path names only; the file system itself is asked through platform/.
@@ -68,8 +68,9 @@ std::string find_data_file(const char* name) {
   fs::path found;
   if (leaf.empty()) return name;
   if (given.has_parent_path()) return find_in(given.parent_path(), leaf, found) ? found.string() : name;
-  for (const char* dir : {"", TQ58_DATADIR, TQ58_BUILD_DATADIR})
-    if (find_in(dir, leaf, found)) return found.string();
+  if (find_in("", leaf, found)) return found.string();
+  const std::string shipped = platform::data_dir();
+  if (!shipped.empty() && find_in(shipped, leaf, found)) return found.string();
   return name;
 }
 

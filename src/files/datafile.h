@@ -12,8 +12,8 @@ constexpr int SPLIT_BYTES = 8;
 constexpr int DATA_FILE_SIZE = DATA_RECORD * DATA_RECORDS + SPLIT_BYTES;  // 2056
 
 // The file to open for a name: a name with a directory part as given; a bare
-// name in the current directory first, then in the installed data
-// directory, then in the build tree's data directory. Within each place the
+// name in the current directory first, then in the program's data
+// directory (share/tq58 beside its bin/). Within each place the
 // name matches regardless of letter case, as on the DOS file system the
 // names come from. A name found nowhere comes back unchanged.
 std::string find_data_file(const char* name);

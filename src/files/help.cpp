@@ -1,6 +1,12 @@
 #include "files/help.h"
 
-Help help;
+#include "ui/help.h"
+
+Help::Help() {
+  set_help_viewer([this](int topic) { display(topic); });
+}
+
+Help::~Help() { set_help_viewer(nullptr); }
 
 void Help::display(int topic) {
   last_topic = topic;

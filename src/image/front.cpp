@@ -1,8 +1,13 @@
 #include "image/front.h"
 
 #include "image/bitfield.h"
+#include "state/globals.h"
 
 FrontParams front;
+
+namespace {
+[[maybe_unused]] const bool registered = add_state_reset([] { front = FrontParams(); });
+}  // namespace
 
 namespace {
 using F = BitField<FrontParams>;

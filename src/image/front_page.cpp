@@ -1,7 +1,8 @@
 // The Front Panel page: lines 1-5 toggle, lines 6-10 cycle through the key
 // functions.
 #include "image/front.h"
-#include "image/page.h"
+#include "image/edit.h"
+#include "ui/page.h"
 #include "ui/menu.h"
 
 namespace {
@@ -31,11 +32,11 @@ const PageLine front_lines[] = {
 
 const PageSpec front_spec{
     .row = 5, .col = 20, .value_col = 16, .line_len = 29, .title = "Front Panel",
-    .help_base = 110, .lines = front_lines, .allowed = [] { return zBitVec16(0x3FF); }};
+    .help_base = 110, .lines = front_lines};
 
 Page front_page(front_spec);
 
 }  // namespace
 
-void FrontParams::edit() { front_page.run(); }
+void FrontParams::edit() { edit_page(front_page); }
 void FrontParams::gen_menu(int item) { front_page.gen(item); }

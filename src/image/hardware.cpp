@@ -3,8 +3,13 @@
 #include <cmath>
 
 #include "image/misc.h"
+#include "state/globals.h"
 
 Hardware hardware;
+
+namespace {
+[[maybe_unused]] const bool registered = add_state_reset([] { hardware = Hardware(); });
+}  // namespace
 
 namespace {
 

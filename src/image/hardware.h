@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "image/values.h"
+#include "ui/values.h"
 
 inline constexpr const char* band_str[] = {"VHF", "UHF"};
 inline constexpr double lo_freq[] = {134.0, 400.0};

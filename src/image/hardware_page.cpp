@@ -6,9 +6,10 @@
 
 #include "image/hardware.h"
 #include "image/hooks.h"
-#include "image/page.h"
-#include "shell/globals.h"
-#include "shell/screen.h"
+#include "image/edit.h"
+#include "ui/page.h"
+#include "state/globals.h"
+#include "ui/colors.h"
 #include "ui/menu.h"
 #include "ui/toolkit/zwindows.h"
 
@@ -95,14 +96,14 @@ const PageLine hw_lines[] = {
 const PageSpec hw_spec{
     .row = 5, .col = 5, .value_col = 21, .line_len = 33, .title = "Hardware Parameters",
     .help_base = 49, .lines = hw_lines,
-    .allowed = [] { return zBitVec16(privilege == 1 ? 0xFF : 0x01); },
+    .allowed = [] { return privilege == 1 ? all_lines(std::size(hw_lines)) : all_lines(1); },
     .shadow = true, .timer_closes = true, .hot_keys = false};
 
 Page hw_page(hw_spec);
 
 }  // namespace
 
-void Hardware::edit() { hw_page.run(); }
+void Hardware::edit() { edit_page(hw_page); }
 void Hardware::gen_opt(int item) { hw_page.gen(item); }
 
 void Hardware::disp_params() const {

@@ -1,11 +1,26 @@
 #include "image/hooks.h"
 
-#include "shell/globals.h"
+#include "image/option.h"
 
-void on_subcpu_change(int) {}
+namespace {
+ImageHooks installed;
+}  // namespace
 
-void on_memory_change() {}
+void set_image_hooks(const ImageHooks& hooks) { installed = hooks; }
 
-void on_band_change(int) {}
+void on_subcpu_change(int subcpu) {
+  if (installed.subcpu_change) installed.subcpu_change(subcpu);
+}
 
-int allocated_channels() { return mem_size == 1 ? 102 : 40; }
+void on_memory_change() {
+  if (installed.memory_change) installed.memory_change();
+}
+
+void on_band_change(int band) {
+  if (installed.band_change) installed.band_change(band);
+}
+
+int allocated_channels() {
+  if (installed.allocated_channels) return installed.allocated_channels();
+  return mem_size == 1 ? 102 : 40;
+}

@@ -1,5 +1,4 @@
-// The radio's EEPROM image and the driver that moves it to and from the
-// parameter objects.
+// The radio's EEPROM image: its size, byte map and checksums.
 //
 // Byte map (decimal offsets; "kept" bytes are never written by the program,
 // so data it does not interpret travels unchanged from the radio to a file
@@ -24,15 +23,6 @@ constexpr int BASE_SIZE = 1024;
 
 // The image as last packed, loaded or uploaded. All zero at start.
 extern unsigned char eeprom_data[IMAGE_SIZE];
-
-// Unpack the whole image into every parameter object.
-void extract(unsigned char* image);
-// Clear the owned bytes, pack every object into the image and write the
-// checksums (the extension checksum only when mem_size is 1).
-void format(unsigned char* image);
-// Every parameter object back to its constructor's defaults (the
-// default-data writer, tests).
-void reset_objects();
 
 // The 16-bit wrap-around sum of count little-endian words.
 unsigned word_sum(const unsigned char* data, int count);

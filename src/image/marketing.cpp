@@ -3,8 +3,13 @@
 #include <cstring>
 
 #include "image/digits.h"
+#include "state/globals.h"
 
 MarketingParams mkt;
+
+namespace {
+[[maybe_unused]] const bool registered = add_state_reset([] { mkt = MarketingParams(); });
+}  // namespace
 
 namespace {
 constexpr int MARKET_APP = 0x3F4;

@@ -25,3 +25,6 @@ class MarketingParams {
 };
 
 extern MarketingParams mkt;
+
+// The number of items of the marketing page.
+inline constexpr std::int16_t mkt_options = 2;

@@ -3,8 +3,9 @@
 #include <iterator>
 
 #include "image/marketing.h"
-#include "image/page.h"
-#include "shell/globals.h"
+#include "image/edit.h"
+#include "ui/page.h"
+#include "state/globals.h"
 #include "ui/menu.h"
 #include "ui/toolkit/zscreen.h"
 
@@ -21,7 +22,7 @@ const PageLine mkt_lines[] = {
      [] { return format_value("%-8.9s", mkt.serial); }},
 };
 
-constexpr zBitVec16 mkt_manufacturer(0x01), mkt_dealer(0x01);
+constexpr zBitVec16 mkt_manufacturer = all_lines(1), mkt_dealer = all_lines(1);
 
 const PageSpec mkt_spec{
     .row = 6, .col = 20, .value_col = 20, .line_len = 36, .title = "Marketing Parameters", .help_base = 120,
@@ -32,7 +33,7 @@ Page mkt_page(mkt_spec);
 
 }  // namespace
 
-void MarketingParams::edit() { mkt_page.run(); }
+void MarketingParams::edit() { edit_page(mkt_page); }
 void MarketingParams::gen_menu(int item) { mkt_page.gen(item); }
 
 void MarketingParams::disp_params() const {

@@ -1,8 +1,13 @@
 #include "image/misc.h"
 
 #include "image/bitfield.h"
+#include "state/globals.h"
 
 MiscParams misc;
+
+namespace {
+[[maybe_unused]] const bool registered = add_state_reset([] { misc = MiscParams(); });
+}  // namespace
 
 namespace {
 using F = BitField<MiscParams>;

@@ -2,8 +2,9 @@
 // header.
 #include "image/hooks.h"
 #include "image/misc.h"
-#include "image/page.h"
-#include "shell/screen.h"
+#include "image/edit.h"
+#include "ui/page.h"
+#include "ui/colors.h"
 #include "ui/menu.h"
 
 namespace {
@@ -69,11 +70,11 @@ const PageLine ps_lines[] = {
 
 const PageSpec misc_spec{
     .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Miscellaneous",
-    .help_base = 122, .lines = misc_lines, .allowed = [] { return zBitVec16(0x1FF); }};
+    .help_base = 122, .lines = misc_lines};
 
 const PageSpec ps_spec{
     .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Power Saving",
-    .help_base = 105, .lines = ps_lines, .allowed = [] { return zBitVec16(0x1F); }};
+    .help_base = 105, .lines = ps_lines};
 
 Page misc_page(misc_spec);
 
@@ -81,9 +82,9 @@ Page ps_page(ps_spec);
 
 }  // namespace
 
-void MiscParams::edit() { misc_page.run(); }
+void MiscParams::edit() { edit_page(misc_page); }
 void MiscParams::gen_menu(int item) { misc_page.gen(item); }
-void MiscParams::psedit() { ps_page.run(); }
+void MiscParams::psedit() { edit_page(ps_page); }
 void MiscParams::gen_ps_menu(int item) { ps_page.gen(item); }
 
 void MiscParams::disp_params() const {

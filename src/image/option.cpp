@@ -1,9 +1,17 @@
 #include "image/option.h"
 
 #include "image/bitfield.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 OptionParams option;
+std::int16_t mem_size = 0;
+
+namespace {
+[[maybe_unused]] const bool registered = add_state_reset([] {
+  option = OptionParams();
+  mem_size = 0;
+});
+}  // namespace
 
 namespace {
 using F = BitField<OptionParams>;

@@ -35,3 +35,7 @@ class OptionParams {
 };
 
 extern OptionParams option;
+
+// 1 = 2048-byte radio (extended EEPROM), 0 = 1024 bytes; set while unpacking
+// and by an upload.
+extern std::int16_t mem_size;

@@ -6,8 +6,9 @@
 // Device share N: the first match wins, so N always chooses Scan List.
 #include "image/hooks.h"
 #include "image/option.h"
-#include "image/page.h"
-#include "shell/globals.h"
+#include "image/edit.h"
+#include "ui/page.h"
+#include "state/globals.h"
 #include "ui/menu.h"
 
 namespace {
@@ -69,8 +70,8 @@ const PageLine option_lines[] = {
 // The manufacturer has every line; the dealer the first seven, and the
 // encryption function too when the radio has the device.
 zBitVec16 option_allowed() {
-  if (privilege == 1) return 0xFFF;
-  return option.encryption_device == 0 ? 0xFF : 0x7F;
+  if (privilege == 1) return all_lines(std::size(option_lines));
+  return all_lines(option.encryption_device == 0 ? 8 : 7);
 }
 
 const PageSpec option_spec{
@@ -82,7 +83,7 @@ Page option_page(option_spec);
 }  // namespace
 
 int OptionParams::edit() {
-  option_page.run();
+  edit_page(option_page);
   if (mem_xchg) {
     on_memory_change();
     mem_xchg = 1;  // the main loop redraws the channel grid

@@ -1,8 +1,13 @@
 #include "image/scan.h"
 
 #include "image/bitfield.h"
+#include "state/globals.h"
 
 ScanParams scan;
+
+namespace {
+[[maybe_unused]] const bool registered = add_state_reset([] { scan = ScanParams(); });
+}  // namespace
 
 namespace {
 using F = BitField<ScanParams>;

@@ -1,5 +1,6 @@
 // The Scan Parameters page: every line is chosen, never typed.
-#include "image/page.h"
+#include "image/edit.h"
+#include "ui/page.h"
 #include "image/scan.h"
 #include "ui/menu.h"
 
@@ -28,11 +29,11 @@ const PageLine scan_lines[] = {
 
 const PageSpec scan_spec{
     .row = 4, .col = 20, .value_col = 20, .line_len = 39, .title = "Scan Parameters",
-    .help_base = 99, .lines = scan_lines, .allowed = [] { return zBitVec16(0x3F); }};
+    .help_base = 99, .lines = scan_lines};
 
 Page scan_page(scan_spec);
 
 }  // namespace
 
-void ScanParams::edit() { scan_page.run(); }
+void ScanParams::edit() { edit_page(scan_page); }
 void ScanParams::gen_menu(int item) { scan_page.gen(item); }

@@ -17,6 +17,20 @@ std::string current_dir() {
 
 bool set_current_dir(const std::string& path) { return !path.empty() && chdir(path.c_str()) == 0; }
 
+std::string executable_dir() {
+  std::string buf(PATH_MAX, '\0');
+  const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return {};
+  buf.resize(static_cast<std::size_t>(n));
+  const std::size_t slash = buf.rfind('/');
+  return slash == std::string::npos ? std::string() : buf.substr(0, slash ? slash : 1);
+}
+
+std::string data_dir() {
+  const std::string bin = executable_dir();
+  return bin.empty() ? std::string() : bin + "/../share/tq58";
+}
+
 bool file_exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;

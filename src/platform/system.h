@@ -13,6 +13,14 @@ std::string current_dir();
 // Changes the current directory; false (and nothing changed) on failure.
 bool set_current_dir(const std::string& path);
 
+// The directory of the running program's own executable, "" when it cannot
+// be told.
+std::string executable_dir();
+// Where the program's shipped read-only files are: share/tq58 beside the
+// executable's bin/ directory (an install under any prefix, and the build
+// tree, which is laid out the same way).
+std::string data_dir();
+
 bool file_exists(const std::string& path);  // anything by that name
 bool is_directory(const std::string& path);
 // Size in bytes of a regular file, -1 when there is none by that name.

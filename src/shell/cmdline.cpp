@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/globals.h"
+#include "state/globals.h"
 
 const char* const usage_msgs[USAGE_MSGS] = {
     "",

@@ -4,9 +4,14 @@
 #include <cstring>
 
 #include "shell/screen.h"
+#include "state/globals.h"
 
 const char* const CONFIG_FILE = "TQ58.CFG";
 std::int16_t display_type = 1;
+
+namespace {
+[[maybe_unused]] const bool registered = add_state_reset([] { display_type = 1; });
+}  // namespace
 
 void read_config() {
   unsigned char buf[CONFIG_SIZE];

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "shell/config.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/screen.h"
 #include "ui/menu.h"
 

@@ -6,7 +6,7 @@
 #include "platform/keys.h"
 #include "shell/cmdline.h"
 #include "shell/password.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/toolkit/zevent.h"
 #include "shell/screen.h"
 #include "ui/toolkit/zwindows.h"

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "files/help.h"
+#include "objects/hooks.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
 #include "platform/tty.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
 #include "shell/password.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "shell/tq58.h"
 #include "ui/toolkit/zscreen.h"
 
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
   if (!term) return 2;  // the reason is on standard error already
   platform::set_terminal(term);
   std::atexit(leave);
+  install_object_hooks();
+  Help help;
 
   show_settings_problems(problems);
   // The password prompt, if any, starts at the top left of the console.

@@ -4,12 +4,7 @@
 
 #include <cstring>
 
-zColorSet main_atr, menu_atr, msg_atr, warning_atr, upload_atr, download_atr, save_atr,
-    retrieve_atr, channel_atr, menu1_atr, menu2_atr, menu3_atr;
-
-unsigned char* const color_sets[COLOR_SETS] = {
-    main_atr, menu_atr, msg_atr, warning_atr, upload_atr, download_atr,
-    save_atr, retrieve_atr, channel_atr, menu1_atr, menu2_atr, menu3_atr};
+#include "state/globals.h"
 
 const unsigned char palettes[2][COLOR_SETS][5] = {
     {   // Color
@@ -51,10 +46,8 @@ namespace {
 // The sets hold the Mono presets (the display type of a first start) from
 // program load on; read_config replaces them before anything is drawn.
 [[maybe_unused]] const bool mono_at_load = (apply_palette(1), true);
+[[maybe_unused]] const bool mono_at_reset = add_state_reset([] { apply_palette(1); });
 }  // namespace
-
-const zScreenSpec scr_spec = {1, 0, 23, 79, main_atr};
-const zScreenSpec msg_spec = {24, 0, 1, 80, msg_atr};
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "files/datafile.h"
-#include "files/help.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
+#include "objects/objects.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
@@ -17,21 +17,23 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "shell/config.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/screen.h"
+#include "ui/help.h"
 #include "ui/menu.h"
 #include "ui/mensys.h"
 #include "ui/toolkit/zclock.h"
-#include "ui/toolkit/ztui.h"
+#include "ui/ztui.h"
 #include "ui/toolkit/zwindows.h"
 
-const char* const VERSION = "2.10";
+const char* const VERSION = TQ58_VERSION;
 const char* const help_line =
     "F1 for Help   F2 for Next Group   F3 for DCS Complement   F10 for Menus";
 
 namespace {
 
 int first_entry = 1;
+[[maybe_unused]] const bool registered = add_state_reset([] { first_entry = 1; });
 
 constexpr int CMD_EXIT = 0x108;
 
@@ -76,7 +78,7 @@ Outcome run_front() { front.edit(); return GO_ON; }
 Outcome run_marketing() { mkt.edit(); return GO_ON; }
 Outcome run_misc() { misc.edit(); return GO_ON; }
 Outcome run_about() { about(); return GO_ON; }
-Outcome run_other_help() { help.display(1); return GO_ON; }
+Outcome run_other_help() { show_help(1); return GO_ON; }
 
 const Command commands[] = {
     {0x101, "disc_load", nullptr},
@@ -238,8 +240,6 @@ void about() {
   box.wait();
 }
 
-void tq58_reset() { first_entry = 1; }
-
 int tq58() {
   if (first_entry) first_call();
   reset_vsb = 1;
@@ -283,7 +283,7 @@ int tq58() {
         continue;
       }
     } else if (code & MENU_HELP) {
-      if (int topic = help_topic(code)) help.display(topic);
+      if (int topic = help_topic(code)) show_help(topic);
       continue;
     } else if (code != CMD_EXIT) {
       scr::cursor_off();

@@ -1,7 +1,7 @@
 // The main UI function and the status header.
 #pragma once
 
-extern const char* const VERSION;    // "2.10"
+extern const char* const VERSION;    // the project version, "2.10"
 extern const char* const help_line;  // the message line of the main screen
 
 // Builds the main screen, runs the event loop and tears the screen down
@@ -21,7 +21,3 @@ int help_topic(int request);
 
 // count_10ms: iterations of an empty counting loop per 1/100 s.
 void calibrate();
-
-// Back to the state at program load: the next tq58() does the first-call
-// work again (tests).
-void tq58_reset();

@@ -23,7 +23,7 @@ std::vector<unsigned char> read_file(const std::string& path) {
 
 // The UHF default file with Sub CPU "2Tone" and serial number 98765*.
 std::string write_radio_file(const e2e::TempDir& dir) {
-  std::vector<unsigned char> f = read_file(std::string(TQ58_BINARY_DIR) + "/data/defaultu.k52");
+  std::vector<unsigned char> f = read_file(std::string(TQ58_BINARY_DIR) + "/share/tq58/defaultu.k52");
   EXPECT_EQ(f.size(), 2056u);
   if (f.size() != 2056u) return {};
   f[0x11] &= static_cast<unsigned char>(~0x01);  // a sub CPU is fitted

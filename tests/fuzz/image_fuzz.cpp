@@ -11,11 +11,12 @@
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
+#include "objects/objects.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ void draw_every_line() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reset_globals();
-  reset_objects();
+  reset_program_state();
   unsigned char image[IMAGE_SIZE] = {};
   std::memcpy(image, data, std::min<std::size_t>(size, IMAGE_SIZE));
   if (size >= IMAGE_SIZE + SPLIT_BYTES) misc.split = split_from_bytes(data + IMAGE_SIZE);

@@ -84,7 +84,7 @@ TEST_F(DataFileTest, DefaultFilesAreFoundOutsideTheCurrentDirectory) {
   struct Case { const char* name; int band; double split; };
   const Case cases[] = {{"DEFAULTV.K52", 0, 0.0}, {"defaultv.k52", 0, 0.0}, {"defaultu.k52", 1, 5.0}};
   for (const Case& c : cases) {
-    reset_objects();
+    reset_program_state();
     misc.split = 33.0;
     ASSERT_EQ(disc_read(c.name), 1) << c.name;
     extract(eeprom_data);

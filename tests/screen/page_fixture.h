@@ -1,5 +1,5 @@
 // Parameter pages on the cell buffer: objects and globals fresh for every
-// test, the colour palette applied, the help viewer's record cleared. The
+// test (the base fixture resets them), the colour palette applied. The
 // pages are modal, so the script carries snapshot marks: when the page asks
 // for the event after a mark, the screen is copied for the test to read.
 #pragma once
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "files/help.h"
 #include "image/image.h"
+#include "objects/objects.h"
 #include "platform/keys.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/screen.h"
 #include "support/scripted.h"
 
@@ -41,9 +41,6 @@ class PageTest : public ScreenTest {
     st.clock = &fclock;
     platform::set_terminal(&st);
     apply_palette(0);
-    reset_globals();
-    reset_objects();
-    help = Help();
   }
   void key(int code) { st.key(code); }
   void keys(const std::string& s) { st.text(s); }

@@ -4,6 +4,7 @@
 #include "image/front.h"
 #include "image/marketing.h"
 #include "image/misc.h"
+#include "image/option.h"
 #include "page_fixture.h"
 
 namespace {

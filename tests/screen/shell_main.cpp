@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "files/datafile.h"
-#include "files/help.h"
 #include "image/hardware.h"
 #include "image/image.h"
+#include "objects/objects.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
 #include "platform/keys.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/password.h"
 #include "shell/screen.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "shell/tq58.h"
 #include "support/scripted.h"
 #include "ui/toolkit/zscreen.h"
@@ -60,10 +60,7 @@ class ShellMain : public ScreenTest {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     fs::current_path(dir_);
-    reset_globals();
-    reset_objects();
-    tq58_reset();
-    help = Help();
+    reset_program_state();
     display_type = 1;
     apply_palette(1);
     set_settings(Settings());
@@ -74,8 +71,7 @@ class ShellMain : public ScreenTest {
     fs::remove_all(dir_);
     display_type = 1;
     apply_palette(1);
-    reset_globals();
-    reset_objects();
+    reset_program_state();
     ScreenTest::TearDown();
   }
   // The default data file the first call loads, from the objects' defaults.
@@ -245,7 +241,7 @@ TEST_F(ShellMain, SubCpuChangeOnTheOptionPageRebuildsWithTheOtherVariant) {
 
 TEST_F(ShellMain, BandChangeReloadsThatBandsDefaultFileOnce) {
   // The UHF default file of this directory carries a serial number of its own.
-  reset_objects();
+  reset_program_state();
   hardware.band = 1;
   hardware.set_defaults(1);
   std::strcpy(mkt.serial, "424242");
@@ -256,7 +252,7 @@ TEST_F(ShellMain, BandChangeReloadsThatBandsDefaultFileOnce) {
     out.write(reinterpret_cast<const char*>(image), IMAGE_SIZE);
     out.write("\0\0\0\0\0\0\0\0", SPLIT_BYTES);
   }
-  reset_objects();
+  reset_program_state();
 
   // Hardware, Freq Band, confirm, leave the page.
   snap.keys({key::AltC, key::Enter, key::Enter, key::Enter, key::Esc, key::CtrlF1});
@@ -301,14 +297,14 @@ TEST_F(ShellMain, HelpRequestsOnMenuItems) {
   EXPECT_EQ(help.requests, 2);
   EXPECT_EQ(help.last_topic, 13);
 
-  help = Help();
+  help = HelpRecorder();
   snap.keys({key::F10, key::Right, key::F1, key::CtrlF1});
   EXPECT_EQ(tq58(), 1);
   EXPECT_EQ(help.requests, 1);
   EXPECT_EQ(help.last_topic, 7);
 
   // Help, Other: the general topic.
-  help = Help();
+  help = HelpRecorder();
   snap.keys({key::AltH, key::Down, key::Enter, key::CtrlF1});
   EXPECT_EQ(tq58(), 1);
   EXPECT_EQ(help.last_topic, 1);

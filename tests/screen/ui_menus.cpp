@@ -6,7 +6,7 @@
 #include "support/scripted.h"
 #include "ui/mensys.h"
 #include "ui/menu.h"
-#include "ui/toolkit/ztui.h"
+#include "ui/ztui.h"
 
 namespace {
 

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "objects/hooks.h"
 #include "platform/keymap.h"
+#include "state/globals.h"
+#include "ui/help.h"
 #include "ui/toolkit/zevent.h"
 
 bool ScriptedTerminal::wait_input(int timeout_ms, std::vector<platform::Event>& out) {
@@ -12,7 +15,9 @@ bool ScriptedTerminal::wait_input(int timeout_ms, std::vector<platform::Event>& 
   if (script.empty() && timeout_ms == 0) return false;  // a poll finds nothing
   if (script.empty()) {
     ADD_FAILURE() << "the program waits for input after the end of the script";
-    std::fprintf(stderr, "script exhausted: ending the test run\n");
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "script exhausted in %s.%s: ending the test run\n", t ? t->test_suite_name() : "?",
+                 t ? t->name() : "?");
     std::fflush(stderr);
     std::_Exit(3);
   }
@@ -62,6 +67,8 @@ void ScriptedTerminal::ctrl_break() {
 
 void ScriptedTerminal::pause(int ms) { script.push_back({true, ms, {}}); }
 
+HelpRecorder help;
+
 int pc_key(char c) {
   int code = platform::pc_char_code(static_cast<unsigned char>(c));
   return code ? code : static_cast<unsigned char>(c);
@@ -73,11 +80,18 @@ void ScreenTest::SetUp() {
   term.clock = &fclock;
   platform::set_terminal(&term);
   platform::set_clock(&fclock);
-  zEQ.reset();
+  reset_program_state();
+  install_object_hooks();
+  help = HelpRecorder();
+  set_help_viewer([](int topic) {
+    help.last_topic = topic;
+    ++help.requests;
+  });
 }
 
 void ScreenTest::TearDown() {
   zEQ.reset();
+  set_help_viewer(nullptr);
   platform::set_terminal(nullptr);
   platform::set_clock(nullptr);
 }

@@ -57,8 +57,16 @@ class ScriptedTerminal : public platform::Terminal {
 // PC key code of a printable character (scan code x 256 + character).
 int pc_key(char c);
 
+// What the help hook was asked for.
+struct HelpRecorder {
+  int last_topic = 0;  // the topic of the last request (0: none yet)
+  int requests = 0;
+};
+extern HelpRecorder help;
+
 // Base fixture: a clean display, a scripted terminal and a fake clock
-// installed, the event queue emptied.
+// installed, all program state back to its values at load (the event queue
+// emptied), the objects' joins installed and the help hook recording.
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -10,12 +10,13 @@
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
+#include "objects/objects.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
-#include "image/values.h"
-#include "shell/globals.h"
+#include "ui/values.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ using Image = std::array<unsigned char, IMAGE_SIZE>;
 class ImageCodec : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_globals();
-    reset_objects();
+    reset_program_state();
     img.fill(0);
   }
   Image packed() {

@@ -8,10 +8,11 @@
 #include "files/datafile.h"
 #include "image/hardware.h"
 #include "image/image.h"
+#include "objects/objects.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(DefaultFiles, HoldTheBandDefaultsAndTheirSplit) {
     EXPECT_EQ(bytes[0x14], 0x07) << c.name;  // option defaults
     unsigned char image[IMAGE_SIZE];
     std::copy(bytes.begin(), bytes.begin() + IMAGE_SIZE, image);
-    reset_globals();
+    reset_program_state();
     extract(image);
     EXPECT_EQ(hardware.band, c.band) << c.name;
     EXPECT_STREQ(mkt.serial, "100000") << c.name;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shell/cmdline.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class ShellCmdline : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ShellCmdline, Walk) {
   const Case& c = GetParam();
-  reset_globals();
+  reset_program_state();
   password_calls = 0;
   password_answer = 0;  // a right password, where one is asked for
   std::vector<const char*> argv{"tq58"};
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{std::string(76, 'b')}, USAGE_NAME_TOO_LONG, 0, 0, 0, 0, D, 0}));
 
 TEST(ShellCmdlineFile, SeventyFiveCharactersGetTheExtension) {
-  reset_globals();
+  reset_program_state();
   std::string name(75, 'b');
   const char* argv[] = {"tq58", name.c_str()};
   EXPECT_EQ(walk_args(2, argv, fake_password), ARGS_OK);
@@ -96,7 +96,7 @@ TEST(ShellCmdlineFile, SeventyFiveCharactersGetTheExtension) {
 }
 
 TEST(ShellCmdlinePassword, RefusedPasswordKeepsDealer) {
-  reset_globals();
+  reset_program_state();
   password_answer = -1;
   const char* argv[] = {"tq58", "-m"};
   EXPECT_EQ(walk_args(2, argv, fake_password), ARGS_OK);

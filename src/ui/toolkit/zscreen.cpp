@@ -205,6 +205,11 @@ void move(int row, int col) {
 void setattr(unsigned char attr) { g_attr = attr; }
 unsigned char getattr() { return g_attr; }
 
+void reset() {
+  g_row = g_col = 0;
+  g_attr = 0x07;
+}
+
 int printf(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);

@@ -95,4 +95,6 @@ void fill(int row, int col, int rows, int cols, int ch, unsigned char attr);
 void frame(int style, int row, int col, int rows, int cols, unsigned char attr);
 void cursor_on();
 void cursor_off();
+// Position and attribute back to their values at program load.
+void reset();
 }  // namespace scr

@@ -1,14 +1,13 @@
-#include "image/page.h"
+#include "ui/page.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "files/help.h"
-#include "shell/globals.h"
-#include "shell/screen.h"
+#include "ui/colors.h"
 #include "ui/editor.h"
+#include "ui/help.h"
 #include "ui/menu.h"
 
 Page::Page(const PageSpec& spec)
@@ -55,27 +54,30 @@ bool Page::choose(int item) {
   return true;
 }
 
-void Page::run() {
+bool Page::run() {
+  bool edited = false;
   zScreenArea comment(msg_spec, true);
   gen_all();
   const zMenuData data{static_cast<std::int16_t>(count_), texts_, comments_, spec_.hot_keys ? hot_ : nullptr};
-  zMenu menu(spec_.row, spec_.col, menu1_atr, spec_.allowed(), data, &comment, nullptr, spec_.shadow);
+  const zBitVec16 allowed = spec_.allowed ? spec_.allowed() : all_lines(count_);
+  zMenu menu(spec_.row, spec_.col, menu1_atr, allowed, data, &comment, nullptr, spec_.shadow);
   menu.title(spec_.title);
   for (;;) {
     const int code = menu.select(0);
     if (code == MENU_CLOSED || (code == MENU_TIMER && spec_.timer_closes)) break;
     if (code <= 0) continue;
     if (code & MENU_HELP) {
-      help.display(spec_.help_base + (code & 0x7F));
+      show_help(spec_.help_base + (code & 0x7F));
       continue;
     }
     if (code > count_) continue;  // Space on a line: no action
-    if (choose(code)) data_edited = 1;
+    if (choose(code)) edited = true;
     // An action may change more than its own line (the band change resets
     // the whole hardware page); the lines are cheap to regenerate.
     gen_all();
     menu.refresh();
   }
+  return edited;
 }
 
 int edit_number(const LineContext& at, int width, int& value) {

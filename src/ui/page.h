@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "image/values.h"
+#include "ui/values.h"
 #include "ui/toolkit/zbitvec.h"
 
 // Where a line's value stands on the screen, for an in-place editor, and the
@@ -42,13 +42,17 @@ struct PageSpec {
   const char* title;
   int help_base;     // F1 on line i opens topic help_base + i
   std::span<const PageLine> lines;
-  zBitVec16 (*allowed)();  // the allowed set, chosen when the page opens
+  // The allowed set, chosen when the page opens; none: every line.
+  zBitVec16 (*allowed)() = nullptr;
   bool shadow = false;
   bool timer_closes = false;  // a timer or Ctrl-Break event leaves the page too
   bool hot_keys = true;       // false: the menu gets no hot-key table
 };
 
 constexpr int PAGE_MAX_LINES = 16;
+
+// The allowed set of the first n lines of a page.
+constexpr zBitVec16 all_lines(int n) { return zBitVec16(static_cast<std::uint16_t>((1u << n) - 1)); }
 constexpr int PAGE_LINE_MAX = 80;
 
 class Page {
@@ -65,8 +69,9 @@ class Page {
   int count() const { return count_; }
   const PageSpec& spec() const { return spec_; }
 
-  // The page loop; returns when the user leaves the page.
-  void run();
+  // The page loop; returns when the user leaves the page, true when a line's
+  // action changed data (the caller marks the data edited).
+  [[nodiscard]] bool run();
 
  private:
   bool choose(int item);

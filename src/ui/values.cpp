@@ -1,4 +1,4 @@
-#include "image/values.h"
+#include "ui/values.h"
 
 std::string ValueList::text(int index) const {
   if (holds(index)) return texts_[index];

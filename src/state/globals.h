@@ -1,4 +1,5 @@
-// The program-wide state shared between the main loop and the pages.
+// The program-wide state shared between the main loop, the pages and the
+// operations: the flags that pass between them and the current file name.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +14,17 @@ extern std::int16_t band_xchg;    // the hardware page changed the band
 extern std::int16_t mem_xchg;     // the option page changed the memory size
 extern std::int16_t cpu_chg;      // the signalling form (Sub CPU) changed
 extern std::int16_t data_edited;  // edited since last read or save
-extern std::int16_t mem_size;     // 1 = 2048-byte radio, 0 = 1024 bytes
-extern const std::int16_t mkt_options;  // items of the marketing page
 
 constexpr int CURR_FILE_SIZE = 80;  // 79 characters and the terminator
 extern char curr_file[CURR_FILE_SIZE];
 
-// Back to the values at program load (tests).
-void reset_globals();
+// Everything back to the values at program load: these globals, the screen
+// and event state below them, and whatever the layers above registered
+// (the parameter objects, the colour sets, the main loop's first call).
+// Tests call it before each case.
+void reset_program_state();
+
+// Registers a reset of state that lives above this layer; returns true so
+// that a defining file can register at load:
+//   const bool registered = add_state_reset([] { scan = ScanParams(); });
+bool add_state_reset(void (*reset)());

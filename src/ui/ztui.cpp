@@ -1,4 +1,4 @@
-#include "ui/toolkit/ztui.h"
+#include "ui/ztui.h"
 
 #include "platform/display.h"
 #include "ui/mensys.h"

@@ -1,0 +1,51 @@
+#include "objects/objects.h"
+
+#include <cstring>
+
+#include "image/front.h"
+#include "image/hardware.h"
+#include "image/image.h"
+#include "image/marketing.h"
+#include "image/misc.h"
+#include "image/option.h"
+#include "image/scan.h"
+
+namespace {
+
+struct Codec {
+  void (*extract)(const unsigned char*);
+  void (*format)(unsigned char*);
+};
+
+// The order is fixed: the option object sets mem_size and subcpu, which the
+// channel table and the signalling object read; the hardware object must
+// hold the band, IF, spacing and injection side before channel frequencies
+// are computed.
+constexpr Codec codecs[] = {
+    {[](const unsigned char* i) { hardware.extract(i); }, [](unsigned char* i) { hardware.format(i); }},
+    {[](const unsigned char* i) { option.extract(i); }, [](unsigned char* i) { option.format(i); }},
+    // The channel table (channels.extract / channels.format) comes here.
+    {[](const unsigned char* i) { scan.extract(i); }, [](unsigned char* i) { scan.format(i); }},
+    // The signalling object (signal.extract / signal.format) comes here.
+    {[](const unsigned char* i) { front.extract(i); }, [](unsigned char* i) { front.format(i); }},
+    {[](const unsigned char* i) { misc.extract(i); }, [](unsigned char* i) { misc.format(i); }},
+    {[](const unsigned char* i) { mkt.extract(i); }, [](unsigned char* i) { mkt.format(i); }},
+};
+
+void put_word(unsigned char* at, unsigned value) {
+  at[0] = static_cast<unsigned char>(value & 0xFF);
+  at[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
+void extract(unsigned char* image) {
+  for (const Codec& c : codecs) c.extract(image);
+}
+
+void format(unsigned char* image) {
+  for (const ByteRange& r : cleared_ranges) std::memset(image + r.first, 0, r.last - r.first + 1);
+  for (const Codec& c : codecs) c.format(image);
+  put_word(image + BASE_SUM_AT, word_sum(image + BASE_SUM_FROM, BASE_SUM_WORDS));
+  if (mem_size == 1) put_word(image + EXT_SUM_AT, word_sum(image + EXT_SUM_FROM, EXT_SUM_WORDS));
+}

@@ -1,0 +1,10 @@
+// The driver that moves the image to and from every parameter object, in
+// the fixed order.
+#pragma once
+
+// Unpack the whole image into every parameter object.
+void extract(unsigned char* image);
+
+// Clear the owned bytes, pack every object into the image and write the
+// checksums (the extension checksum only when mem_size is 1).
+void format(unsigned char* image);
