@@ -107,12 +107,8 @@ void Hardware::edit() { edit_page(hw_page); }
 void Hardware::gen_opt(int item) { hw_page.gen(item); }
 
 void Hardware::disp_params() const {
-  scr::move(6, 12);
-  scr::printf("%-13s", ValueList(band_str).text(band).c_str());
-  scr::move(4, 39);
-  scr::printf("%-7s", ValueList(spc_str).text(spacing).c_str());
-  scr::move(5, 39);
-  scr::printf("%4.1fMHz", first_if);
-  scr::move(6, 39);
-  scr::printf("%-5.2fMHz", ref_xtal);
+  scr::field(6, STATUS_LEFT_COL, STATUS_LEFT_WIDTH, "%-13s", ValueList(band_str).text(band).c_str());
+  scr::field(4, STATUS_MID_COL, STATUS_MID_WIDTH, "%-7s", ValueList(spc_str).text(spacing).c_str());
+  scr::field(5, STATUS_MID_COL, STATUS_MID_WIDTH, "%4.1fMHz", first_if);
+  scr::field(6, STATUS_MID_COL, STATUS_MID_WIDTH, "%-5.2fMHz", ref_xtal);
 }

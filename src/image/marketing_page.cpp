@@ -6,6 +6,7 @@
 #include "image/edit.h"
 #include "ui/page.h"
 #include "state/globals.h"
+#include "ui/colors.h"
 #include "ui/menu.h"
 #include "ui/toolkit/zscreen.h"
 
@@ -37,6 +38,5 @@ void MarketingParams::edit() { edit_page(mkt_page); }
 void MarketingParams::gen_menu(int item) { mkt_page.gen(item); }
 
 void MarketingParams::disp_params() const {
-  scr::move(4, 12);
-  scr::printf("%-8.9s", serial);
+  scr::field(4, STATUS_LEFT_COL, STATUS_LEFT_WIDTH, "%-8.9s", serial);
 }

@@ -88,9 +88,8 @@ void MiscParams::psedit() { edit_page(ps_page); }
 void MiscParams::gen_ps_menu(int item) { ps_page.gen(item); }
 
 void MiscParams::disp_params() const {
-  scr::move(7, 39);
   if (split != 0)
-    scr::printf("%4.1fMhz ", split);
+    scr::field(7, STATUS_MID_COL, STATUS_MID_WIDTH, "%4.1fMhz ", split);
   else
-    scr::puts("Simplex ");
+    scr::field(7, STATUS_MID_COL, STATUS_MID_WIDTH, "Simplex ");
 }

@@ -3,6 +3,7 @@
 #include "shell/screen.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "state/globals.h"
 
@@ -51,10 +52,14 @@ namespace {
 
 namespace {
 
+// The item count of a menu table.
+template <std::size_t N>
+constexpr std::int16_t items(const char* const (&)[N]) { return static_cast<std::int16_t>(N); }
+
 #define SEPARATOR "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
 
 // The menu bar.
-const char* const top_line[] = {" Files", " Common", " Signalling", " Help", " Radio", " ChAnnel"};
+const char* const top_line[MENU_COUNT] = {" Files", " Common", " Signalling", " Help", " Radio", " ChAnnel"};
 const std::uint16_t tlab[] = {hotkey('F', 0), hotkey('C', 0), hotkey('S', 0),
                               hotkey('H', 0), hotkey('R', 0), hotkey('A', 2)};
 
@@ -113,22 +118,22 @@ constexpr zBitVec16 help_act{0x03};
 constexpr zBitVec16 radio_act{0x03};
 constexpr zBitVec16 group_act{0x0F};
 
-const zBitVec16 accept_page[6] = {file_act, com_act, signal_act_page, help_act, radio_act, group_act};
-const zBitVec16 accept_2tone[6] = {file_act, com_act, signal_act_2tone, help_act, radio_act, group_act};
+const zBitVec16 accept_page[MENU_COUNT] = {file_act, com_act, signal_act_page, help_act, radio_act, group_act};
+const zBitVec16 accept_2tone[MENU_COUNT] = {file_act, com_act, signal_act_2tone, help_act, radio_act, group_act};
 
 }  // namespace
 
-const zMenuData mbar = {6, top_line, nullptr, tlab};
-const zMenuData file_menu = {8, file_opts, file_cmts, file_hot};
-const zMenuData data_menu = {7, common_opts, common_cmts, common_hot};
-const zMenuData signal_menu = {6, signal_opts, signal_cmts, signal_hot};
-const zMenuData help_menu = {2, help_opts, help_cmts, help_hot};
-const zMenuData radio_menu = {2, radio_opts, radio_cmts, radio_hot};
-const zMenuData group_menu = {4, group_opts, group_cmts, group_hot};
+const zMenuData mbar = {MENU_COUNT, top_line, nullptr, tlab};
+const zMenuData file_menu = {items(file_opts), file_opts, file_cmts, file_hot};
+const zMenuData data_menu = {items(common_opts), common_opts, common_cmts, common_hot};
+const zMenuData signal_menu = {items(signal_opts), signal_opts, signal_cmts, signal_hot};
+const zMenuData help_menu = {items(help_opts), help_opts, help_cmts, help_hot};
+const zMenuData radio_menu = {items(radio_opts), radio_opts, radio_cmts, radio_hot};
+const zMenuData group_menu = {items(group_opts), group_opts, group_cmts, group_hot};
 
-const zMenuData* const menus[6] = {&file_menu, &data_menu, &signal_menu,
+const zMenuData* const menus[MENU_COUNT] = {&file_menu, &data_menu, &signal_menu,
                                    &help_menu, &radio_menu, &group_menu};
-const int initkeys[6] = {0x2100, 0x2E00, 0x1F00, 0x2300, 0x1300, 0x1E00};
+const int initkeys[MENU_COUNT] = {0x2100, 0x2E00, 0x1F00, 0x2300, 0x1300, 0x1E00};
 
 const zMenSysSpec menu_spec_page = {&mbar, menu_atr, accept_page, menus, initkeys};
 const zMenSysSpec menu_spec_2tone = {&mbar, menu_atr, accept_2tone, menus, initkeys};

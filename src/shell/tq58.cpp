@@ -35,7 +35,7 @@ namespace {
 int first_entry = 1;
 [[maybe_unused]] const bool registered = add_state_reset([] { first_entry = 1; });
 
-constexpr int CMD_EXIT = 0x108;
+constexpr int CMD_EXIT = cmd(FILES_MENU, 8);
 
 // What a command asks of the main loop.
 enum Outcome { GO_ON, REBUILD };
@@ -81,32 +81,32 @@ Outcome run_about() { about(); return GO_ON; }
 Outcome run_other_help() { show_help(1); return GO_ON; }
 
 const Command commands[] = {
-    {0x101, "disc_load", nullptr},
-    {0x102, "disc_save", nullptr},
-    {0x104, "printout", nullptr},
-    {0x106, "configure", run_configure},
-    {0x201, "Hardware::edit", run_hardware},
-    {0x202, "OptionParams::edit", run_option},
-    {0x203, "ScanParams::edit", run_scan},
-    {0x204, "MiscParams::psedit", run_power_saving},
-    {0x205, "FrontParams::edit", run_front},
-    {0x206, "MarketingParams::edit", run_marketing},
-    {0x207, "MiscParams::edit", run_misc},
-    {0x301, "SignalParams::ani_edit", nullptr},
-    {0x302, "SignalParams::dtmf_edit", nullptr},
-    {0x303, "SignalParams::dtmfc_edit", nullptr},
-    {0x304, "SignalParams::page_edit", nullptr},
-    {0x305, "SignalParams::edit_2tone", nullptr},
-    {0x306, "SignalParams::edit_2tone_cd", nullptr},
-    {0x401, "about", run_about},
-    {0x402, "Help::display(1)", run_other_help},
-    {0x501, "upload", nullptr},
-    {0x502, "download", nullptr},
-    {0x601, "Channels::edit_group", nullptr},
+    {cmd(FILES_MENU, 1), "disc_load", nullptr},
+    {cmd(FILES_MENU, 2), "disc_save", nullptr},
+    {cmd(FILES_MENU, 4), "printout", nullptr},
+    {cmd(FILES_MENU, 6), "configure", run_configure},
+    {cmd(COMMON_MENU, 1), "Hardware::edit", run_hardware},
+    {cmd(COMMON_MENU, 2), "OptionParams::edit", run_option},
+    {cmd(COMMON_MENU, 3), "ScanParams::edit", run_scan},
+    {cmd(COMMON_MENU, 4), "MiscParams::psedit", run_power_saving},
+    {cmd(COMMON_MENU, 5), "FrontParams::edit", run_front},
+    {cmd(COMMON_MENU, 6), "MarketingParams::edit", run_marketing},
+    {cmd(COMMON_MENU, 7), "MiscParams::edit", run_misc},
+    {cmd(SIGNAL_MENU, 1), "SignalParams::ani_edit", nullptr},
+    {cmd(SIGNAL_MENU, 2), "SignalParams::dtmf_edit", nullptr},
+    {cmd(SIGNAL_MENU, 3), "SignalParams::dtmfc_edit", nullptr},
+    {cmd(SIGNAL_MENU, 4), "SignalParams::page_edit", nullptr},
+    {cmd(SIGNAL_MENU, 5), "SignalParams::edit_2tone", nullptr},
+    {cmd(SIGNAL_MENU, 6), "SignalParams::edit_2tone_cd", nullptr},
+    {cmd(HELP_MENU, 1), "about", run_about},
+    {cmd(HELP_MENU, 2), "Help::display(1)", run_other_help},
+    {cmd(RADIO_MENU, 1), "upload", nullptr},
+    {cmd(RADIO_MENU, 2), "download", nullptr},
+    {cmd(CHANNEL_MENU, 1), "Channels::edit_group", nullptr},
     // With 12 channels or fewer the short-table editors (edit_stxclk...).
-    {0x602, "Channels::edit_txclk", nullptr},
-    {0x603, "Channels::edit_rxclk", nullptr},
-    {0x604, "Channels::edit_kora", nullptr},
+    {cmd(CHANNEL_MENU, 2), "Channels::edit_txclk", nullptr},
+    {cmd(CHANNEL_MENU, 3), "Channels::edit_rxclk", nullptr},
+    {cmd(CHANNEL_MENU, 4), "Channels::edit_kora", nullptr},
 };
 
 // Keys the main screen takes before the channel grid sees them (Ctrl+F1,
@@ -143,10 +143,29 @@ struct HelpTopic {
   int request, topic;
 };
 const HelpTopic help_topics[] = {
-    {0x181, 2},  {0x182, 3},  {0x184, 4},  {0x186, 5},  {0x281, 7},  {0x282, 8},
-    {0x283, 9},  {0x284, 10}, {0x285, 11}, {0x286, 12}, {0x287, 13}, {0x381, 14},
-    {0x382, 15}, {0x383, 16}, {0x384, 17}, {0x385, 18}, {0x386, 19}, {0x581, 20},
-    {0x582, 21}, {0x681, 22}, {0x682, 23}, {0x683, 24}, {0x684, 25},
+    {help_cmd(FILES_MENU, 1), 2},
+    {help_cmd(FILES_MENU, 2), 3},
+    {help_cmd(FILES_MENU, 4), 4},
+    {help_cmd(FILES_MENU, 6), 5},
+    {help_cmd(COMMON_MENU, 1), 7},
+    {help_cmd(COMMON_MENU, 2), 8},
+    {help_cmd(COMMON_MENU, 3), 9},
+    {help_cmd(COMMON_MENU, 4), 10},
+    {help_cmd(COMMON_MENU, 5), 11},
+    {help_cmd(COMMON_MENU, 6), 12},
+    {help_cmd(COMMON_MENU, 7), 13},
+    {help_cmd(SIGNAL_MENU, 1), 14},
+    {help_cmd(SIGNAL_MENU, 2), 15},
+    {help_cmd(SIGNAL_MENU, 3), 16},
+    {help_cmd(SIGNAL_MENU, 4), 17},
+    {help_cmd(SIGNAL_MENU, 5), 18},
+    {help_cmd(SIGNAL_MENU, 6), 19},
+    {help_cmd(RADIO_MENU, 1), 20},
+    {help_cmd(RADIO_MENU, 2), 21},
+    {help_cmd(CHANNEL_MENU, 1), 22},
+    {help_cmd(CHANNEL_MENU, 2), 23},
+    {help_cmd(CHANNEL_MENU, 3), 24},
+    {help_cmd(CHANNEL_MENU, 4), 25},
 };
 
 struct Label {
@@ -209,21 +228,16 @@ void disp_params() {
   mkt.disp_params();
   misc.disp_params();
   scr::setattr(main_atr[4]);
-  scr::move(5, 12);
-  scr::printf("%ld", static_cast<long>(count_10ms));
-  scr::move(4, 66);
-  scr::puts(privilege ? "Manufacturer" : "Dealer");
+  scr::field(5, STATUS_LEFT_COL, STATUS_LEFT_WIDTH, "%ld", static_cast<long>(count_10ms));
+  scr::field(4, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "%s", privilege ? "Manufacturer" : "Dealer");
   // Shown in lower case; the name itself is kept as given, since on this
   // system the case of a file name matters. Cut at the screen's edge.
   char shown[15];
   std::snprintf(shown, sizeof shown, "%-14.14s", curr_file);
   for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  scr::move(5, 66);
-  scr::puts(shown);
-  scr::move(6, 66);
-  scr::printf("COM%d", com_port + 1);
-  scr::move(7, 66);
-  scr::printf("LPT%d", lpt + 1);
+  scr::field(5, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "%s", shown);
+  scr::field(6, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "COM%d", com_port + 1);
+  scr::field(7, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "LPT%d", lpt + 1);
 }
 
 void about() {

@@ -14,3 +14,9 @@ extern unsigned char* const color_sets[COLOR_SETS];
 
 extern const zScreenSpec scr_spec;  // main area: 1, 0, 23, 79
 extern const zScreenSpec msg_spec;  // message line: 24, 0, 1, 80
+
+// The value fields of the status header's three columns (rows 4 to 7): each
+// ends before the next column's labels.
+constexpr int STATUS_LEFT_COL = 12, STATUS_LEFT_WIDTH = 15;
+constexpr int STATUS_MID_COL = 39, STATUS_MID_WIDTH = 15;
+constexpr int STATUS_RIGHT_COL = 66, STATUS_RIGHT_WIDTH = 14;

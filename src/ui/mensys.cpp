@@ -12,8 +12,8 @@ constexpr int kAltPressed = 0x3800;
 zMenuSystem::zMenuSystem(const zMenSysSpec& spec, zScreenArea* comment)
     : zScreenArea(0, 0, 1, platform::Display::COLS, spec.atr, false, false),
       spec_(spec), comment_(comment) {
-  labels_ = spec_.bar ? std::min<int>(spec_.bar->count, 6) : 0;
-  for (int i = 0; i < 6; ++i) allowed_[i] = spec_.allowed ? spec_.allowed[i] : zBitVec16();
+  labels_ = spec_.bar ? std::min<int>(spec_.bar->count, MENU_BAR_MAX) : 0;
+  for (int i = 0; i < labels_; ++i) allowed_[i] = spec_.allowed ? spec_.allowed[i] : zBitVec16();
   for (int i = 0; i < labels_; ++i) {
     int len = static_cast<int>(std::strlen(label(i)));
     label_col_[i] = i == 0 ? 0 : label_col_[i - 1] + label_width_[i - 1];

@@ -6,12 +6,20 @@
 
 #include "ui/menu.h"
 
+// The most labels the bar holds.
+constexpr int MENU_BAR_MAX = 6;
+
+// A command: menu number (from 1) x 256 + item number (from 1); F1 on the
+// item asks for its help with MENU_HELP added.
+constexpr int cmd(int menu, int item) { return menu << 8 | item; }
+constexpr int help_cmd(int menu, int item) { return cmd(menu, item) | MENU_HELP; }
+
 struct zMenSysSpec {
   const zMenuData* bar;
   const unsigned char* atr;
-  const zBitVec16* allowed;     // six sets, one per pull-down
-  const zMenuData* const* menus;  // six pull-down data
-  const int* initkeys;          // six keys that open a pull-down directly
+  const zBitVec16* allowed;     // one set per pull-down
+  const zMenuData* const* menus;  // one per label of the bar
+  const int* initkeys;          // per pull-down, the key that opens it directly
 };
 
 class zMenuSystem : public zScreenArea {
@@ -37,10 +45,10 @@ class zMenuSystem : public zScreenArea {
   void open_label(int index);
   void close_pulldown();
   zMenSysSpec spec_;
-  zBitVec16 allowed_[6];
+  zBitVec16 allowed_[MENU_BAR_MAX];
   zScreenArea* comment_;
-  int label_col_[6] = {};
-  int label_width_[6] = {};
+  int label_col_[MENU_BAR_MAX] = {};
+  int label_width_[MENU_BAR_MAX] = {};
   int labels_ = 0;
   int active_ = 0;
   std::unique_ptr<zMenu> pulldown_;

@@ -178,4 +178,14 @@ TEST_F(PageTest, HardwareStatusHeaderValues) {
   EXPECT_EQ(text(6, 39, 8), "12.80MHz");
 }
 
+TEST_F(PageTest, StatusHeaderValueLeavesNothingOfALongerOneBehind) {
+  hardware.ref_xtal = 99999;
+  hardware.first_if = 1e30;  // runs past its field: cut before the next column
+  hardware.disp_params();
+  hardware.ref_xtal = 12.8;
+  hardware.disp_params();
+  EXPECT_EQ(text(6, 39, 16), "12.80MHz        ");
+  EXPECT_EQ(text(5, 54, 20), std::string(20, ' ')) << "the value stops before the Privilege column";
+}
+
 }  // namespace

@@ -205,6 +205,16 @@ void move(int row, int col) {
 void setattr(unsigned char attr) { g_attr = attr; }
 unsigned char getattr() { return g_attr; }
 
+void field(int row, int col, int width, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string s = vformat(fmt, ap);
+  va_end(ap);
+  s.resize(width > 0 ? static_cast<std::size_t>(width) : 0, ' ');
+  move(row, col);
+  puts(s.c_str());
+}
+
 void reset() {
   g_row = g_col = 0;
   g_attr = 0x07;

@@ -89,6 +89,10 @@ void setattr(unsigned char attr);
 unsigned char getattr();
 int printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void puts(const char* s);
+// Formatted text in a field of width cells at (row, col): cut at the width,
+// the rest of the field cleared, so a shorter value leaves nothing of a
+// longer one behind. The cursor ends after the field.
+void field(int row, int col, int width, const char* fmt, ...) __attribute__((format(printf, 4, 5)));
 void putch(int ch, int count = 1);
 void fill(int row, int col, int rows, int cols, int ch, unsigned char attr);
 // Frame of style 0 (double) or 1 (single) around the rectangle.
