@@ -1,40 +1,158 @@
-// Byte maps as data: a parameter object's plain bit fields are described once
-// as (field, offset, shift, width) and one loop packs, one loop unpacks them.
+// Byte maps as data: an object's plain bit fields are described once as
+// (field, offset, shift, width) and one loop packs, one loop unpacks them.
+//
+// Two kinds of table:
+// - BitField rows place one field of an object in a byte or a 16-bit word.
+//   Offsets count from a base, so one record map serves every record of a
+//   table (record n at base + n * record size).
+// - BitArray rows keep one flag of each of many records as a run of bits,
+//   the first record in bit 7, as the channel table keeps its flags.
+// Packing ORs into bytes the caller has cleared; every value is masked to its
+// width first, so a field never spills into a neighbour.
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <span>
+#include <type_traits>
+#include <variant>
+
+// The member of T that a row describes. The objects hold their fields in
+// several integer types, so a row can name any of them directly.
+template <class T>
+class Member {
+  using Pointer =
+      std::variant<std::int16_t T::*, std::uint16_t T::*, unsigned char T::*, signed char T::*, int T::*>;
+
+ public:
+  template <class M>
+  constexpr Member(M T::*member) : member_(member) {  // implicit: a row names the member as &T::name
+    static_assert(std::is_constructible_v<Pointer, M T::*>, "a map field must be one of the integer types above");
+  }
+
+  int get(const T& obj) const {
+    return std::visit([&](auto m) { return static_cast<int>(obj.*m); }, member_);
+  }
+  // Stores v converted to the member's type (the low bits of v where it is narrower).
+  void set(T& obj, int v) const {
+    std::visit([&](auto m) { obj.*m = static_cast<std::remove_reference_t<decltype(obj.*m)>>(v); }, member_);
+  }
+
+ private:
+  Pointer member_;
+};
+
+// What a row's offset points at.
+enum class Unit : unsigned char {
+  byte,
+  word_le,  // 16 bits, low byte at the offset: the radio's counts and values
+  word_be,  // 16 bits, high byte at the offset: fields that run on from one byte into the next
+};
 
 template <class T>
 struct BitField {
-  std::int16_t T::*field;
-  int offset;             // image byte
-  int shift;              // lowest bit of the field within the byte
+  Member<T> field;
+  int offset;             // image byte (the first byte of a word), counted from the map's base
+  int shift;              // lowest bit of the field within its byte or word
   int width;              // number of bits
-  int bias = 0;           // the byte holds value - bias (home channel is kept 0-based)
+  int bias = 0;           // the bits hold value - bias (home channel is kept 0-based)
   bool inverted = false;  // the bits hold the complement of the value
+  Unit unit = Unit::byte;
 };
 
-// Masks each field out of its byte. Multi-bit fields come back in the full
-// range of their bits, which an image written elsewhere may use.
-template <class T>
-void unpack_fields(T& obj, const unsigned char* image, std::span<const BitField<T>> map) {
-  for (const BitField<T>& f : map) {
-    const unsigned mask = (1u << f.width) - 1;
-    unsigned v = (image[f.offset] >> f.shift) & mask;
-    if (f.inverted) v ^= mask;
-    obj.*f.field = static_cast<std::int16_t>(static_cast<int>(v) + f.bias);
+// Rows for a field in a 16-bit word; without shift and width, the whole word.
+template <class T, class M>
+constexpr BitField<T> word_le(M T::*field, int offset, int shift = 0, int width = 16) {
+  return {field, offset, shift, width, 0, false, Unit::word_le};
+}
+template <class T, class M>
+constexpr BitField<T> word_be(M T::*field, int offset, int shift = 0, int width = 16) {
+  return {field, offset, shift, width, 0, false, Unit::word_be};
+}
+
+namespace bitfield_detail {
+
+inline unsigned read_unit(const unsigned char* at, Unit unit) {
+  switch (unit) {
+    case Unit::word_le: return at[0] | at[1] << 8u;
+    case Unit::word_be: return at[0] << 8u | at[1];
+    case Unit::byte: break;
+  }
+  return at[0];
+}
+
+// Bits beyond the unit are dropped, never carried into the next byte.
+inline void or_unit(unsigned char* at, Unit unit, unsigned bits) {
+  const auto lo = static_cast<unsigned char>(bits & 0xFF);
+  const auto hi = static_cast<unsigned char>((bits >> 8) & 0xFF);
+  switch (unit) {
+    case Unit::word_le: at[0] |= lo; at[1] |= hi; return;
+    case Unit::word_be: at[0] |= hi; at[1] |= lo; return;
+    case Unit::byte: at[0] |= lo; return;
   }
 }
 
-// ORs each field into its (cleared) byte. The value is masked to its width,
-// so a field never spills into the bits of a neighbour sharing the byte.
+}  // namespace bitfield_detail
+
+// Masks each field out of its byte or word. Multi-bit fields come back in the
+// full range of their bits, which an image written elsewhere may use.
 template <class T>
-void pack_fields(const T& obj, unsigned char* image, std::span<const BitField<T>> map) {
+void unpack_fields(T& obj, const unsigned char* image, std::span<const BitField<T>> map, int base = 0) {
   for (const BitField<T>& f : map) {
     const unsigned mask = (1u << f.width) - 1;
-    unsigned v = static_cast<unsigned>(obj.*f.field - f.bias) & mask;
+    unsigned v = (bitfield_detail::read_unit(image + base + f.offset, f.unit) >> f.shift) & mask;
     if (f.inverted) v ^= mask;
-    image[f.offset] = static_cast<unsigned char>(image[f.offset] | (v << f.shift));
+    f.field.set(obj, static_cast<int>(v) + f.bias);
+  }
+}
+
+// ORs each field into its (cleared) byte or word. The value is masked to its
+// width, so a field never spills into the bits of a neighbour.
+template <class T>
+void pack_fields(const T& obj, unsigned char* image, std::span<const BitField<T>> map, int base = 0) {
+  for (const BitField<T>& f : map) {
+    const unsigned mask = (1u << f.width) - 1;
+    unsigned v = static_cast<unsigned>(f.field.get(obj) - f.bias) & mask;
+    if (f.inverted) v ^= mask;
+    bitfield_detail::or_unit(image + base + f.offset, f.unit, v << f.shift);
+  }
+}
+
+// One bit per record: record first + k of the run is bit 7 - k % 8 of the
+// byte at offset + k / 8.
+template <class T>
+struct BitArray {
+  Member<T> field;
+  int offset;             // image byte holding the run's first record
+  int first;              // index of the run's first record
+  int count;              // records in the run
+  int bit = 0;            // the bit of the field the run holds: two runs can hold the two bits of one field
+  bool inverted = false;  // a set bit in the image means the field's bit is clear
+};
+
+// Records past the end of `items` are left out, so a table with fewer
+// records than the longest run (a radio with fewer channels) reads only its own.
+// Each run sets or clears its one bit of the field and leaves the others.
+template <class T>
+void unpack_bit_arrays(std::span<T> items, const unsigned char* image, std::span<const BitArray<T>> map) {
+  for (const BitArray<T>& a : map) {
+    for (int k = 0; k < a.count && a.first + k < std::ssize(items); ++k) {
+      T& item = items[a.first + k];
+      unsigned b = (image[a.offset + k / 8] >> (7 - k % 8)) & 1u;
+      if (a.inverted) b ^= 1;
+      const int others = a.field.get(item) & ~(1 << a.bit);
+      a.field.set(item, others | (static_cast<int>(b) << a.bit));
+    }
+  }
+}
+
+template <class T>
+void pack_bit_arrays(std::span<const T> items, unsigned char* image, std::span<const BitArray<T>> map) {
+  for (const BitArray<T>& a : map) {
+    for (int k = 0; k < a.count && a.first + k < std::ssize(items); ++k) {
+      unsigned b = (static_cast<unsigned>(a.field.get(items[a.first + k])) >> a.bit) & 1u;
+      if (a.inverted) b ^= 1;
+      image[a.offset + k / 8] |= static_cast<unsigned char>(b << (7 - k % 8));
+    }
   }
 }
