@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -213,14 +215,18 @@ TEST(SerialErrorText, PlainWordsForEachFailure) {
   fs::create_directories(dir);
   const std::string dev = (dir / "ttyUSB0").string();
   std::ofstream(dev) << "";
-  ASSERT_EQ(chown(dev.c_str(), static_cast<uid_t>(-1), 0), 0);  // group 0 is root on every system
+  struct stat sb;
+  ASSERT_EQ(stat(dev.c_str(), &sb), 0);
+  const struct group* g = getgrgid(sb.st_gid);
+  ASSERT_NE(g, nullptr);
+  const std::string group = g->gr_name;
   struct Case {
     SerialStatus st;
     std::string want;
   };
   const Case cases[] = {
       {{SerialError::NO_DEVICE, ENOENT}, dev + ": no such device"},
-      {{SerialError::PERMISSION, EACCES}, dev + ": permission denied (the port belongs to group root)"},
+      {{SerialError::PERMISSION, EACCES}, dev + ": permission denied (the port belongs to group " + group + ")"},
       {{SerialError::BUSY, EBUSY}, dev + ": in use by another program"},
       {{SerialError::NOT_A_PORT, ENOTTY}, dev + ": not a serial port"},
       {{SerialError::FAILED, EIO}, dev + ": input/output error"},
