@@ -1,5 +1,7 @@
 // The real terminal: ncursesw renders the display, input is read raw from
 // the tty and decoded by the key map. Open it through platform/tty.h.
+// Its parts live in ncurses_terminal.cpp (opening), ncurses_signals.cpp
+// (signals and restore), ncurses_output.cpp and ncurses_input.cpp.
 #pragma once
 
 #include <array>
@@ -50,14 +52,26 @@ class NcursesTerminal : public Terminal {
  private:
   NcursesTerminal() = default;
   bool start(std::string& error);
+
+  // Signals and restore.
   void handle_signals(std::vector<Event>& out);
+  void resume();
+
+  // Output.
+  static bool can_place_cursor();
+  void start_output();
   void check_size();
   void redraw(bool all);
   void draw_cell(int row, int col, const Cell& c);
   void show_small_message();
   int pair_for(int fg, int bg);
+
+  // Input.
+  static void start_input();
+  // The mouse tracking modes for the terminal type: what turns them on, and
+  // in `off` what turns them off ("" for a terminal without them).
+  static std::string mouse_modes(const std::string& term, std::string& off);
   void accept(std::vector<Event>& in, std::vector<Event>& out);
-  void resume();
 
   using Cells = std::array<std::array<Cell, Display::COLS>, Display::ROWS>;
   Cells want_{};   // the display as last flushed
