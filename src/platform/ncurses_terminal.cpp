@@ -26,17 +26,14 @@ NcursesTerminal* g_term = nullptr;  // the one open terminal
 
 using namespace ncurses_detail;
 
-NcursesTerminal* NcursesTerminal::open(std::string& error) {
+std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
   if (g_term) {
     error = "the terminal is already open";
     return nullptr;
   }
-  auto* t = new NcursesTerminal();
-  if (!t->start(error)) {
-    delete t;
-    return nullptr;
-  }
-  g_term = t;
+  std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
+  if (!t->start(error)) return nullptr;
+  g_term = t.get();
   static bool registered = false;
   if (!registered) {
     registered = true;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ class NcursesTerminal : public Terminal {
  public:
   // Starts curses on the controlling terminal; nullptr and a reason when it
   // cannot. Only one may be open at a time.
-  static NcursesTerminal* open(std::string& error);
+  static std::unique_ptr<NcursesTerminal> open(std::string& error);
   ~NcursesTerminal() override;
 
   void flush(const Display& d) override;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/display.h"
@@ -45,9 +46,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "term_demo: standard input is not a terminal\n");
     return 2;
   }
-  Terminal* t = open_ncurses_terminal();
+  std::unique_ptr<Terminal> t = open_ncurses_terminal();
   if (!t) return 1;
-  set_terminal(t);
+  set_terminal(t.get());
   Display& d = display();
   draw_static(d);
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
       if (e.code == 0x6700) {  // Ctrl+F10
         t->flush(d);
         t->shutdown();
+        set_terminal(nullptr);
         return 0;
       }
       if (e.code == 0x3C00) {
