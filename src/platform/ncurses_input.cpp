@@ -32,6 +32,7 @@ void NcursesTerminal::start_input() {
   nonl();
   intrflush(stdscr, FALSE);
   typeahead(-1);  // curses must never read the input itself
+  decoder_.add_terminal_keys([](const char* name) { return capability(name); });
 }
 
 std::string NcursesTerminal::mouse_modes(const std::string& term, std::string& off) {

@@ -68,7 +68,8 @@ class NcursesTerminal : public Terminal {
   int pair_for(int fg, int bg);
 
   // Input.
-  static void start_input();
+  // Raw input, and the terminal's own key strings merged into the key map.
+  void start_input();
   // The mouse tracking modes for the terminal type: what turns them on, and
   // in `off` what turns them off ("" for a terminal without them).
   static std::string mouse_modes(const std::string& term, std::string& off);

@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "harness.h"
@@ -106,6 +108,33 @@ TEST_F(TerminalDemo, KeysAsXtermSendsThemArriveAsPcCodes) {
   };
   for (const auto& c : cases) EXPECT_EQ(event(*p, c.bytes), c.want) << c.want;
   // A lone Esc, with nothing after it.
+  EXPECT_EQ(event(*p, "\x1b"), "KEY 011B S0");
+  quit(*p);
+}
+
+TEST_F(TerminalDemo, KeyStringsOfTheTerminalsOwnDescriptionArriveAsPcCodes) {
+  // A terminal type of its own in a private terminfo directory: xterm's,
+  // with odd strings for a few keys.
+  e2e::TempDir dir;
+  std::ofstream(dir.file("odd.ti")) << "tq58odd|terminal with odd key strings,\n"
+                                       "\tkf1=\\E[Z, kf5=\\E[95~, kcuu1=\\E[@1, kf13=\\E[25~,\n"
+                                       "\tkf14=\\E[96~, kHOM5=\\E[H5, use=xterm-256color,\n";
+  const std::string tic = "tic -x -o '" + dir.path() + "' '" + dir.file("odd.ti") + "' 2>/dev/null";
+  if (std::system(tic.c_str()) != 0) GTEST_SKIP() << "tic cannot compile a terminal description here";
+
+  auto p = start({}, {"TERM=tq58odd", "TERMINFO=" + dir.path()});
+  struct Case { const char* bytes; const char* want; };
+  const Case cases[] = {
+      {"\x1b[Z", "KEY 3B00 S0"},    // its F1, Shift+Tab elsewhere
+      {"\x1b[95~", "KEY 3F00 S0"},  // F5
+      {"\x1b[@1", "KEY 4800 S0"},   // Up
+      {"\x1b[H5", "KEY 7700 S4"},   // Ctrl+Home
+      {"\x1b[96~", "KEY 5500 S2"},  // F14 as Shift+F2
+      {"\x1b[25~", "KEY 5600 S2"},  // still Shift+F3, not F13 as Shift+F1
+      {"\x1bOQ", "KEY 3C00 S0"},    // the strings it shares with xterm
+      {"\x1b[1;5D", "KEY 7300 S4"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(event(*p, c.bytes), c.want) << c.want;
   EXPECT_EQ(event(*p, "\x1b"), "KEY 011B S0");
   quit(*p);
 }
