@@ -64,29 +64,39 @@ void NcursesTerminal::accept(std::vector<Event>& in, std::vector<Event>& out) {
 }
 
 bool NcursesTerminal::wait_input(int timeout_ms, std::vector<Event>& out) {
+  return wait(timeout_ms, out, -1).input;
+}
+
+Terminal::Ready NcursesTerminal::wait_input_or_fd(int timeout_ms, std::vector<Event>& out, int fd) {
+  return wait(timeout_ms, out, fd);
+}
+
+Terminal::Ready NcursesTerminal::wait(int timeout_ms, std::vector<Event>& out, int fd) {
   const std::size_t before = out.size();
   const std::int64_t start = now_ms();
   std::vector<Event> got;
   for (;;) {
     handle_signals(got);
     accept(got, out);
-    if (out.size() > before) return true;
-    if (!active_) return false;
+    if (out.size() > before) return {true, false};
+    if (!active_) return {};
 
     const std::int64_t now = now_ms();
-    int wait = timeout_ms < 0 ? -1 : std::max(0, timeout_ms - static_cast<int>(now - start));
+    int wait_ms = timeout_ms < 0 ? -1 : std::max(0, timeout_ms - static_cast<int>(now - start));
     // An unfinished sequence gets the Esc delay after its last byte, also
     // over several short waits (a program polling for Esc with timeout 0).
     bool pending = decoder_.incomplete();
     int esc_left = pending ? std::max(0, static_cast<int>(pending_since_ms_ + ESC_DELAY_MS - now)) : 0;
-    if (pending && (wait < 0 || wait > esc_left)) wait = esc_left;
-    struct pollfd fds[2] = {{IN_FD, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
-    int r = poll(fds, 2, wait);
+    if (pending && (wait_ms < 0 || wait_ms > esc_left)) wait_ms = esc_left;
+    // poll() passes over a negative descriptor.
+    struct pollfd fds[3] = {{IN_FD, POLLIN, 0}, {wake_fd(), POLLIN, 0}, {fd, POLLIN, 0}};
+    int r = poll(fds, 3, wait_ms);
     if (r < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return {};
     }
     if (fds[1].revents & POLLIN) drain_wake();
+    const bool fd_ready = fds[2].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL);
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buf[4096];
       ssize_t n = read(IN_FD, buf, sizeof buf);
@@ -98,14 +108,14 @@ bool NcursesTerminal::wait_input(int timeout_ms, std::vector<Event>& out) {
         // The terminal is gone: end as a hang-up would.
         shutdown();
         raise(SIGHUP);
-        return false;
+        return {};
       }
     } else if (r == 0 && pending && now_ms() - pending_since_ms_ >= ESC_DELAY_MS) {
       decoder_.take(got, true);  // nothing followed: a lone Esc
     }
     accept(got, out);
-    if (out.size() > before) return true;
-    if (timeout_ms >= 0 && now_ms() - start >= timeout_ms) return false;
+    if (out.size() > before || fd_ready) return {out.size() > before, fd_ready};
+    if (timeout_ms >= 0 && now_ms() - start >= timeout_ms) return {};
   }
 }
 

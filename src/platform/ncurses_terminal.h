@@ -40,6 +40,7 @@ class NcursesTerminal : public Terminal {
 
   void flush(const Display& d) override;
   bool wait_input(int timeout_ms, std::vector<Event>& out) override;
+  Ready wait_input_or_fd(int timeout_ms, std::vector<Event>& out, int fd) override;
   void beep(int freq_hz, int ms) override;
   void shutdown() override;
 
@@ -74,6 +75,8 @@ class NcursesTerminal : public Terminal {
   // in `off` what turns them off ("" for a terminal without them).
   static std::string mouse_modes(const std::string& term, std::string& off);
   void accept(std::vector<Event>& in, std::vector<Event>& out);
+  // The one wait behind both: the keyboard, the signals and fd (-1: none).
+  Ready wait(int timeout_ms, std::vector<Event>& out, int fd);
 
   using Cells = std::array<std::array<Cell, Display::COLS>, Display::ROWS>;
   Cells want_{};   // the display as last flushed

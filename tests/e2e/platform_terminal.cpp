@@ -1,13 +1,17 @@
 // The real terminal on a pseudo-terminal, through the demo program: what it
 // draws, what it makes of keys and mouse reports as xterm sends them, and
 // that it always puts the terminal back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "harness.h"
 
@@ -44,6 +48,21 @@ class TerminalDemo : public ::testing::Test {
   }
   int n_ = 0;
 };
+
+// Processor time a running process used so far, in clock ticks; -1 when
+// the system does not tell.
+long cpu_ticks(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto end_of_name = stat.rfind(')');
+  if (end_of_name == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(end_of_name + 2));
+  std::string field;
+  for (int i = 3; i < 14; ++i) rest >> field;  // state to cmajflt
+  long utime = 0, stime = 0;
+  if (!(rest >> utime >> stime)) return -1;
+  return utime + stime;
+}
 
 }  // namespace
 
@@ -136,6 +155,33 @@ TEST_F(TerminalDemo, KeyStringsOfTheTerminalsOwnDescriptionArriveAsPcCodes) {
   };
   for (const auto& c : cases) EXPECT_EQ(event(*p, c.bytes), c.want) << c.want;
   EXPECT_EQ(event(*p, "\x1b"), "KEY 011B S0");
+  quit(*p);
+}
+
+TEST_F(TerminalDemo, WaitWatchesTheKeyboardAndOneMoreDescriptorAtOnce) {
+  e2e::TempDir dir;
+  const std::string fifo = dir.file("line");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto p = start({"--watch", fifo});
+  const int line = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(line, 0);
+  // Waiting on both with nothing coming blocks in one poll: no processor
+  // time goes by.
+  const long before = cpu_ticks(p->pid());
+  p->wait_quiet(500, 600);
+  const long after = cpu_ticks(p->pid());
+  if (before >= 0 && after >= 0) {
+    EXPECT_LE(after - before, 5) << "the idle wait spins";
+  }
+
+  ASSERT_EQ(write(line, "hello", 5), 5);
+  EXPECT_EQ(event(*p, ""), "FD hello");
+  EXPECT_EQ(event(*p, "z"), "KEY 2C7A S0");
+  EXPECT_EQ(event(*p, "\x1bOP"), "KEY 3B00 S0");
+  ASSERT_EQ(write(line, "again", 5), 5);
+  EXPECT_EQ(event(*p, ""), "FD again");
+  EXPECT_EQ(event(*p, "\x1b"), "KEY 011B S0");  // the Esc delay runs as before
+  close(line);
   quit(*p);
 }
 
