@@ -333,7 +333,7 @@ TEST(Cp437, TableAndReverseAgree) {
   EXPECT_EQ(platform::cp437_to_unicode[0xFB], U'√');
   EXPECT_EQ(platform::cp437_to_unicode[0x01], U'☺');
   EXPECT_EQ(platform::cp437_to_unicode[0x02], U'☻');
-  EXPECT_EQ(platform::cp437_to_unicode['A'], U'A');
+  EXPECT_EQ(platform::cp437_to_unicode[static_cast<unsigned char>('A')], U'A');
   // Every code but the blank 00h maps back to itself: the table has no
   // character twice.
   for (int i = 1; i < 256; ++i) EXPECT_EQ(platform::unicode_to_cp437(platform::cp437_to_unicode[i]), i) << i;
