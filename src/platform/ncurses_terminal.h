@@ -68,8 +68,8 @@ class NcursesTerminal : public Terminal {
   void show_small_message();
   int pair_for(int fg, int bg);
 
-  // Input.
-  // Raw input, and the terminal's own key strings merged into the key map.
+  // Input. start_input: raw input, and the terminal's own key strings
+  // merged into the key map.
   void start_input();
   // The mouse tracking modes for the terminal type: what turns them on, and
   // in `off` what turns them off ("" for a terminal without them).
@@ -92,7 +92,7 @@ class NcursesTerminal : public Terminal {
   bool active_ = false;
   bool utf8_ = true;
   int colours_ = 0;
-  std::vector<int> pairs_;  // (fg + 1) * 17 + bg + 1 -> pair number, 0 unset
+  std::vector<int> pairs_;  // fg * 16 + bg -> pair number, 0 unset
   int next_pair_ = 1;
   InputDecoder decoder_;
   std::int64_t pending_since_ms_ = 0;  // last byte of the unfinished sequence
