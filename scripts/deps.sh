@@ -18,7 +18,7 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 }
 install_missing cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev googletest \
-  libssl-dev libvterm-dev clang
+  libssl-dev libvterm-dev clang libcli11-dev libyaml-cpp-dev
 # The sanitizer and fuzzer runtime of the clang that is installed, whatever
 # its release.
 clang_major=$(clang -dumpversion | cut -d. -f1)

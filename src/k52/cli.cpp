@@ -1,0 +1,121 @@
+#include "k52/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <set>
+
+#include "k52/settings.h"
+
+namespace k52 {
+
+namespace {
+
+struct Command {
+  const char* name;
+  const char* summary;
+  const char* example;
+};
+
+CLI::App* command(CLI::App& app, const Command& c, std::function<int()>& run, std::function<int()> work) {
+  CLI::App* sub = app.add_subcommand(c.name, c.summary);
+  sub->footer(std::string("Example:\n  ") + c.example);
+  sub->callback([&run, work] { run = work; });
+  return sub;
+}
+
+}  // namespace
+
+void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
+  app.description(
+      "k52 reads and writes the settings of KR-52 data files (.K52) without the screens of tq58:\n"
+      "as text (YAML) for scripts and version control, as CSV for spreadsheets of channels,\n"
+      "and straight to and from the radio on a serial port.");
+  app.footer(
+      "Every command prints its messages on standard error and ends with status 0 when it\n"
+      "did its work, 1 when it could not (nothing is written then), 2 when the command line\n"
+      "was wrong. \"k52 COMMAND --help\" tells more about each command.");
+  app.require_subcommand(1);
+
+  CLI::App* show = command(app, {"show", "Print every setting of a data file as YAML",
+                                 "k52 show CUSTOMER.K52 > customer.yaml"},
+                           run, [&a] { return cmd_show(a); });
+  show->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  show->add_option("-o,--output", a.out, "Write the YAML to this file instead of standard output")
+      ->type_name("OUT.yaml");
+
+  CLI::App* apply = command(
+      app, {"apply", "Put the settings of a YAML file onto a data file and write the result",
+            "k52 apply customer.yaml --base DEFAULTV.K52 -o CUSTOMER.K52\n"
+            "The YAML may hold only the settings to change; the others come from the base.\n"
+            "A value outside what the setting can take is refused, with what is allowed,\n"
+            "and then nothing is written."},
+      run, [&a] { return cmd_apply(a); });
+  apply->add_option("SETTINGS", a.settings, "The YAML file (- for standard input)")->required()
+      ->type_name("SETTINGS.yaml");
+  apply->add_option("-b,--base", a.base, "The data file the settings go onto")->required()->type_name("FILE.K52");
+  apply->add_option("-o,--output", a.out, "The data file to write (may be the base itself)")->required()
+      ->type_name("OUT.K52");
+  apply->add_flag("-m,--manufacturer", a.manufacturer,
+                  "Allow the settings only the manufacturer may change (asks for the password)");
+
+  CLI::App* diff = command(app, {"diff", "Print the settings in which two data files differ",
+                                 "k52 diff OLD.K52 NEW.K52\n"
+                                 "Ends with status 0 when the files hold the same, 1 when they differ."},
+                           run, [&a] { return cmd_diff(a); });
+  diff->add_option("A", a.file, "The first data file")->required()->type_name("A.K52");
+  diff->add_option("B", a.file2, "The second data file")->required()->type_name("B.K52");
+
+  CLI::App* check = command(app, {"check", "Check a data file before it goes into a radio",
+                                  "k52 check CUSTOMER.K52\n"
+                                  "Prints a line for each problem and ends with status 1 when there is any."},
+                            run, [&a] { return cmd_check(a); });
+  check->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+
+  CLI::App* dump = command(app, {"dump", "Print the memory image of a data file in hexadecimal",
+                                 "k52 dump CUSTOMER.K52 | less"},
+                           run, [&a] { return cmd_dump(a); });
+  dump->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+
+  CLI::App* completion = command(app, {"completion", "Print the bash completion script of k52",
+                                       "source <(k52 completion)"},
+                                 run, [&app] {
+                                   std::cout << bash_completion(app);
+                                   return std::cout ? 0 : 1;
+                                 });
+  (void)completion;
+}
+
+std::string bash_completion(const CLI::App& app) {
+  std::string commands, cases;
+  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+    commands += (commands.empty() ? "" : " ") + sub->get_name();
+    std::string flags, valued;
+    for (const CLI::Option* o : sub->get_options()) {
+      std::string& to = o->get_items_expected_min() > 0 ? valued : flags;
+      for (const std::string& n : o->get_lnames()) to += " --" + n;
+      for (const std::string& n : o->get_snames()) to += " -" + n;
+    }
+    cases += "    " + sub->get_name() + ") opts=\"" + trim(flags + valued) + "\" valued=\"" + trim(valued) + "\" ;;\n";
+  }
+  return "# bash completion for k52, generated by \"k52 completion\"\n"
+         "_k52() {\n"
+         "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} cmd=${COMP_WORDS[1]}\n"
+         "  local opts valued\n"
+         "  if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
+         "    COMPREPLY=($(compgen -W \"" + commands + " --help\" -- \"$cur\"))\n"
+         "    return\n"
+         "  fi\n"
+         "  case $cmd in\n" + cases +
+         "    *) return ;;\n"
+         "  esac\n"
+         "  if [[ \" $valued \" == *\" $prev \"* || \"$cur\" != -* ]]; then\n"
+         "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+         "    compopt -o filenames 2>/dev/null\n"
+         "  else\n"
+         "    COMPREPLY=($(compgen -W \"$opts\" -- \"$cur\"))\n"
+         "  fi\n"
+         "}\n"
+         "complete -F _k52 k52\n";
+}
+
+}  // namespace k52

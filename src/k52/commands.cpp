@@ -1,0 +1,260 @@
+// show, apply, diff, check and dump.
+#include "k52/commands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "image/image.h"
+#include "image/option.h"
+#include "k52/session.h"
+#include "k52/settings.h"
+#include "k52/yaml_io.h"
+#include "objects/objects.h"
+#include "platform/console.h"
+#include "shell/password.h"
+#include "state/settings.h"
+
+namespace k52 {
+
+namespace {
+
+constexpr std::size_t SETTINGS_LIMIT = 4u << 20;  // a settings file is a few kilobytes
+
+bool load_or_say(const std::string& path, DataFileBytes& bytes) {
+  const std::string why = load(path, bytes);
+  if (why.empty()) return true;
+  error(path + ": " + why);
+  return false;
+}
+
+std::string hex4(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04Xh", v & 0xFFFF);
+  return buf;
+}
+
+std::string byte_at(int i) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "byte %d (%03Xh)", i, i);
+  return buf;
+}
+
+std::string hex2(unsigned char b) {
+  char buf[4];
+  std::snprintf(buf, sizeof buf, "%02X", b);
+  return buf;
+}
+
+// The password as the program compares it: low 7 bits, upper case. Asked
+// on the terminal; without one (a script) it is the first line of standard
+// input, unless the settings come from there.
+bool manufacturer_password(bool stdin_taken) {
+  std::string typed;
+  if (!platform::read_hidden_line("Manufacturer password: ", typed)) {
+    if (stdin_taken || !std::getline(std::cin, typed)) {
+      error("--manufacturer needs the password on a terminal or on standard input");
+      return false;
+    }
+    if (!typed.empty() && typed.back() == '\r') typed.pop_back();
+  }
+  for (char& c : typed) {
+    c = static_cast<char>(c & 0x7F);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (password_matches(typed, settings().password_sha256)) return true;
+  error("wrong manufacturer password");
+  return false;
+}
+
+}  // namespace
+
+int cmd_show(const Args& a) {
+  DataFileBytes bytes;
+  if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
+  const std::vector<Setting> all = all_settings();
+  if (a.out.empty() || a.out == "-") {
+    write_yaml(std::cout, all, a.file);
+    std::cout.flush();
+    return std::cout ? EXIT_OK : EXIT_FAILED;
+  }
+  std::ofstream out(a.out);
+  write_yaml(out, all, a.file);
+  out.close();
+  if (!out) {
+    error("cannot write " + a.out);
+    return EXIT_FAILED;
+  }
+  return EXIT_OK;
+}
+
+int cmd_apply(const Args& a) {
+  std::string text;
+  if (std::string why = read_text(a.settings, SETTINGS_LIMIT, text); !why.empty()) {
+    error(a.settings + ": " + why);
+    return EXIT_FAILED;
+  }
+  if (a.manufacturer) {
+    load_settings();
+    if (!manufacturer_password(a.settings == "-")) return EXIT_FAILED;
+  }
+  DataFileBytes bytes;
+  if (!load_or_say(a.base, bytes)) return EXIT_FAILED;
+  const std::vector<Setting> all = all_settings();
+  std::map<std::size_t, std::string> values;
+  std::vector<std::string> problems;
+  read_yaml(text, all, values, problems);
+  const std::vector<std::string> base = texts(all);
+  std::vector<bool> was_valid(all.size());
+  std::string why;
+  for (std::size_t i = 0; i < all.size(); ++i) was_valid[i] = all[i].valid(why);
+  // In the order of the list: a band or memory size change resets what
+  // follows. A value the setting holds already changes nothing, so the
+  // objects keep it bit for bit.
+  for (const auto& [i, value] : values) {
+    const Setting& s = all[i];
+    if (loose(value) == loose(s.show())) continue;
+    const bool may = s.who == Who::dealer || (s.who == Who::manufacturer && a.manufacturer);
+    if (!may) {
+      // As the base had it: what a band change reset stays reset, as on the page.
+      if (loose(value) == loose(base[i])) continue;
+      if (s.who == Who::manufacturer) {
+        problems.push_back(s.name() + ": \"" + value + "\": only the manufacturer may change it (--manufacturer)");
+        continue;
+      }
+    }
+    if (!s.set(value, why)) problems.push_back(s.name() + ": \"" + value + "\" is not allowed; allowed: " + why);
+  }
+  // A change may leave another setting outside what it can take (a home
+  // channel past the channels of the groups).
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (was_valid[i] && !all[i].valid(why))
+      problems.push_back(all[i].name() + ": " + all[i].show() + " no longer fits; allowed: " + why);
+  if (!problems.empty()) {
+    for (const std::string& p : problems) error(a.settings + ": " + p);
+    error("nothing written");
+    return EXIT_FAILED;
+  }
+  if (std::string err = save(a.out); !err.empty()) {
+    error("cannot write " + a.out + ": " + err);
+    return EXIT_FAILED;
+  }
+  return EXIT_OK;
+}
+
+int cmd_diff(const Args& a) {
+  DataFileBytes ba, bb;
+  if (!load_or_say(a.file, ba)) return EXIT_FAILED;
+  std::vector<Setting> all = all_settings();
+  const std::vector<std::string> ta = texts(all);
+  std::vector<std::string> names;
+  for (const Setting& s : all) names.push_back(s.name());
+  unsigned char na[IMAGE_SIZE];
+  format(eeprom_data);
+  std::copy(eeprom_data, eeprom_data + IMAGE_SIZE, na);
+  if (!load_or_say(a.file2, bb)) return EXIT_FAILED;
+  all = all_settings();
+  const std::vector<std::string> tb = texts(all);
+  int differences = 0;
+  // The settings of both files by name: a channel one file has and the
+  // other has not shows as added or removed.
+  std::map<std::string, std::size_t> in_b;
+  for (std::size_t i = 0; i < all.size(); ++i) in_b[all[i].name()] = i;
+  std::map<std::string, bool> seen;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    seen[names[i]] = true;
+    const auto j = in_b.find(names[i]);
+    const std::string right = j == in_b.end() ? "(none)" : tb[j->second];
+    if (ta[i] != right) {
+      std::printf("%s: %s -> %s\n", names[i].c_str(), ta[i].c_str(), right.c_str());
+      ++differences;
+    }
+  }
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (!seen.count(all[i].name())) {
+      std::printf("%s: (none) -> %s\n", all[i].name().c_str(), tb[i].c_str());
+      ++differences;
+    }
+  // Bytes no object owns travel unchanged; bytes an object owns that differ
+  // although every setting agrees hold bits the objects do not keep (or a
+  // checksum).
+  format(eeprom_data);
+  const std::vector<bool> kept = kept_bytes();
+  for (int i = 0; i < IMAGE_SIZE; ++i) {
+    if (ba.image[i] == bb.image[i]) continue;
+    if (kept[i]) {
+      std::printf("%s, no object's: %s -> %s\n", byte_at(i).c_str(), hex2(ba.image[i]).c_str(),
+                  hex2(bb.image[i]).c_str());
+      ++differences;
+    } else if (na[i] == eeprom_data[i]) {
+      std::printf("%s, bits no setting shows: %s -> %s\n", byte_at(i).c_str(), hex2(ba.image[i]).c_str(),
+                  hex2(bb.image[i]).c_str());
+      ++differences;
+    }
+  }
+  if (ba.has_split != bb.has_split) {
+    std::printf("Default Split: %s -> %s\n", ba.has_split ? "in the file" : "missing",
+                bb.has_split ? "in the file" : "missing");
+    ++differences;
+  }
+  return differences ? EXIT_FAILED : EXIT_OK;
+}
+
+int cmd_check(const Args& a) {
+  DataFileBytes bytes;
+  if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
+  int findings = 0;
+  auto finding = [&](const std::string& text) {
+    std::printf("%s: %s\n", a.file.c_str(), text.c_str());
+    ++findings;
+  };
+  if (bytes.size != DATA_FILE_SIZE)
+    finding("size " + std::to_string(bytes.size) + " bytes, a data file holds " + std::to_string(DATA_FILE_SIZE) +
+            (bytes.has_split ? "" : ": the Default Split is missing"));
+  const unsigned base = word_sum(bytes.image + BASE_SUM_FROM, BASE_SUM_WORDS);
+  const unsigned base_held = bytes.image[BASE_SUM_AT] | bytes.image[BASE_SUM_AT + 1] << 8;
+  if (base != base_held)
+    finding("base checksum " + hex4(base_held) + ", the bytes it covers sum to " + hex4(base));
+  if (mem_size == 1) {
+    const unsigned ext = word_sum(bytes.image + EXT_SUM_FROM, EXT_SUM_WORDS);
+    const unsigned ext_held = bytes.image[EXT_SUM_AT] | bytes.image[EXT_SUM_AT + 1] << 8;
+    if (ext != ext_held)
+      finding("extension checksum " + hex4(ext_held) + ", the bytes it covers sum to " + hex4(ext));
+  }
+  std::string why;
+  for (const Setting& s : all_settings())
+    if (!s.valid(why)) finding(s.name() + ": " + s.show() + " is outside what it can take; allowed: " + why);
+  return findings ? EXIT_FAILED : EXIT_OK;
+}
+
+// As the memory dump view shows it: pages of 256 bytes under their title,
+// each 32-byte row in two lines, the second lined up under the first.
+int cmd_dump(const Args& a) {
+  DataFileBytes bytes;
+  if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
+  const int size = mem_size ? IMAGE_SIZE : BASE_SIZE;
+  for (int page = 0; page < size; page += 256) {
+    std::printf("%sAddress $%3.3x - $%3.3x\n", page ? "\n" : "", page, page + 255);
+    std::string line;
+    for (int at = page; at < page + 256; ++at) {
+      char cell[16];
+      if (at % 32 == 0) {
+        std::snprintf(cell, sizeof cell, "$%3.3x: ", at);
+        line += cell;
+      } else if (at % 16 == 0) {
+        line += "      ";
+      }
+      std::snprintf(cell, sizeof cell, "%2x ", bytes.image[at]);
+      line += cell;
+      if (at % 16 == 15) {
+        line.pop_back();
+        std::printf("%s\n", line.c_str());
+        line.clear();
+      }
+    }
+  }
+  return EXIT_OK;
+}
+
+}  // namespace k52

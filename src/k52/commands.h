@@ -1,0 +1,19 @@
+// The subcommands of k52 and what each was given on the command line.
+#pragma once
+
+#include <string>
+
+namespace k52 {
+
+struct Args {
+  std::string file, file2, settings, base, out, port, csv;
+  bool manufacturer = false;
+};
+
+int cmd_show(const Args& a);
+int cmd_apply(const Args& a);
+int cmd_diff(const Args& a);
+int cmd_check(const Args& a);
+int cmd_dump(const Args& a);
+
+}  // namespace k52

@@ -1,0 +1,24 @@
+// k52: the radio's settings from the command line.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "k52/cli.h"
+#include "k52/session.h"
+
+int main(int argc, char** argv) {
+  CLI::App app("k52", "k52");
+  k52::Args args;
+  std::function<int()> run;
+  k52::define_commands(app, args, run);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    k52::error(std::string(e.what()) + " (k52 --help tells how)");
+    return k52::EXIT_USAGE;
+  }
+  return run ? run() : k52::EXIT_USAGE;
+}

@@ -1,0 +1,56 @@
+#include "k52/session.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "image/image.h"
+#include "image/misc.h"
+#include "objects/hooks.h"
+#include "objects/objects.h"
+#include "state/globals.h"
+
+namespace k52 {
+
+std::string load(const std::string& path, DataFileBytes& bytes) {
+  reset_program_state();
+  install_object_hooks();
+  bytes = DataFileBytes();
+  std::string why = read_data_file(path, bytes);
+  if (!why.empty()) return why;
+  std::memcpy(eeprom_data, bytes.image, IMAGE_SIZE);
+  if (bytes.has_split) misc.split = split_from_bytes(bytes.split);
+  extract(eeprom_data);
+  cpu_chg = 0;
+  return "";
+}
+
+std::string save(const std::string& path) {
+  format(eeprom_data);
+  unsigned char split[SPLIT_BYTES];
+  split_to_bytes(misc.split, split);
+  if (int err = write_data_file(path, eeprom_data, split)) return std::strerror(err);
+  return "";
+}
+
+std::vector<std::string> texts(const std::vector<Setting>& settings) {
+  std::vector<std::string> out;
+  out.reserve(settings.size());
+  for (const Setting& s : settings) out.push_back(s.show());
+  return out;
+}
+
+// Packing over two patterns: a byte that keeps both was not written.
+std::vector<bool> kept_bytes() {
+  unsigned char a[IMAGE_SIZE], b[IMAGE_SIZE];
+  std::memset(a, 0x5A, sizeof a);
+  std::memset(b, 0xA5, sizeof b);
+  format(a);
+  format(b);
+  std::vector<bool> kept(IMAGE_SIZE);
+  for (int i = 0; i < IMAGE_SIZE; ++i) kept[i] = a[i] == 0x5A && b[i] == 0xA5;
+  return kept;
+}
+
+void error(const std::string& text) { std::fprintf(stderr, "k52: %s\n", text.c_str()); }
+
+}  // namespace k52

@@ -1,0 +1,36 @@
+// One data file in the program's objects: read quietly, unpacked, and
+// packed again for writing. The tool works on one file at a time, so the
+// objects themselves hold it, as in the program.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "files/data_io.h"
+#include "k52/settings.h"
+
+namespace k52 {
+
+// Fresh program state, the file read into eeprom_data and misc.split and
+// unpacked. "" on success, else why not (nothing is unpacked then).
+std::string load(const std::string& path, DataFileBytes& bytes);
+
+// Packs the objects into eeprom_data and writes it with misc.split to
+// path; "" or the system's reason.
+std::string save(const std::string& path);
+
+// Every setting's text now, by position in the list.
+std::vector<std::string> texts(const std::vector<Setting>& settings);
+
+// For each image byte: true when packing never writes it (it keeps what the
+// file held: bytes no object owns).
+std::vector<bool> kept_bytes();
+
+// "k52: " and the text on standard error.
+void error(const std::string& text);
+
+// Exit statuses.
+constexpr int EXIT_OK = 0, EXIT_FAILED = 1, EXIT_USAGE = 2;
+
+}  // namespace k52

@@ -1,0 +1,13 @@
+#include "k52/settings.h"
+
+#include "k52/sections.h"
+
+namespace k52 {
+
+std::vector<Setting> all_settings() {
+  std::vector<Setting> out;
+  for (Part p : parts) add_param_settings(out, p);
+  return out;
+}
+
+}  // namespace k52

@@ -1,0 +1,21 @@
+// What a command-line program without a screen needs of its terminal: is
+// standard error a terminal (for a progress bar), a line typed without echo
+// (a password), and Ctrl+C as a request to stop rather than an end.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+bool stderr_is_terminal();
+
+// Asks on the controlling terminal with echo off and reads one line. false
+// when there is no terminal to ask.
+bool read_hidden_line(const char* prompt, std::string& line);
+
+// From now on SIGINT (and SIGTERM) only set a flag that interrupted()
+// reports; a second Ctrl+C after the first ends the program as usual.
+void catch_interrupt();
+bool interrupted();
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#include "k52_run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace k52test {
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+Workdir::Workdir() {
+  char templ[] = "/tmp/k52test.XXXXXX";
+  dir_ = mkdtemp(templ);
+}
+
+Workdir::~Workdir() {
+  const std::string cmd = "rm -rf '" + dir_ + "'";
+  [[maybe_unused]] int rc = std::system(cmd.c_str());
+}
+
+void Workdir::write(const std::string& name, const std::string& text) const {
+  std::ofstream(path(name), std::ios::binary) << text;
+}
+
+std::string Workdir::read(const std::string& name) const { return slurp(path(name)); }
+
+bool Workdir::exists(const std::string& name) const { return access(path(name).c_str(), F_OK) == 0; }
+
+void Workdir::copy_default(const std::string& name, const std::string& as) const {
+  write(as, slurp(std::string(TQ58_BUILD_DATADIR) + "/" + name));
+}
+
+Result Workdir::k52(const std::vector<std::string>& args, const std::string& input) const {
+  write(".stdin", input);
+  std::vector<std::string> argv_s = {"setsid", "-w", K52_BINARY};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // A clean environment: no settings file or password hash of the user's.
+  std::string home = "HOME=" + dir_, xdg = "XDG_CONFIG_HOME=" + dir_ + "/.config";
+  std::string path = "PATH=/usr/bin:/bin";
+  char* envp[] = {home.data(), xdg.data(), path.data(), nullptr};
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, this->path(".stdin").c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, this->path(".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&fa, 2, this->path(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addchdir_np(&fa, dir_.c_str());
+  pid_t pid;
+  Result r;
+  if (posix_spawnp(&pid, "setsid", &fa, nullptr, argv.data(), envp) == 0) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  r.out = read(".stdout");
+  r.err = read(".stderr");
+  return r;
+}
+
+void poke(const Workdir& w, const std::string& name, int offset, unsigned char value) {
+  std::string bytes = w.read(name);
+  bytes.at(static_cast<std::size_t>(offset)) = static_cast<char>(value);
+  w.write(name, bytes);
+}
+
+}  // namespace k52test

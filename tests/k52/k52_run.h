@@ -1,0 +1,40 @@
+// Runs the built k52 in a temporary directory of its own, without a
+// controlling terminal (so a password comes from standard input), and gives
+// its status and both outputs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace k52test {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+class Workdir {
+ public:
+  Workdir();
+  ~Workdir();
+  Workdir(const Workdir&) = delete;
+  Workdir& operator=(const Workdir&) = delete;
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  // k52 with these arguments in the directory; `input` on its standard input.
+  Result k52(const std::vector<std::string>& args, const std::string& input = "") const;
+
+  void write(const std::string& name, const std::string& text) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+  // A copy of a default data file the build wrote.
+  void copy_default(const std::string& name, const std::string& as) const;
+
+ private:
+  std::string dir_;
+};
+
+// Data file bytes edited in place: an offset and its new value.
+void poke(const Workdir& w, const std::string& name, int offset, unsigned char value);
+
+}  // namespace k52test

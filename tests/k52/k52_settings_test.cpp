@@ -1,0 +1,269 @@
+// k52 show, apply, diff, check and dump on data files the tests make.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "files/data_io.h"
+#include "image/front.h"
+#include "image/hardware.h"
+#include "image/image.h"
+#include "image/marketing.h"
+#include "image/misc.h"
+#include "image/option.h"
+#include "image/scan.h"
+#include "k52_run.h"
+#include "objects/hooks.h"
+#include "objects/objects.h"
+#include "state/globals.h"
+
+using k52test::Result;
+using k52test::Workdir;
+
+namespace {
+
+constexpr const char* PASSWORD = "KR52\n";  // the default manufacturer password
+
+// Every setting away from its default (UHF, extended memory, two-tone...),
+// packed as a save would.
+void write_crafted(const Workdir& w, const std::string& name) {
+  reset_program_state();
+  install_object_hooks();
+  hardware.band = 1;
+  hardware.set_defaults(1);
+  hardware.spacing = 0;
+  hardware.ref_xtal = 14.4;
+  hardware.injection = 1;
+  hardware.ps_off_time = 13;
+  hardware.dcs_rx_polarity = 0;
+  hardware.dcs_tx_polarity = 1;
+  option = OptionParams{0, 0, 0, 1, 1, 1, 1, 0, 11, 0, 0, 2};
+  mem_size = 1;
+  scan = ScanParams{9, 14, 12, 1, 3, 1};
+  front = FrontParams{0, 1, 1, 0, 0, 3, 4, 5, 9, 10};
+  misc.split = -7.5;
+  misc.home_channel = 37;
+  misc.dcs_complement = 1;
+  misc.tx_timer = 0;
+  misc.penalty_timer = 3;
+  misc.release_timer = 3;
+  misc.apo_time = 3;
+  misc.rx_save = 6;
+  misc.power_on = 4;
+  misc.ptt_delay = 1;
+  misc.bell = 1;
+  misc.lamp_mode = 1;
+  misc.kora_beep = 0;
+  misc.kora_tx_time = 1;
+  mkt.market_app = 4660;
+  std::strcpy(mkt.serial, "9D0*#1");
+  unsigned char image[IMAGE_SIZE] = {};
+  for (int i = 0; i < 16; ++i) image[i] = static_cast<unsigned char>(0xC0 + i);  // bytes no object owns
+  format(image);
+  unsigned char split[SPLIT_BYTES];
+  split_to_bytes(misc.split, split);
+  ASSERT_EQ(write_data_file(w.path(name), image, split), 0);
+}
+
+// The YAML without its first line, which names the file.
+std::string body(const std::string& yaml) { return yaml.substr(yaml.find('\n') + 1); }
+
+TEST(K52Show, ApplyingWhatShowPrintsGivesTheSameBytes) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  w.copy_default("defaultu.k52", "u.K52");
+  write_crafted(w, "crafted.K52");
+  for (const char* name : {"v.K52", "u.K52", "crafted.K52"}) {
+    Result shown = w.k52({"show", name, "-o", "s.yaml"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    Result applied = w.k52({"apply", "s.yaml", "--base", name, "-o", "out.K52"});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(w.read("out.K52"), w.read(name)) << name;
+    EXPECT_EQ(w.read("out.K52").size(), 2056u);
+  }
+}
+
+TEST(K52Show, EverySettingCarriesOntoAnotherBase) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  write_crafted(w, "crafted.K52");
+  const Result shown = w.k52({"show", "crafted.K52"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  for (const char* text : {"band: UHF", "ref_xtal: 14.40 MHz", "spacing: 5,6.25kHz", "ps_off_time: 65 msec",
+                           "subcpu: KR-Trunk", "dw_timer: 2750 msecs", "resume_time2: 30 Secs",
+                           "revert_channel: Last Busy Channel", "key_d: Speed Dial", "tx_timer: 0.5 Mins",
+                           "split: -7.5 MHz", "home_channel: 37", "serial: 9D0*#1", "tag: \"Off\""})
+    EXPECT_NE(shown.out.find(text), std::string::npos) << text;
+  w.write("c.yaml", shown.out);
+  const Result applied = w.k52({"apply", "c.yaml", "--base", "v.K52", "-o", "moved.K52", "--manufacturer"}, PASSWORD);
+  ASSERT_EQ(applied.status, 0) << applied.err;
+  EXPECT_EQ(body(w.k52({"show", "moved.K52"}).out), body(shown.out));
+  // The bytes the objects own are the crafted ones; the others the base's.
+  const std::string moved = w.read("moved.K52"), crafted = w.read("crafted.K52"), base = w.read("v.K52");
+  EXPECT_EQ(moved.substr(16), crafted.substr(16));
+  EXPECT_EQ(moved.substr(0, 16), base.substr(0, 16));
+}
+
+TEST(K52Apply, APartialFileChangesOnlyWhatItNames) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  w.write("s.yaml", "scan:\n  dw_timer: 2000msecs\nmiscellaneous:\n  split: \"+0.6\"\n  power_on: home ch\n");
+  ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "v.K52", "-o", "out.K52"}).status, 0);
+  const Result d = w.k52({"diff", "v.K52", "out.K52"});
+  EXPECT_EQ(d.status, 1);
+  EXPECT_EQ(d.out,
+            "scan dw_timer: 1500 msecs -> 2000 msecs\n"
+            "miscellaneous split: 0.0 MHz -> 0.6 MHz\n"
+            "miscellaneous power_on: Backup -> Home Ch\n");
+  // Applied onto itself the output replaces the base whole.
+  ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "out.K52", "-o", "out.K52"}).status, 0);
+  EXPECT_EQ(w.k52({"diff", "v.K52", "out.K52"}).out, d.out);
+}
+
+TEST(K52Apply, RefusesBadSettingsAndWritesNothing) {
+  struct Case {
+    const char* yaml;
+    std::vector<const char*> said;  // in the message, in this order
+    const char* input = "";
+    bool manufacturer = false;
+  };
+  const Case cases[] = {
+      {"scan:\n  dw_timer: 1600\n", {"scan dw_timer", "\"1600\" is not allowed", "500, 750, 1000", "3000 msecs"}},
+      {"scan:\n  dw_timr: 1500\n", {"line 2", "unknown key scan.dw_timr"}},
+      {"scn:\n  dw_timer: 1500\n", {"unknown section scn"}},
+      {"scan: [1500\n", {"not YAML: line"}},
+      {"- 1\n- 2\n", {"must be a mapping of sections"}},
+      {"scan:\n  dw_timer: [1, 2]\n", {"scan dw_timer", "single text"}},
+      {"scan:\n  dw_timer: 500\n  dw_timer: 750\n", {"scan dw_timer: given twice"}},
+      {"miscellaneous:\n  split: 150\n", {"miscellaneous split", "-99.9 to 99.9 MHz"}},
+      {"miscellaneous:\n  home_channel: 0\n", {"miscellaneous home_channel", "1 to 40"}},
+      {"hardware:\n  ref_xtal: 12.8\n", {"hardware ref_xtal", "only the manufacturer"}},
+      {"hardware:\n  first_if: 21.4\n", {"hardware first_if", "follows the band"}},
+      {"hardware:\n  spacing: 10,12.5kHz\n", {"hardware spacing", "5,6.25kHz, 5,7.5kHz, 6.25,7.5kHz"}, PASSWORD, true},
+      {"hardware:\n  ps_off_time: 12\n", {"0 to 315 msec in steps of 5"}, PASSWORD, true},
+      {"option:\n  encryption_func: On\n", {"option encryption_func", "no encryption device"}},
+      {"marketing:\n  serial: 12E456\n", {"marketing serial", "0-9, A-D, * and #"}, PASSWORD, true},
+      {"marketing:\n  market_app: 1\n", {"wrong manufacturer password"}, "secret\n", true},
+  };
+  for (const Case& c : cases) {
+    Workdir w;
+    w.copy_default("DEFAULTV.K52", "v.K52");
+    w.write("s.yaml", c.yaml);
+    std::vector<std::string> args = {"apply", "s.yaml", "--base", "v.K52", "-o", "out.K52"};
+    if (c.manufacturer) args.push_back("-m");
+    const Result r = w.k52(args, c.input);
+    EXPECT_EQ(r.status, 1) << c.yaml;
+    std::size_t at = 0;
+    for (const char* s : c.said) {
+      at = r.err.find(s, at);
+      EXPECT_NE(at, std::string::npos) << c.yaml << "\nwants: " << s << "\ngot: " << r.err;
+    }
+    EXPECT_FALSE(w.exists("out.K52")) << c.yaml;
+  }
+}
+
+TEST(K52Apply, RefusesAHugeSettingsFileAndLeavesTheOutputAsItWas) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  w.write("out.K52", "old");
+  w.write("s.yaml", "scan:\n  dw_timer: 2000\n# " + std::string(5 << 20, 'x') + "\n");
+  const Result r = w.k52({"apply", "s.yaml", "--base", "v.K52", "-o", "out.K52"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("larger than 4 MiB"), std::string::npos) << r.err;
+  EXPECT_EQ(w.read("out.K52"), "old");
+}
+
+TEST(K52Diff, SaysNothingForEqualFilesAndNamesABytesNoObjectOwns) {
+  Workdir w;
+  write_crafted(w, "a.K52");
+  write_crafted(w, "b.K52");
+  const Result same = w.k52({"diff", "a.K52", "b.K52"});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "");
+  k52test::poke(w, "b.K52", 900, 0x7E);  // in the fine-tuning table: read, never written
+  k52test::poke(w, "b.K52", 37, 0x01);   // cleared by a save: a stray bit no setting shows
+  const Result d = w.k52({"diff", "a.K52", "b.K52"});
+  EXPECT_EQ(d.status, 1);
+  EXPECT_EQ(d.out,
+            "byte 37 (025h), bits no setting shows: 00 -> 01\n"
+            "byte 900 (384h), no object's: 00 -> 7E\n");
+}
+
+TEST(K52Check, ReportsEachProblemOnALine) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  const Result clean = w.k52({"check", "v.K52"});
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  EXPECT_EQ(clean.out, "");
+  std::string bytes = w.read("v.K52");
+  bytes[0x4A] = static_cast<char>((bytes[0x4A] & 0xF0) | 12);  // Dual Watch Timer past its eleven entries
+  bytes[300] = static_cast<char>(bytes[300] ^ 1);               // a bit the base checksum covers
+  w.write("bad.K52", bytes.substr(0, 2048));
+  const Result r = w.k52({"check", "bad.K52"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("bad.K52: size 2048 bytes, a data file holds 2056: the Default Split is missing\n"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("bad.K52: base checksum "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("bad.K52: scan dw_timer: ?12 is outside what it can take; allowed: 500, 750"),
+            std::string::npos) << r.out;
+}
+
+TEST(K52Files, AFileThatIsNoDataFileIsRefusedWithItsReason) {
+  Workdir w;
+  w.write("short.K52", std::string(100, '\0'));
+  struct Case { std::vector<std::string> args; const char* said; };
+  const Case cases[] = {
+      {{"show", "short.K52"}, "short.K52: 100 bytes: a data file holds 2056"},
+      {{"check", "missing.K52"}, "missing.K52: no such file"},
+      {{"dump", "."}, ".: a directory, not a data file"},
+  };
+  for (const Case& c : cases) {
+    const Result r = w.k52(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+}
+
+TEST(K52Dump, PrintsThePagesOfTheMemoryDump) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  k52test::poke(w, "v.K52", 0x205, 0x05);
+  k52test::poke(w, "v.K52", 0x216, 0xAB);
+  const Result r = w.k52({"dump", "v.K52"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.substr(0, 20), "Address $000 - $0ff\n");
+  EXPECT_NE(r.out.find("\nAddress $300 - $3ff\n"), std::string::npos);
+  EXPECT_EQ(r.out.find("$400"), std::string::npos);  // a 1024-byte radio
+  EXPECT_NE(r.out.find("\nAddress $200 - $2ff\n$200:  0  0  0  0  0  5  0"), std::string::npos);
+  EXPECT_NE(r.out.find("\n       0  0  0  0  0  0 ab  0"), std::string::npos);
+}
+
+TEST(K52Usage, BadCommandLinesEndWithStatus2AndHelpWith0) {
+  Workdir w;
+  EXPECT_EQ(w.k52({}).status, 2);
+  EXPECT_EQ(w.k52({"frobnicate"}).status, 2);
+  EXPECT_EQ(w.k52({"apply", "s.yaml"}).status, 2);
+  const Result help = w.k52({"apply", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--base"), std::string::npos);
+  EXPECT_NE(help.out.find("Example"), std::string::npos);
+  const Result top = w.k52({"--help"});
+  EXPECT_EQ(top.status, 0);
+  for (const char* c : {"show", "apply", "diff", "check", "dump"}) EXPECT_NE(top.out.find(c), std::string::npos);
+}
+
+TEST(K52Completion, IsABashScriptThatKnowsEveryCommand) {
+  Workdir w;
+  const Result r = w.k52({"completion"});
+  ASSERT_EQ(r.status, 0);
+  w.write("k52.bash", r.out);
+  // Completing "k52 ap" and "k52 apply --b".
+  w.write("try.sh",
+          "source ./k52.bash\n"
+          "COMP_WORDS=(k52 ap); COMP_CWORD=1; _k52; echo \"${COMPREPLY[*]}\"\n"
+          "COMP_WORDS=(k52 apply --b); COMP_CWORD=2; _k52; echo \"${COMPREPLY[*]}\"\n");
+  const std::string cmd = "cd '" + w.path("") + "' && bash try.sh > try.out 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << w.read("try.out");
+  EXPECT_EQ(w.read("try.out"), "apply\n--base\n");
+}
+
+}  // namespace
