@@ -68,6 +68,18 @@ bool manufacturer_password(bool stdin_taken) {
   return false;
 }
 
+struct Shown {
+  std::string name, text;
+};
+
+// The name and text of every setting that is the radio's now.
+std::vector<Shown> shown(const std::vector<Setting>& all) {
+  std::vector<Shown> out;
+  for (const Setting& s : all)
+    if (s.is_present()) out.push_back({s.name(), s.show()});
+  return out;
+}
+
 }  // namespace
 
 int cmd_show(const Args& a) {
@@ -108,12 +120,17 @@ int cmd_apply(const Args& a) {
   const std::vector<std::string> base = texts(all);
   std::vector<bool> was_valid(all.size());
   std::string why;
-  for (std::size_t i = 0; i < all.size(); ++i) was_valid[i] = all[i].valid(why);
+  for (std::size_t i = 0; i < all.size(); ++i) was_valid[i] = !all[i].is_present() || all[i].valid(why);
   // In the order of the list: a band or memory size change resets what
   // follows. A value the setting holds already changes nothing, so the
   // objects keep it bit for bit.
   for (const auto& [i, value] : values) {
     const Setting& s = all[i];
+    if (!s.is_present()) {
+      problems.push_back(s.name() + ": " + s.record_kind + " " + std::to_string(s.record) +
+                         " is outside the groups (give a group more channels first)");
+      continue;
+    }
     if (loose(value) == loose(s.show())) continue;
     const bool may = s.who == Who::dealer || (s.who == Who::manufacturer && a.manufacturer);
     if (!may) {
@@ -129,7 +146,7 @@ int cmd_apply(const Args& a) {
   // A change may leave another setting outside what it can take (a home
   // channel past the channels of the groups).
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (was_valid[i] && !all[i].valid(why))
+    if (was_valid[i] && all[i].is_present() && !all[i].valid(why))
       problems.push_back(all[i].name() + ": " + all[i].show() + " no longer fits; allowed: " + why);
   if (!problems.empty()) {
     for (const std::string& p : problems) error(a.settings + ": " + p);
@@ -146,36 +163,29 @@ int cmd_apply(const Args& a) {
 int cmd_diff(const Args& a) {
   DataFileBytes ba, bb;
   if (!load_or_say(a.file, ba)) return EXIT_FAILED;
-  std::vector<Setting> all = all_settings();
-  const std::vector<std::string> ta = texts(all);
-  std::vector<std::string> names;
-  for (const Setting& s : all) names.push_back(s.name());
+  const std::vector<Shown> ta = shown(all_settings());
   unsigned char na[IMAGE_SIZE];
   format(eeprom_data);
   std::copy(eeprom_data, eeprom_data + IMAGE_SIZE, na);
   if (!load_or_say(a.file2, bb)) return EXIT_FAILED;
-  all = all_settings();
-  const std::vector<std::string> tb = texts(all);
+  const std::vector<Shown> tb = shown(all_settings());
   int differences = 0;
-  // The settings of both files by name: a channel one file has and the
-  // other has not shows as added or removed.
-  std::map<std::string, std::size_t> in_b;
-  for (std::size_t i = 0; i < all.size(); ++i) in_b[all[i].name()] = i;
-  std::map<std::string, bool> seen;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    seen[names[i]] = true;
-    const auto j = in_b.find(names[i]);
-    const std::string right = j == in_b.end() ? "(none)" : tb[j->second];
-    if (ta[i] != right) {
-      std::printf("%s: %s -> %s\n", names[i].c_str(), ta[i].c_str(), right.c_str());
-      ++differences;
-    }
+  // By name: a channel one file has and the other has not shows as added
+  // or removed.
+  std::map<std::string, std::string> in_a, in_b;
+  for (const Shown& s : ta) in_a[s.name] = s.text;
+  for (const Shown& s : tb) in_b[s.name] = s.text;
+  auto print = [&](const std::string& name, const std::string& left, const std::string& right) {
+    std::printf("%s: %s -> %s\n", name.c_str(), left.c_str(), right.c_str());
+    ++differences;
+  };
+  for (const Shown& s : ta) {
+    const auto j = in_b.find(s.name);
+    if (j == in_b.end()) print(s.name, s.text, "(none)");
+    else if (j->second != s.text) print(s.name, s.text, j->second);
   }
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (!seen.count(all[i].name())) {
-      std::printf("%s: (none) -> %s\n", all[i].name().c_str(), tb[i].c_str());
-      ++differences;
-    }
+  for (const Shown& s : tb)
+    if (!in_a.count(s.name)) print(s.name, "(none)", s.text);
   // Bytes no object owns travel unchanged; bytes an object owns that differ
   // although every setting agrees hold bits the objects do not keep (or a
   // checksum).
@@ -224,7 +234,7 @@ int cmd_check(const Args& a) {
   }
   std::string why;
   for (const Setting& s : all_settings())
-    if (!s.valid(why)) finding(s.name() + ": " + s.show() + " is outside what it can take; allowed: " + why);
+    if (s.is_present() && !s.valid(why)) finding(s.name() + ": " + s.show() + " is outside what it can take; allowed: " + why);
   return findings ? EXIT_FAILED : EXIT_OK;
 }
 

@@ -36,6 +36,11 @@ struct Setting {
   // YAML ("- channel: 12"); 0 for the plain sections.
   int record = 0;
   std::string record_kind;  // "channel", "group"
+  // Whether the setting is the radio's now (a channel in one of the groups);
+  // none: always.
+  std::function<bool()> present;
+
+  bool is_present() const { return !present || present(); }
 
   // How messages and diff name it: "scan dw_timer", "channel 12 receive".
   std::string name() const;

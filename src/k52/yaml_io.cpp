@@ -27,24 +27,27 @@ bool reads_as_other(const std::string& v) {
 
 }  // namespace
 
-void write_yaml(std::ostream& out, const std::vector<Setting>& settings, const std::string& origin) {
+void write_yaml(std::ostream& out, const std::vector<Setting>& all, const std::string& origin) {
+  std::vector<const Setting*> settings;
+  for (const Setting& s : all)
+    if (s.is_present()) settings.push_back(&s);
   YAML::Emitter e;
   e << YAML::Comment("KR-52 settings of " + origin + ", as k52 show gives them") << YAML::Newline;
   e << YAML::BeginMap;
   std::size_t i = 0;
   while (i < settings.size()) {
-    const std::string& section = settings[i].section;
-    const bool records = settings[i].record != 0;
+    const std::string& section = settings[i]->section;
+    const bool records = settings[i]->record != 0;
     e << YAML::Key << section << YAML::Value << (records ? YAML::BeginSeq : YAML::BeginMap);
-    while (i < settings.size() && settings[i].section == section) {
-      if (records) e << YAML::BeginMap << YAML::Key << settings[i].record_kind << YAML::Value << settings[i].record;
+    while (i < settings.size() && settings[i]->section == section) {
+      if (records) e << YAML::BeginMap << YAML::Key << settings[i]->record_kind << YAML::Value << settings[i]->record;
       const std::size_t first = i;
-      for (; i < settings.size() && same_record(settings[i], settings[first]); ++i) {
-        const std::string v = settings[i].show();
-        e << YAML::Key << settings[i].key << YAML::Value;
+      for (; i < settings.size() && same_record(*settings[i], *settings[first]); ++i) {
+        const std::string v = settings[i]->show();
+        e << YAML::Key << settings[i]->key << YAML::Value;
         if (reads_as_other(v)) e << YAML::DoubleQuoted;
         e << v;
-        if (!settings[i].label.empty()) e << YAML::Comment(settings[i].label);
+        if (!settings[i]->label.empty()) e << YAML::Comment(settings[i]->label);
       }
       if (records) e << YAML::EndMap;
     }
