@@ -8,6 +8,7 @@
 
 #include "image/image.h"
 #include "image/option.h"
+#include "k52/apply.h"
 #include "k52/session.h"
 #include "k52/settings.h"
 #include "k52/yaml_io.h"
@@ -117,47 +118,8 @@ int cmd_apply(const Args& a) {
   std::map<std::size_t, std::string> values;
   std::vector<std::string> problems;
   read_yaml(text, all, values, problems);
-  const std::vector<std::string> base = texts(all);
-  std::vector<bool> was_valid(all.size());
-  std::string why;
-  for (std::size_t i = 0; i < all.size(); ++i) was_valid[i] = !all[i].is_present() || all[i].valid(why);
-  // In the order of the list: a band or memory size change resets what
-  // follows. A value the setting holds already changes nothing, so the
-  // objects keep it bit for bit.
-  for (const auto& [i, value] : values) {
-    const Setting& s = all[i];
-    if (!s.is_present()) {
-      problems.push_back(s.name() + ": " + s.record_kind + " " + std::to_string(s.record) +
-                         " is outside the groups (give a group more channels first)");
-      continue;
-    }
-    if (loose(value) == loose(s.show())) continue;
-    const bool may = s.who == Who::dealer || (s.who == Who::manufacturer && a.manufacturer);
-    if (!may) {
-      // As the base had it: what a band change reset stays reset, as on the page.
-      if (loose(value) == loose(base[i])) continue;
-      if (s.who == Who::manufacturer) {
-        problems.push_back(s.name() + ": \"" + value + "\": only the manufacturer may change it (--manufacturer)");
-        continue;
-      }
-    }
-    if (!s.set(value, why)) problems.push_back(s.name() + ": \"" + value + "\" is not allowed; allowed: " + why);
-  }
-  // A change may leave another setting outside what it can take (a home
-  // channel past the channels of the groups).
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (was_valid[i] && all[i].is_present() && !all[i].valid(why))
-      problems.push_back(all[i].name() + ": " + all[i].show() + " no longer fits; allowed: " + why);
-  if (!problems.empty()) {
-    for (const std::string& p : problems) error(a.settings + ": " + p);
-    error("nothing written");
-    return EXIT_FAILED;
-  }
-  if (std::string err = save(a.out); !err.empty()) {
-    error("cannot write " + a.out + ": " + err);
-    return EXIT_FAILED;
-  }
-  return EXIT_OK;
+  apply_values(all, values, a.manufacturer, problems);
+  return write_result(a.out, a.settings, problems);
 }
 
 int cmd_diff(const Args& a) {

@@ -1,0 +1,51 @@
+#include "k52/apply.h"
+
+#include "k52/session.h"
+
+namespace k52 {
+
+void apply_values(const std::vector<Setting>& all, const std::map<std::size_t, std::string>& values,
+                  bool manufacturer, std::vector<std::string>& problems) {
+  const std::vector<std::string> base = texts(all);
+  std::vector<bool> was_valid(all.size());
+  std::string why;
+  for (std::size_t i = 0; i < all.size(); ++i) was_valid[i] = !all[i].is_present() || all[i].valid(why);
+  for (const auto& [i, value] : values) {
+    const Setting& s = all[i];
+    if (!s.is_present()) {
+      problems.push_back(s.name() + ": " + s.record_kind + " " + std::to_string(s.record) +
+                         " is outside the groups (give a group more channels first)");
+      continue;
+    }
+    if (loose(value) == loose(s.show())) continue;
+    const bool may = s.who == Who::dealer || (s.who == Who::manufacturer && manufacturer);
+    if (!may) {
+      // As the base had it: what a band change reset stays reset, as on the page.
+      if (loose(value) == loose(base[i])) continue;
+      if (s.who == Who::manufacturer) {
+        problems.push_back(s.name() + ": \"" + value + "\": only the manufacturer may change it (--manufacturer)");
+        continue;
+      }
+    }
+    if (!s.set(value, why)) problems.push_back(s.name() + ": \"" + value + "\" is not allowed; allowed: " + why);
+  }
+  // A home channel past the channels of the groups, and the like.
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (was_valid[i] && all[i].is_present() && !all[i].valid(why))
+      problems.push_back(all[i].name() + ": " + all[i].show() + " no longer fits; allowed: " + why);
+}
+
+int write_result(const std::string& out, const std::string& origin, const std::vector<std::string>& problems) {
+  if (!problems.empty()) {
+    for (const std::string& p : problems) error(origin + ": " + p);
+    error("nothing written");
+    return EXIT_FAILED;
+  }
+  if (std::string err = save(out); !err.empty()) {
+    error("cannot write " + out + ": " + err);
+    return EXIT_FAILED;
+  }
+  return EXIT_OK;
+}
+
+}  // namespace k52

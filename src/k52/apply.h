@@ -1,0 +1,25 @@
+// Values by setting put onto the objects, as apply and import-channels do.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "k52/settings.h"
+
+namespace k52 {
+
+// Sets each value on its setting, in the order of the list (a band or
+// memory size change resets what follows). A value the setting holds
+// already changes nothing, so the objects keep it bit for bit. Each refusal
+// adds a line to problems (the setting, the value, what is allowed); so
+// does a setting the changes left outside what it can take. Without
+// `manufacturer` the manufacturer's settings stay as they are.
+void apply_values(const std::vector<Setting>& all, const std::map<std::size_t, std::string>& values,
+                  bool manufacturer, std::vector<std::string>& problems);
+
+// With no problems: packs the objects and writes the data file `out`;
+// else says each problem (after `origin`: ) and writes nothing. The exit status.
+int write_result(const std::string& out, const std::string& origin, const std::vector<std::string>& problems);
+
+}  // namespace k52

@@ -1,0 +1,99 @@
+#include "k52/csv.h"
+
+namespace k52 {
+
+bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why) {
+  rows.clear();
+  std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  int line = 1;
+  CsvRow row;
+  std::string field;
+  bool quoted = false, was_quoted = false, any = false;
+  int quote_line = 0;
+  auto end_field = [&] {
+    row.fields.push_back(field);
+    field.clear();
+    was_quoted = false;
+  };
+  auto end_record = [&] {
+    if (any) {
+      end_field();
+      rows.push_back(std::move(row));
+    }
+    row = CsvRow();
+    any = false;
+  };
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!any) {
+      row.line = line;
+      any = c != '\n' && c != '\r';
+    }
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        if (c == '\n') ++line;
+        field += c;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        if (!field.empty() || was_quoted) {
+          why = "line " + std::to_string(line) + ": a quote inside a field that does not start with one";
+          return false;
+        }
+        quoted = was_quoted = true;
+        quote_line = line;
+        break;
+      case ',':
+        end_field();
+        break;
+      case '\r':
+        if (i + 1 < text.size() && text[i + 1] == '\n') break;
+        [[fallthrough]];
+      case '\n':
+        end_record();
+        ++line;
+        break;
+      default:
+        if (was_quoted) {
+          why = "line " + std::to_string(line) + ": text after the closing quote of a field";
+          return false;
+        }
+        field += c;
+    }
+  }
+  if (quoted) {
+    why = "line " + std::to_string(quote_line) + ": a quote is left open";
+    return false;
+  }
+  end_record();
+  return true;
+}
+
+std::string csv_record(const std::vector<std::string>& fields) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string& f = fields[i];
+    if (i) out += ',';
+    const bool quote = f.find_first_of(",\"\r\n") != std::string::npos ||
+                       (!f.empty() && (f.front() == ' ' || f.back() == ' '));
+    if (!quote) {
+      out += f;
+      continue;
+    }
+    out += '"';
+    for (char c : f) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    out += '"';
+  }
+  return out + "\r\n";
+}
+
+}  // namespace k52

@@ -1,0 +1,24 @@
+// Comma-separated values as RFC 4180 has them: records of fields separated
+// by commas and ended by CRLF (a bare LF is taken too); a field in double
+// quotes may hold commas, line breaks and doubled quotes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace k52 {
+
+struct CsvRow {
+  int line = 0;  // the line the record starts on, from 1
+  std::vector<std::string> fields;
+};
+
+// The records of text; empty lines are left out and a byte order mark at
+// the start is skipped. false with why ("line 7: a quote is left open") when
+// the text is no CSV.
+bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why);
+
+// One record, fields quoted where they must be, ended by CRLF.
+std::string csv_record(const std::vector<std::string>& fields);
+
+}  // namespace k52
