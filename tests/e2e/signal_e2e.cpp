@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "e2e_pages.h"
 #include "tq58_env.h"
 
 using e2e::Pty;
@@ -43,17 +44,10 @@ void start(Pty& p) {
 // A command of the Signalling menu by its hot letter, until `shows` is on
 // the screen.
 void open_signal(Pty& p, const char* hot, const char* shows) {
-  p.send(e2e::alt('s'));
-  ASSERT_TRUE(p.wait_for_text("ANI Timing and Code")) << p.dump();
-  p.send(hot);
-  ASSERT_TRUE(p.wait_for_text(shows)) << p.dump();
-  p.wait_quiet();
+  e2e::open_command(p, 's', "ANI Timing and Code", hot, shows);
 }
 
-void close_page(Pty& p, const char* shows) {
-  p.send_esc();
-  ASSERT_TRUE(p.wait_until([&] { return !p.contains(shows); })) << p.dump();
-}
+using e2e::close_page;
 
 // Page rows: line i on screen row 7 + i, labels from column 22.
 std::string page_line(const Pty& p, int line, int len) { return p.text(7 + line, 22, len); }
