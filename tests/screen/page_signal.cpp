@@ -214,4 +214,27 @@ TEST_F(PageTest, TwoToneParametersAndTheToneFormatReset) {
   EXPECT_EQ(data_edited, 1);
 }
 
+// Sub CPU on the option page: entering or leaving the two-tone form empties
+// every paging code; KR-Trunk to No keeps them.
+TEST_F(PageTest, SubCpuChangeEmptiesThePagingCodes) {
+  struct Case { int from; int first_byte; bool emptied; };
+  const Case cases[] = {{0, NO_GROUP, true}, {1, '-', true}, {2, '1', false}};
+  for (const Case& c : cases) {
+    SetUp();
+    privilege = 1;
+    option.subcpu = static_cast<std::int16_t>(c.from);
+    for (int i = 0; i < PAGE_CODES; ++i) set_page_code(i, "123", 1);
+    keys("u");
+    esc();
+    option.edit();
+    for (int i = 0; i < PAGE_CODES; ++i) {
+      EXPECT_EQ(signal_params.page_codes[i][0], c.first_byte) << c.from;
+      EXPECT_EQ(signal_params.page_dec[i], c.emptied ? 0 : 1) << c.from;
+      if (c.emptied) {
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(signal_params.page_codes[i]) + 1, 2), "--");
+      }
+    }
+  }
+}
+
 }  // namespace
