@@ -84,6 +84,14 @@ class ShellMain : public ScreenTest {
     out.write(reinterpret_cast<const char*>(image), IMAGE_SIZE);
     out.write(reinterpret_cast<const char*>(split), SPLIT_BYTES);
   }
+  // The UHF default file from the objects as they are, without a split.
+  static void write_uhf_default_file() {
+    unsigned char image[IMAGE_SIZE] = {};
+    format(image);
+    std::ofstream out("defaultu.k52", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image), IMAGE_SIZE);
+    out.write("\0\0\0\0\0\0\0\0", SPLIT_BYTES);
+  }
   static std::vector<unsigned char> cfg_file() {
     std::ifstream in("TQ58.CFG", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -245,13 +253,7 @@ TEST_F(ShellMain, BandChangeReloadsThatBandsDefaultFileOnce) {
   hardware.band = 1;
   hardware.set_defaults(1);
   std::strcpy(mkt.serial, "424242");
-  {
-    unsigned char image[IMAGE_SIZE] = {};
-    format(image);
-    std::ofstream out("defaultu.k52", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(image), IMAGE_SIZE);
-    out.write("\0\0\0\0\0\0\0\0", SPLIT_BYTES);
-  }
+  write_uhf_default_file();
   reset_program_state();
 
   // Hardware, Freq Band, confirm, leave the page.
@@ -278,13 +280,7 @@ TEST_F(ShellMain, BandChangeToAFileOfTheOtherSignallingFormRebuilds) {
   hardware.band = 1;
   hardware.set_defaults(1);
   option.subcpu = 1;
-  {
-    unsigned char image[IMAGE_SIZE] = {};
-    format(image);
-    std::ofstream out("defaultu.k52", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(image), IMAGE_SIZE);
-    out.write("\0\0\0\0\0\0\0\0", SPLIT_BYTES);
-  }
+  write_uhf_default_file();
   reset_program_state();
 
   snap.keys({key::AltC, key::Enter, key::Enter, key::Enter, key::Esc});
