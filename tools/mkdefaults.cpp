@@ -2,6 +2,7 @@
 // (UHF), from the parameter objects' own defaults, into the directory given
 // as the argument (default: the current directory).
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "files/datafile.h"
@@ -14,6 +15,7 @@
 #include "image/scan.h"
 #include "objects/hooks.h"
 #include "objects/objects.h"
+#include "platform/atomic_write.h"
 #include "state/globals.h"
 
 namespace {
@@ -24,14 +26,12 @@ struct DefaultFile {
 };
 constexpr DefaultFile default_files[] = {{0, "DEFAULTV.K52"}, {1, "defaultu.k52"}};
 
-bool write_file(const std::string& path, const unsigned char* image, double split) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  unsigned char tail[SPLIT_BYTES];
-  split_to_bytes(split, tail);
-  bool ok = std::fwrite(image, DATA_RECORD, DATA_RECORDS, f) == DATA_RECORDS &&
-            std::fwrite(tail, 1, SPLIT_BYTES, f) == SPLIT_BYTES;
-  return std::fclose(f) == 0 && ok;
+// The image and then the Default Split, as a save writes them; 0 or an errno value.
+int write_file(const std::string& path, const unsigned char* image, double split) {
+  unsigned char file[DATA_FILE_SIZE];
+  std::memcpy(file, image, DATA_RECORD * DATA_RECORDS);
+  split_to_bytes(split, file + DATA_RECORD * DATA_RECORDS);
+  return platform::write_file_atomic(path, file, sizeof file);
 }
 
 }  // namespace
@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     unsigned char image[IMAGE_SIZE] = {};
     format(image);
     const std::string path = dir + "/" + d.name;
-    if (!write_file(path, image, misc.split)) {
-      std::fprintf(stderr, "mkdefaults: cannot write %s\n", path.c_str());
+    if (int err = write_file(path, image, misc.split)) {
+      std::fprintf(stderr, "mkdefaults: cannot write %s: %s\n", path.c_str(), std::strerror(err));
       return 1;
     }
   }

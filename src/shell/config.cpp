@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/atomic_write.h"
 #include "shell/screen.h"
 #include "state/globals.h"
 
@@ -36,8 +37,8 @@ void write_config() {
   buf[0] = static_cast<unsigned char>(display_type & 0xFF);
   buf[1] = static_cast<unsigned char>((display_type >> 8) & 0xFF);
   for (int i = 0; i < COLOR_SETS; ++i) std::memcpy(buf + 2 + 5 * i, color_sets[i], 5);
-  std::FILE* f = std::fopen(CONFIG_FILE, "wb");
-  if (!f) return;
-  std::fwrite(buf, 1, sizeof buf, f);
-  std::fclose(f);
+  // Written whole or not at all: a full disk or a file that cannot be
+  // created leaves the old TQ58.CFG as it was. A failure is not reported;
+  // the palette in memory serves until the program ends.
+  (void)platform::write_file_atomic(CONFIG_FILE, buf, sizeof buf);
 }

@@ -1,0 +1,154 @@
+#include "platform/atomic_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace platform {
+
+int FileOps::lstat_mode(const std::string& path, unsigned& mode) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno;
+  mode = st.st_mode;
+  return 0;
+}
+
+int FileOps::read_link(const std::string& path, std::string& target) {
+  std::string buf(PATH_MAX, '\0');
+  ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+  if (n < 0) return errno;
+  if (static_cast<std::size_t>(n) >= buf.size()) return ENAMETOOLONG;
+  buf.resize(static_cast<std::size_t>(n));
+  target = buf;
+  return 0;
+}
+
+int FileOps::create_temp(const std::string& prefix, std::string& path, int& handle) {
+  std::string name = prefix + "XXXXXX";
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);  // O_EXCL, mode 0600
+  if (fd < 0) return errno;
+  path = name;
+  handle = fd;
+  return 0;
+}
+
+int FileOps::write(int handle, const unsigned char* data, std::size_t size, std::size_t& written) {
+  ssize_t n;
+  do n = ::write(handle, data, size);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) return errno;
+  written = static_cast<std::size_t>(n);
+  return 0;
+}
+
+int FileOps::set_mode(int handle, unsigned mode) {
+  return ::fchmod(handle, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+}
+
+int FileOps::sync(int handle) { return ::fsync(handle) == 0 ? 0 : errno; }
+
+int FileOps::close(int handle) {
+  // After a failed close the descriptor is gone all the same; never retry.
+  return ::close(handle) == 0 ? 0 : errno;
+}
+
+int FileOps::rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int FileOps::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+int FileOps::sync_dir(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return err;
+}
+
+unsigned FileOps::new_file_mode() {
+  mode_t mask = ::umask(0);  // the only way to read it is to set it
+  ::umask(mask);
+  return 0666u & ~static_cast<unsigned>(mask);
+}
+
+FileOps& system_file_ops() {
+  static FileOps ops;
+  return ops;
+}
+
+namespace {
+
+std::string dir_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links from `path` to the name of the file itself (which
+// need not exist yet). `mode` gets its mode bits, 0 when there is none.
+int resolve_target(FileOps& ops, std::string& path, unsigned& mode) {
+  for (int hops = 0; hops < 40; ++hops) {
+    mode = 0;
+    int err = ops.lstat_mode(path, mode);
+    if (err == ENOENT) {
+      mode = 0;
+      return 0;
+    }
+    if (err) return err;
+    if (!S_ISLNK(mode)) return 0;
+    std::string target;
+    if ((err = ops.read_link(path, target))) return err;
+    if (target.empty()) return ENOENT;
+    path = target[0] == '/' ? target : dir_of(path) + "/" + target;
+  }
+  return ELOOP;
+}
+
+}  // namespace
+
+int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size, FileOps& ops) {
+  if (path.empty()) return ENOENT;
+  std::string target = path;
+  unsigned mode = 0;
+  if (int err = resolve_target(ops, target, mode)) return err;
+  if (mode != 0 && !S_ISREG(mode)) return S_ISDIR(mode) ? EISDIR : EINVAL;  // never replace a device
+  const unsigned perm = mode != 0 ? (mode & 07777) : ops.new_file_mode();
+
+  // A hidden name beside the target, short enough for any file system.
+  const std::string dir = dir_of(target);
+  const std::string prefix = dir + "/." + base_of(target).substr(0, 200) + ".";
+  std::string temp;
+  int fd = -1;
+  if (int err = ops.create_temp(prefix, temp, fd)) return err;
+
+  int err = 0;
+  for (std::size_t done = 0; done < size && !err;) {
+    std::size_t n = 0;
+    err = ops.write(fd, data + done, size - done, n);
+    if (!err && n == 0) err = EIO;  // no progress: give up rather than spin
+    done += n;
+  }
+  if (!err) err = ops.set_mode(fd, perm);
+  if (!err) err = ops.sync(fd);
+  int close_err = ops.close(fd);
+  if (!err) err = close_err;
+  if (!err) err = ops.rename(temp, target);
+  if (err) {
+    ops.remove(temp);
+    return err;
+  }
+  ops.sync_dir(dir);  // the rename is done; a directory that cannot be synced changes nothing
+  return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// Writing a whole file so that a failure halfway never leaves it damaged:
+// the bytes go to a new file beside it, reach the disk, and only then take
+// the old file's place in one rename. Readers see the old file or the new
+// one, never a mixture, and a full disk leaves the old file as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// The file operations the writer uses, one call each, so that a test can
+// make any of them fail. Every operation returns 0 or an errno value.
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+  // Mode bits (permissions and type, as st_mode) of the file by that name,
+  // without following a symbolic link.
+  virtual int lstat_mode(const std::string& path, unsigned& mode);
+  // The text of a symbolic link.
+  virtual int read_link(const std::string& path, std::string& target);
+  // Creates a new file that did not exist, readable and writable only by
+  // the owner, named `prefix` plus a unique suffix; `path` gets the name.
+  virtual int create_temp(const std::string& prefix, std::string& path, int& handle);
+  // Writes up to `size` bytes; `written` gets how many went.
+  virtual int write(int handle, const unsigned char* data, std::size_t size, std::size_t& written);
+  virtual int set_mode(int handle, unsigned mode);  // permission bits
+  virtual int sync(int handle);                      // to the disk
+  virtual int close(int handle);
+  virtual int rename(const std::string& from, const std::string& to);
+  virtual int remove(const std::string& path);
+  // Puts the directory's own entry list on the disk (after a rename).
+  virtual int sync_dir(const std::string& dir);
+  // The permission bits a new file gets (0666 less the umask).
+  virtual unsigned new_file_mode();
+};
+
+// The operations of the system itself.
+FileOps& system_file_ops();
+
+// Replaces the file at `path` with `size` bytes from `data`. A symbolic link
+// is followed to the file it names, which is replaced in its own directory;
+// an existing file keeps its permission bits. Returns 0 on success, else an
+// errno value (ENOSPC, EACCES, ...), and then the old file is unchanged and
+// no temporary file is left behind.
+[[nodiscard]] int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size,
+                      FileOps& ops = system_file_ops());
+
+}  // namespace platform

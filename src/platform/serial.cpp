@@ -1,0 +1,350 @@
+#include "platform/serial.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+SerialStatus status(SerialError e, int cause = 0) { return {e, cause}; }
+
+// How the system's error numbers read to someone plugging in a cable.
+SerialStatus from_errno(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return status(SerialError::NO_DEVICE, err);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return status(SerialError::PERMISSION, err);
+    case EBUSY:
+      return status(SerialError::BUSY, err);
+    case ENOTTY:
+    case EISDIR:
+      return status(SerialError::NOT_A_PORT, err);
+    default:
+      return status(SerialError::FAILED, err);
+  }
+}
+
+using steady = std::chrono::steady_clock;
+
+int ms_left(steady::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits until the port can be read (POLLIN) or written (POLLOUT); false
+// when the time ran out. Hang-ups and errors count as ready: the read or
+// write that follows tells what happened.
+bool wait_for(int fd, short events, steady::time_point deadline) {
+  for (;;) {
+    struct pollfd p = {fd, events, 0};
+    int r = ::poll(&p, 1, ms_left(deadline));
+    if (r > 0) return true;
+    if (r == 0) return false;
+    if (errno != EINTR) return true;
+  }
+}
+
+void make_raw(struct termios& t) {
+  // Input: no translation, no software flow control; damaged bytes and a
+  // break are marked (FF 00 x) so that receive() can report them, and a
+  // real FF byte comes doubled.
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | IGNPAR | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
+                                      IXANY | IMAXBEL);
+  t.c_iflag |= PARMRK | INPCK;
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CRTSCTS);
+  t.c_cflag |= CS8 | CSTOPB | CLOCAL | CREAD;
+  // One byte at least and no timer: with the port non-blocking a read then
+  // answers EAGAIN when nothing is there, and 0 only once the line is gone.
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  cfsetispeed(&t, B4800);
+  cfsetospeed(&t, B4800);
+}
+
+bool is_set_up(const struct termios& t) {
+  return (t.c_cflag & (CSIZE | CSTOPB | PARENB | CRTSCTS | CLOCAL | CREAD)) == (CS8 | CSTOPB | CLOCAL | CREAD) &&
+         cfgetospeed(&t) == B4800 && cfgetispeed(&t) == B4800 && !(t.c_lflag & ICANON);
+}
+
+}  // namespace
+
+std::string serial_error_text(const SerialStatus& st, const std::string& path) {
+  std::string what;
+  switch (st.error) {
+    case SerialError::NONE:
+      return path + ": ready";
+    case SerialError::NO_DEVICE:
+      what = "no such device";
+      break;
+    case SerialError::PERMISSION: {
+      what = "permission denied";
+      struct stat sb;
+      if (::stat(path.c_str(), &sb) == 0) {
+        if (struct group* g = ::getgrgid(sb.st_gid))
+          what += std::string(" (the port belongs to group ") + g->gr_name + ")";
+      }
+      break;
+    }
+    case SerialError::BUSY:
+      what = "in use by another program";
+      break;
+    case SerialError::NOT_A_PORT:
+      what = "not a serial port";
+      break;
+    case SerialError::TIMED_OUT:
+      what = "no answer in time";
+      break;
+    case SerialError::LINE_ERROR:
+      what = "damaged byte on the line";
+      break;
+    case SerialError::NOT_OPEN:
+      what = "not open";
+      break;
+    case SerialError::FAILED:
+      what = st.cause ? std::strerror(st.cause) : "failed";
+      if (!what.empty()) what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+      break;
+  }
+  return path + ": " + what;
+}
+
+// ---- the system's port ----
+
+SerialStatus PosixSerialPort::open(const std::string& path) {
+  close();
+  // Only a character device is opened at all: opening a FIFO or some other
+  // file by mistake could block or have effects of its own.
+  struct stat sb;
+  if (::stat(path.c_str(), &sb) != 0) return from_errno(errno);
+  if (!S_ISCHR(sb.st_mode)) return status(SerialError::NOT_A_PORT, ENOTTY);
+
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return from_errno(errno);
+  SerialStatus st;
+  struct termios saved, t;
+  if (!::isatty(fd)) {
+    st = status(SerialError::NOT_A_PORT, ENOTTY);
+  } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    st = errno == EWOULDBLOCK ? status(SerialError::BUSY, EWOULDBLOCK) : from_errno(errno);
+  } else if (::ioctl(fd, TIOCEXCL) != 0 || ::tcgetattr(fd, &saved) != 0) {
+    st = from_errno(errno);
+  } else {
+    t = saved;
+    make_raw(t);
+    if (::tcsetattr(fd, TCSANOW, &t) != 0) {
+      st = from_errno(errno);
+    } else if (::tcgetattr(fd, &t) != 0 || !is_set_up(t)) {
+      // tcsetattr succeeds when any part of the settings took; a port that
+      // cannot do 4800 8N2 is of no use.
+      st = status(SerialError::FAILED, EINVAL);
+      ::tcsetattr(fd, TCSANOW, &saved);
+    }
+    if (!st.ok()) ::ioctl(fd, TIOCNXCL);
+  }
+  if (!st.ok()) {
+    ::close(fd);  // also drops the lock
+    return st;
+  }
+  fd_ = fd;
+  saved_.assign(reinterpret_cast<const unsigned char*>(&saved),
+                reinterpret_cast<const unsigned char*>(&saved) + sizeof saved);
+  ::tcflush(fd_, TCIOFLUSH);  // nothing from before the open counts
+  return {};
+}
+
+void PosixSerialPort::close() {
+  if (fd_ < 0) return;
+  if (saved_.size() == sizeof(struct termios)) {
+    struct termios saved;
+    std::memcpy(&saved, saved_.data(), sizeof saved);
+    ::tcsetattr(fd_, TCSANOW, &saved);
+  }
+  ::ioctl(fd_, TIOCNXCL);
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+  fd_ = -1;
+  saved_.clear();
+}
+
+SerialStatus PosixSerialPort::send(unsigned char byte) {
+  if (fd_ < 0) return status(SerialError::NOT_OPEN);
+  const auto deadline = steady::now() + std::chrono::milliseconds(send_timeout_ms);
+  for (;;) {
+    ssize_t n = ::write(fd_, &byte, 1);
+    if (n == 1) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return from_errno(errno);
+    if (!wait_for(fd_, POLLOUT, deadline)) return status(SerialError::TIMED_OUT);
+  }
+  // The byte is in the driver's queue; wait for the queue to empty within
+  // the time-out, then for the transmitter itself. A line that does not
+  // move is given up on and the byte taken back.
+  for (;;) {
+    int queued = 0;
+    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
+    if (ms_left(deadline) == 0) {
+      ::tcflush(fd_, TCOFLUSH);
+      return status(SerialError::TIMED_OUT);
+    }
+    ::poll(nullptr, 0, 1);
+  }
+  while (::tcdrain(fd_) != 0) {
+    if (errno != EINTR) return from_errno(errno);
+  }
+  return {};
+}
+
+SerialStatus PosixSerialPort::read_one(unsigned char& byte, int timeout_ms) {
+  const auto deadline = steady::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+  for (;;) {
+    ssize_t n = ::read(fd_, &byte, 1);
+    if (n == 1) return {};
+    if (n == 0) return status(SerialError::NO_DEVICE, EIO);  // hung up
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return from_errno(errno);
+    if (ms_left(deadline) == 0 || !wait_for(fd_, POLLIN, deadline)) return status(SerialError::TIMED_OUT);
+  }
+}
+
+SerialStatus PosixSerialPort::receive(unsigned char& byte, int timeout_ms) {
+  byte = 0;
+  if (fd_ < 0) return status(SerialError::NOT_OPEN);
+  unsigned char c = 0;
+  SerialStatus st = read_one(c, timeout_ms);
+  if (!st.ok() || c != 0xFF) {
+    if (st.ok()) byte = c;
+    return st;
+  }
+  // FF FF is a real FF; FF 00 x is a damaged byte x or a break. The driver
+  // queues a mark as a whole, so the rest is there at once.
+  constexpr int MARK_MS = 100;
+  unsigned char next = 0;
+  st = read_one(next, MARK_MS);
+  if (st.ok() && next == 0xFF) {
+    byte = 0xFF;
+    return {};
+  }
+  if (st.ok() && next == 0x00) st = read_one(next, MARK_MS);  // the damaged byte itself
+  return st.ok() || st.error == SerialError::TIMED_OUT ? status(SerialError::LINE_ERROR) : st;
+}
+
+SerialStatus PosixSerialPort::flush() {
+  if (fd_ < 0) return status(SerialError::NOT_OPEN);
+  return ::tcflush(fd_, TCIOFLUSH) == 0 ? SerialStatus{} : from_errno(errno);
+}
+
+SerialStatus PosixSerialPort::set_line(int bit, bool on) {
+  if (fd_ < 0) return status(SerialError::NOT_OPEN);
+  if (::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) == 0) return {};
+  return status(SerialError::FAILED, errno);
+}
+
+SerialStatus PosixSerialPort::set_dtr(bool on) { return set_line(TIOCM_DTR, on); }
+SerialStatus PosixSerialPort::set_rts(bool on) { return set_line(TIOCM_RTS, on); }
+
+SerialStatus PosixSerialPort::modem_lines(ModemLines& lines) {
+  lines = {};
+  if (fd_ < 0) return status(SerialError::NOT_OPEN);
+  int bits = 0;
+  if (::ioctl(fd_, TIOCMGET, &bits) != 0) return status(SerialError::FAILED, errno);
+  lines.dtr = bits & TIOCM_DTR;
+  lines.rts = bits & TIOCM_RTS;
+  lines.cts = bits & TIOCM_CTS;
+  lines.dsr = bits & TIOCM_DSR;
+  lines.dcd = bits & TIOCM_CAR;
+  lines.ri = bits & TIOCM_RNG;
+  return {};
+}
+
+// ---- the fake ----
+
+void FakeSerialPort::play(const std::vector<unsigned char>& bytes) {
+  for (unsigned char b : bytes) script_.push_back({SerialStatus{}, b});
+}
+
+void FakeSerialPort::play_silence(int receives) {
+  for (int i = 0; i < receives; ++i) script_.push_back({status(SerialError::TIMED_OUT), 0});
+}
+
+void FakeSerialPort::play_error(SerialStatus st) { script_.push_back({st, 0}); }
+
+SerialStatus FakeSerialPort::open(const std::string& path) {
+  close();
+  ++opens;
+  opened_path = path;
+  SerialStatus st = next_open;
+  next_open = {};
+  open_ = st.ok();
+  return st;
+}
+
+void FakeSerialPort::close() {
+  if (!open_) return;
+  open_ = false;
+  ++closes;
+}
+
+SerialStatus FakeSerialPort::send(unsigned char byte) {
+  if (!open_) return status(SerialError::NOT_OPEN);
+  if (!send_failure.ok()) {
+    if (send_budget == 0) return send_failure;
+    --send_budget;
+  }
+  sent.push_back(byte);
+  return {};
+}
+
+SerialStatus FakeSerialPort::receive(unsigned char& byte, int) {
+  byte = 0;
+  if (!open_) return status(SerialError::NOT_OPEN);
+  if (script_.empty()) return status(SerialError::TIMED_OUT);
+  Step s = script_.front();
+  script_.pop_front();
+  if (s.status.ok()) byte = s.byte;
+  return s.status;
+}
+
+SerialStatus FakeSerialPort::flush() {
+  if (!open_) return status(SerialError::NOT_OPEN);
+  ++flushes;
+  return {};
+}
+
+SerialStatus FakeSerialPort::set_line(bool ModemLines::*line, bool on) {
+  if (!open_) return status(SerialError::NOT_OPEN);
+  if (!has_modem_lines) return status(SerialError::FAILED, ENOTTY);
+  lines.*line = on;
+  return {};
+}
+
+SerialStatus FakeSerialPort::set_dtr(bool on) { return set_line(&ModemLines::dtr, on); }
+SerialStatus FakeSerialPort::set_rts(bool on) { return set_line(&ModemLines::rts, on); }
+
+SerialStatus FakeSerialPort::modem_lines(ModemLines& out) {
+  out = {};
+  if (!open_) return status(SerialError::NOT_OPEN);
+  if (!has_modem_lines) return status(SerialError::FAILED, ENOTTY);
+  out = lines;
+  return {};
+}
+
+}  // namespace platform

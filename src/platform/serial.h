@@ -1,0 +1,146 @@
+// The serial port the radio hangs on: 4800 bit/s, 8 data bits, no parity,
+// 2 stop bits, raw, no handshake. One byte goes out at a time and the call
+// returns when it has left the port; a byte comes in with a time-out.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class SerialError {
+  NONE = 0,
+  NO_DEVICE,   // nothing by that name, or the device is gone
+  PERMISSION,  // the user may not open it
+  BUSY,        // another program has it
+  NOT_A_PORT,  // the name is no serial port
+  TIMED_OUT,   // the byte did not leave, or none came, in time
+  LINE_ERROR,  // a byte arrived damaged (framing or parity error, break)
+  NOT_OPEN,
+  FAILED,      // any other failure of the system; the cause says which
+};
+
+// The outcome of a port operation: what went wrong and the system's own
+// error number behind it (0 when there is none).
+struct SerialStatus {
+  SerialError error = SerialError::NONE;
+  int cause = 0;
+  bool ok() const { return error == SerialError::NONE; }
+};
+
+// The modem lines as the port reports them.
+struct ModemLines {
+  bool dtr = false, rts = false;                     // driven by us
+  bool cts = false, dsr = false, dcd = false, ri = false;  // driven by the other end
+};
+
+// Plain words for a failure to open or use the port at `path`, e.g.
+// "/dev/ttyUSB0: permission denied (the port belongs to group dialout)".
+std::string serial_error_text(const SerialStatus& status, const std::string& path);
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+  // Opens the port for this program alone and sets 4800 8N2 raw. An open
+  // port is closed first.
+  virtual SerialStatus open(const std::string& path) = 0;
+  // Puts the line settings back as they were and lets the port go.
+  virtual void close() = 0;
+  virtual bool is_open() const = 0;
+  // Sends one byte and waits until it has left the port.
+  virtual SerialStatus send(unsigned char byte) = 0;
+  // Waits at most timeout_ms (0: only what has come) for one byte.
+  virtual SerialStatus receive(unsigned char& byte, int timeout_ms) = 0;
+  // Throws away what was received and not yet read, and what waits to go.
+  virtual SerialStatus flush() = 0;
+  virtual SerialStatus set_dtr(bool on) = 0;
+  virtual SerialStatus set_rts(bool on) = 0;
+  // A port without modem lines (a pseudo-terminal, some adapters) answers
+  // FAILED; a caller that only wants to know can take that as "no lines".
+  virtual SerialStatus modem_lines(ModemLines& lines) = 0;
+  // What a wait can watch for received bytes, -1 when there is nothing.
+  // Readable means receive(byte, 0) has something to say.
+  virtual int fd() const = 0;
+};
+
+// The port of the system: a terminal device driven through termios.
+class PosixSerialPort : public SerialPort {
+ public:
+  PosixSerialPort() = default;
+  PosixSerialPort(const PosixSerialPort&) = delete;
+  PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+  ~PosixSerialPort() override { close(); }
+
+  SerialStatus open(const std::string& path) override;
+  void close() override;
+  bool is_open() const override { return fd_ >= 0; }
+  SerialStatus send(unsigned char byte) override;
+  SerialStatus receive(unsigned char& byte, int timeout_ms) override;
+  SerialStatus flush() override;
+  SerialStatus set_dtr(bool on) override;
+  SerialStatus set_rts(bool on) override;
+  SerialStatus modem_lines(ModemLines& lines) override;
+  int fd() const override { return fd_; }
+
+  // How long send() waits for a byte to leave before it gives up.
+  int send_timeout_ms = 500;
+
+ private:
+  SerialStatus read_one(unsigned char& byte, int timeout_ms);
+  SerialStatus set_line(int bit, bool on);
+
+  int fd_ = -1;
+  std::vector<unsigned char> saved_;  // the line settings found at open
+};
+
+// A port for tests: records what is sent and plays a script of what the
+// other end does, one step for each receive().
+class FakeSerialPort : public SerialPort {
+ public:
+  // Script steps, played in order by receive().
+  void play(const std::vector<unsigned char>& bytes);  // one byte per receive
+  void play_silence(int receives = 1);                 // receives that time out
+  void play_error(SerialStatus status);                // one receive that fails
+
+  // The next open() answers this (once).
+  SerialStatus next_open;
+  // send() fails with this status once `send_budget` more bytes have gone.
+  SerialStatus send_failure;
+  std::size_t send_budget = 0;
+
+  // What happened.
+  std::string opened_path;
+  int opens = 0, closes = 0, flushes = 0;
+  std::vector<unsigned char> sent;
+  ModemLines lines;  // dtr and rts as set; set the others to what the test needs
+  bool has_modem_lines = true;
+
+  SerialStatus open(const std::string& path) override;
+  void close() override;
+  bool is_open() const override { return open_; }
+  SerialStatus send(unsigned char byte) override;
+  // Past the end of the script every receive times out.
+  SerialStatus receive(unsigned char& byte, int timeout_ms) override;
+  // Counted only: the script is what the other end sends after the flush.
+  SerialStatus flush() override;
+  SerialStatus set_dtr(bool on) override;
+  SerialStatus set_rts(bool on) override;
+  SerialStatus modem_lines(ModemLines& out) override;
+  int fd() const override { return -1; }
+
+  bool script_done() const { return script_.empty(); }
+
+ private:
+  struct Step {
+    SerialStatus status;  // NONE: the byte arrives
+    unsigned char byte = 0;
+  };
+  SerialStatus set_line(bool ModemLines::*line, bool on);
+
+  std::deque<Step> script_;
+  bool open_ = false;
+};
+
+}  // namespace platform
