@@ -267,6 +267,23 @@ TEST_F(ToneTable, UserDefinedGroupsToggleAndTonesAreClamped) {
   EXPECT_EQ(shot(0, row_of(0), 44, 6), "------");
 }
 
+// Tone Format on the 2 Tone Parameters page: every code loses its group, so
+// the table shows no group and no tones anywhere.
+TEST_F(ToneTable, ToneFormatChangeLeavesEveryCodeWithoutGroup) {
+  for (int i = 0; i < PAGE_CODES; ++i) set(i, 1 + i, 2, 3);
+  keys("T");
+  esc();
+  signal_params.edit_2tone();
+  snap();
+  esc();
+  run();
+  for (int i = 0; i < PAGE_CODES; ++i) {
+    EXPECT_EQ(shot(0, row_of(i), GROUP, 11), "    OFF    ") << i;
+    EXPECT_EQ(shot(0, row_of(i), FIRST, 7), " ------") << i;  // User Defined: one column right
+    EXPECT_EQ(shot(0, row_of(i), SECOND, 7), " ------") << i;
+  }
+}
+
 TEST_F(ToneTable, HelpTopicByFormat) {
   for (int format : {TONE_STANDARD, TONE_USER_DEFINED}) {
     SetUp();
