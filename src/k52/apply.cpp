@@ -13,8 +13,9 @@ void apply_values(const std::vector<Setting>& all, const std::map<std::size_t, s
   for (const auto& [i, value] : values) {
     const Setting& s = all[i];
     if (!s.is_present()) {
-      problems.push_back(s.name() + ": " + s.record_kind + " " + std::to_string(s.record) +
-                         " is outside the groups (give a group more channels first)");
+      problems.push_back(s.name() + (s.record ? ": " + s.record_kind + " " + std::to_string(s.record) +
+                                                    " is outside the groups (give a group more channels first)"
+                                              : ": belongs to the other signalling form (the option subcpu decides)"));
       continue;
     }
     if (loose(value) == loose(s.show())) continue;

@@ -13,5 +13,7 @@ inline constexpr Part parts[] = {Part::hardware, Part::option, Part::channels, P
 
 // The parameter pages' settings of one part (nothing for the others).
 void add_param_settings(std::vector<Setting>& out, Part part);
+// ANI, DTMF and the paging codes of the form in force.
+void add_signal_settings(std::vector<Setting>& out);
 
 }  // namespace k52

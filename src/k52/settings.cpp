@@ -6,7 +6,10 @@ namespace k52 {
 
 std::vector<Setting> all_settings() {
   std::vector<Setting> out;
-  for (Part p : parts) add_param_settings(out, p);
+  for (Part p : parts) {
+    add_param_settings(out, p);
+    if (p == Part::signal) add_signal_settings(out);
+  }
   return out;
 }
 

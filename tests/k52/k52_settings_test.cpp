@@ -14,6 +14,8 @@
 #include "k52_run.h"
 #include "objects/hooks.h"
 #include "objects/objects.h"
+#include "signalling/signal.h"
+#include "signalling/tone.h"
 #include "state/globals.h"
 
 using k52test::Result;
@@ -56,6 +58,20 @@ void write_crafted(const Workdir& w, const std::string& name) {
   misc.kora_tx_time = 1;
   mkt.market_app = 4660;
   std::strcpy(mkt.serial, "9D0*#1");
+  SignalParams& sp = signal_params;
+  sp.ani_transmit = 1;
+  sp.ani_delay_time = 3;
+  sp.ani_speed_time = 0;
+  std::strcpy(sp.ani_code, "1234-----------");
+  sp.dtmf_speed_time = 1;
+  sp.dtmf_delay_time = 1;
+  sp.answer_back = 1;
+  sp.call_times = 3;
+  sp.ad_keys = 1;
+  std::strcpy(sp.dtmf_codes[9], "*#AD0123456789*");
+  std::memcpy(sp.page_codes[0], "123", 4);
+  sp.page_dec[0] = 1;
+  std::memcpy(sp.page_codes[9], "#0*", 4);
   unsigned char image[IMAGE_SIZE] = {};
   for (int i = 0; i < 16; ++i) image[i] = static_cast<unsigned char>(0xC0 + i);  // bytes no object owns
   format(image);
@@ -91,7 +107,8 @@ TEST(K52Show, EverySettingCarriesOntoAnotherBase) {
   for (const char* text : {"band: UHF", "ref_xtal: 14.40 MHz", "spacing: 5,6.25kHz", "ps_off_time: 65 msec",
                            "subcpu: KR-Trunk", "dw_timer: 2750 msecs", "resume_time2: 30 Secs",
                            "revert_channel: Last Busy Channel", "key_d: Speed Dial", "tx_timer: 0.5 Mins",
-                           "split: -7.5 MHz", "home_channel: 37", "serial: 9D0*#1", "tag: \"Off\""})
+                           "split: -7.5 MHz", "home_channel: 37", "serial: 9D0*#1", "tag: \"Off\"",
+                           "ani_code: 1234", "dtmf_10: \"*#AD0123456789*\"", "page_1: 123 DEC", "page_10: \"#0*\""})
     EXPECT_NE(shown.out.find(text), std::string::npos) << text;
   w.write("c.yaml", shown.out);
   const Result applied = w.k52({"apply", "c.yaml", "--base", "v.K52", "-o", "moved.K52", "--manufacturer"}, PASSWORD);
@@ -101,6 +118,41 @@ TEST(K52Show, EverySettingCarriesOntoAnotherBase) {
   const std::string moved = w.read("moved.K52"), crafted = w.read("crafted.K52"), base = w.read("v.K52");
   EXPECT_EQ(moved.substr(16), crafted.substr(16));
   EXPECT_EQ(moved.substr(0, 16), base.substr(0, 16));
+}
+
+// The two-tone form: the codes are a tone group and two of its tones.
+TEST(K52Show, TwoToneCodesRoundTripAndAreRefusedOutsideTheirTable) {
+  Workdir w;
+  reset_program_state();
+  install_object_hooks();
+  option.subcpu = 1;
+  SignalParams& sp = signal_params;
+  sp.reset_page_codes(1);
+  sp.auto_reset = 1;
+  sp.group_call_mode = 2;
+  sp.page_codes[0][TT_GROUP] = 1;  // MOTOROLA  1
+  sp.page_codes[0][TT_FIRST] = 2;
+  sp.page_codes[0][TT_SECOND] = 5;
+  unsigned char image[IMAGE_SIZE] = {};
+  format(image);
+  unsigned char split[SPLIT_BYTES] = {};
+  ASSERT_EQ(write_data_file(w.path("t.K52"), image, split), 0);
+  const Result shown = w.k52({"show", "t.K52", "-o", "t.yaml"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const std::string yaml = w.read("t.yaml");
+  const std::string first = "two_tone_1: MOTOROLA  1, " + tone_text(1, 2).substr(1) + ", " + tone_text(1, 5).substr(1);
+  EXPECT_NE(yaml.find(first), std::string::npos) << yaml;
+  EXPECT_NE(yaml.find("two_tone_2: \"OFF\""), std::string::npos);
+  EXPECT_EQ(yaml.find("page_1:"), std::string::npos);
+  ASSERT_EQ(w.k52({"apply", "t.yaml", "-b", "t.K52", "-o", "out.K52"}).status, 0);
+  EXPECT_EQ(w.read("out.K52"), w.read("t.K52"));
+  w.write("bad.yaml", "signalling:\n  two_tone_3: MOTOROLA 1, 1.0, 2.0\n  page_1: 123\n");
+  const Result bad = w.k52({"apply", "bad.yaml", "-b", "t.K52", "-o", "out2.K52"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("signalling two_tone_3: \"MOTOROLA 1, 1.0, 2.0\" is not allowed; allowed: OFF, or a group"),
+            std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("signalling page_1: belongs to the other signalling form"), std::string::npos);
+  EXPECT_FALSE(w.exists("out2.K52"));
 }
 
 TEST(K52Apply, APartialFileChangesOnlyWhatItNames) {
