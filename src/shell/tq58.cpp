@@ -78,7 +78,7 @@ Outcome run_front() { front.edit(); return GO_ON; }
 Outcome run_marketing() { mkt.edit(); return GO_ON; }
 Outcome run_misc() { misc.edit(); return GO_ON; }
 Outcome run_about() { about(); return GO_ON; }
-Outcome run_other_help() { show_help(1); return GO_ON; }
+Outcome run_other_help() { show_help(GENERAL_HELP_TOPIC); return GO_ON; }
 
 const Command commands[] = {
     {cmd(FILES_MENU, 1), "disc_load", nullptr},
