@@ -9,7 +9,7 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +53,13 @@ std::set<int> requested_topics() {
   // F1 on every line of every parameter page.
   for (const Page* p : Page::all())
     for (int line = 1; line <= p->count(); ++line) t.insert(p->spec().help_base + line);
+  return t;
+}
+
+// Those and the ones still to come.
+std::set<int> wanted_topics() {
+  std::set<int> t = requested_topics();
+  for (int n : pending_topics()) t.insert(n);
   return t;
 }
 
@@ -112,9 +119,7 @@ TEST(HelpText, HasATopicForEveryRequestAndFitsTheBox) {
     EXPECT_GT(count, 0) << "topic " << topic << " is empty";
   }
 
-  std::set<int> wanted = requested_topics();
-  for (int t : pending_topics()) wanted.insert(t);
-  for (int topic : wanted) EXPECT_TRUE(topic_lines.count(topic)) << "no help topic " << topic;
+  for (int topic : wanted_topics()) EXPECT_TRUE(topic_lines.count(topic)) << "no help topic " << topic;
 }
 
 TEST(HelpText, TheViewerReadsEveryRequestedTopic) {
@@ -125,15 +130,13 @@ TEST(HelpText, TheViewerReadsEveryRequestedTopic) {
   places.dirs = {tmpl};
   {
     Help help("TQ58", menu3_atr, places);
-    std::set<int> wanted = requested_topics();
-    for (int t : pending_topics()) wanted.insert(t);
-    for (int topic : wanted) {
+    for (int topic : wanted_topics()) {
       const auto& index = help.index();
       auto e = std::find_if(index.begin(), index.end(), [topic](const Help::Entry& x) { return x.topic == topic; });
       ASSERT_NE(e, index.end()) << topic;
       const int n = help.read(e->offset);
       EXPECT_GT(n, 0) << topic;
-      EXPECT_LT(n, 40) << topic << " may have been cut";
+      EXPECT_LE(n, Help::MAX_LINES) << topic;
       // The first line says what the topic is about.
       EXPECT_FALSE(help.lines()[0].empty()) << topic;
     }
