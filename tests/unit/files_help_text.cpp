@@ -3,13 +3,13 @@
 // characters, at most 40 lines a topic).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
-#include <algorithm>
 #include <string>
 #include <vector>
 
