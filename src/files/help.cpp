@@ -78,11 +78,13 @@ std::string file_part(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A short fixed name for a help file's place (FNV-1a), so that the cache
-// keeps one index per help file and never takes one for another's.
-std::string place_tag(const std::string& path) {
+// A short name (FNV-1a) for one help file: its place, size and time. The
+// cache keeps an index for each and never takes one for another's, also
+// when an installed help file is replaced by one with an older time.
+std::string file_tag(const std::string& path, std::int64_t size, std::int64_t mtime) {
+  const std::string key = path + '\0' + std::to_string(size) + '\0' + std::to_string(mtime);
   std::uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : path) {
+  for (unsigned char c : key) {
     h ^= c;
     h *= 0x100000001b3ull;
   }
@@ -158,7 +160,7 @@ Help::Help(const char* base, const unsigned char* atr, const HelpPlaces& places)
   if (!places.cache_dir.empty()) {
     std::string where = path[0] == '/' ? path : platform::current_dir() + "/" + path;
     cache_dir_ = places.cache_dir;
-    cache_index_ = cache_dir_ + "/" + with_extension(file_part(path), "") + "-" + place_tag(where) + ".HDX";
+    cache_index_ = cache_dir_ + "/" + with_extension(file_part(path), "") + "-" + file_tag(where, platform::file_size(path), help_time) + ".HDX";
     index_places_.push_back(cache_index_);
   }
   std::string fresh;

@@ -166,6 +166,16 @@ TEST_F(HelpIndex, GoesToTheCacheWhenTheHelpFilesDirectoryCannotTakeIt) {
     EXPECT_EQ(help.index_path(), cached);
     EXPECT_EQ(fs::last_write_time(cached), stamp);
   }
+  // A new help file in the same place is not read through the index of the
+  // old one, even when it has an older time (as an install may leave it).
+  spit(dir + "/TQ58.HLP", "Words\r\n\\1\r\nOne\r\n");
+  fs::last_write_time(dir + "/TQ58.HLP", stamp - std::chrono::seconds(100));
+  {
+    Help help("TQ58", menu3_atr, places);
+    EXPECT_NE(help.index_path(), cached);
+    ASSERT_EQ(help.index().size(), 1u);
+    EXPECT_EQ(help.index()[0].offset, 11);
+  }
   fs::create_directory(dir + "/other");
   spit(dir + "/other/TQ58.HLP", "\\2\r\nTwo\r\n");
   fs::create_directory(dir + "/other/TQ58.HDX");
