@@ -50,7 +50,6 @@ bool is_marker(const std::string& line) { return !line.empty() && line[0] == '\\
 // The number after the backslash, read as atoi reads it (leading blanks, a
 // sign, digits, the rest ignored), held within the range of an int.
 int marker_number(const std::string& line) {
-  errno = 0;
   const long n = std::strtol(line.c_str() + 1, nullptr, 10);
   return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
 }
@@ -93,6 +92,15 @@ std::string file_tag(const std::string& path, std::int64_t size, std::int64_t mt
   return buf;
 }
 
+// The first of the directories that holds a file of that name.
+std::string find_file(const std::string& name, const std::vector<std::string>& dirs) {
+  for (const std::string& dir : dirs) {
+    std::string candidate = dir.empty() ? name : dir + "/" + name;
+    if (platform::file_size(candidate) >= 0) return candidate;
+  }
+  return {};
+}
+
 void show_now() {
   if (!platform::has_terminal()) return;
   platform::Display& d = platform::display();
@@ -132,14 +140,7 @@ Help::Help(const char* base, const unsigned char* atr, const HelpPlaces& places)
 
   std::string name = base ? base : "";
   if (name.find('.') == std::string::npos) name += ".HLP";
-  std::string path;
-  for (const std::string& dir : places.dirs) {
-    std::string candidate = dir.empty() ? name : dir + "/" + name;
-    if (platform::file_size(candidate) >= 0) {
-      path = candidate;
-      break;
-    }
-  }
+  const std::string path = find_file(name, places.dirs);
   if (path.empty()) {
     tell(start_atr, "Sorry, no help file available\nCheck your distrubution disc\n     for 'TQ58.HLP'");
     return;
@@ -155,12 +156,13 @@ Help::Help(const char* base, const unsigned char* atr, const HelpPlaces& places)
   help_path_ = path;
 
   // The index beside the help file, else one in the cache named after the
-  // help file's place.
+  // help file.
   index_places_.push_back(with_extension(path, ".HDX"));
   if (!places.cache_dir.empty()) {
-    std::string where = path[0] == '/' ? path : platform::current_dir() + "/" + path;
+    const std::string where = path[0] == '/' ? path : platform::current_dir() + "/" + path;
     cache_dir_ = places.cache_dir;
-    cache_index_ = cache_dir_ + "/" + with_extension(file_part(path), "") + "-" + file_tag(where, platform::file_size(path), help_time) + ".HDX";
+    cache_index_ = cache_dir_ + "/" + with_extension(file_part(path), "") + "-" +
+                   file_tag(where, platform::file_size(path), help_time) + ".HDX";
     index_places_.push_back(cache_index_);
   }
   std::string fresh;
