@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/help.h"
+#include "platform/system.h"
 #include "ui/colors.h"
 
 namespace fs = std::filesystem;
@@ -201,6 +202,53 @@ TEST_F(HelpIndex, TheHelpFileIsLookedUpInTheDirectoriesInOrder) {
   spit(dir + "/first/TQ58.HLP", "\\1\r\nFirst\r\n");
   Help help("TQ58", menu3_atr, places);
   EXPECT_EQ(help.help_path(), dir + "/first/TQ58.HLP");
+}
+
+}  // namespace
+
+namespace {
+
+// The environment variable set for one test and put back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      old_ = old;
+      had_ = true;
+    }
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(HelpPlaces, CurrentDirectoryThenDataDirectoryAndTheUsersCache) {
+  ScopedEnv home("HOME", "/home/dealer");
+  {
+    ScopedEnv xdg("XDG_CACHE_HOME", "/var/cache/dealer");
+    const HelpPlaces p = HelpPlaces::standard();
+    ASSERT_GE(p.dirs.size(), 2u);
+    EXPECT_EQ(p.dirs[0], "");
+    EXPECT_EQ(p.dirs[1], platform::data_dir());
+    EXPECT_EQ(p.cache_dir, "/var/cache/dealer/tq58");
+  }
+  // A relative XDG_CACHE_HOME is not valid: the default takes its place.
+  for (const char* xdg : {"relative/cache", "", static_cast<const char*>(nullptr)}) {
+    ScopedEnv unset("XDG_CACHE_HOME", xdg);
+    EXPECT_EQ(HelpPlaces::standard().cache_dir, "/home/dealer/.cache/tq58") << (xdg ? xdg : "unset");
+  }
 }
 
 }  // namespace
