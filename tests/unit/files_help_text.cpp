@@ -15,6 +15,7 @@
 
 #include "files/help.h"
 #include "shell/tq58.h"
+#include "signalling/tone.h"
 #include "ui/colors.h"
 #include "ui/mensys.h"
 #include "ui/page.h"
@@ -27,19 +28,11 @@ const std::string HELP_FILE = std::string(TQ58_BUILD_DATADIR) + "/TQ58.HLP";
 
 // Topics asked for by parts of the program that are not built yet, as their
 // designs give them. PENDING: replace each group by the real table once its
-// part is in (the signalling pages are parameter pages and then come from
-// Page::all(); the grid and the list editors need an accessor of their own).
+// part is in (the channel grid's Channels::help() and the list editors).
 std::set<int> pending_topics() {
   std::set<int> t;
   for (int column = 0; column <= 16; ++column) t.insert(300 + column);  // PENDING: Channels::help()
   for (int n = 22; n <= 25; ++n) t.insert(n);  // PENDING: allocation page, clock shift and KORA lists
-  for (int n = 200; n <= 203; ++n) t.insert(n);  // PENDING: ANI page, help base 199
-  for (int n = 204; n <= 208; ++n) t.insert(n);  // PENDING: DTMF page, help base 203
-  t.insert(209);                                 // PENDING: DTMF Code page, every line
-  t.insert(210);                                 // PENDING: Paging Code page, every line
-  for (int n = 211; n <= 214; ++n) t.insert(n);  // PENDING: 2 Tone Parameters page, help base 210
-  t.insert(215);                                 // PENDING: two-tone table, Standard format
-  t.insert(216);                                 // PENDING: two-tone table, User Defined format
   return t;
 }
 
@@ -52,7 +45,10 @@ std::set<int> requested_topics() {
       if (int topic = help_topic(help_cmd(menu, item))) t.insert(topic);
   // F1 on every line of every parameter page.
   for (const Page* p : Page::all())
-    for (int line = 1; line <= p->count(); ++line) t.insert(p->spec().help_base + line);
+    for (int line = 1; line <= p->count(); ++line)
+      t.insert(p->spec().help_topic ? p->spec().help_topic : p->spec().help_base + line);
+  // F1 in the two-tone table, in either format.
+  for (int topic : TONE_TABLE_HELP) t.insert(topic);
   return t;
 }
 
@@ -74,12 +70,16 @@ TEST(HelpText, TheTablesNameTheTopicsOfEveryMenuAndPage) {
   std::set<std::string> titles;
   for (const Page* p : Page::all()) titles.insert(p->spec().title);
   for (const char* title : {"Hardware Parameters", "Option", "Scan Parameters", "Power Saving", "Front Panel",
-                            "Marketing Parameters", "Miscellaneous"})
+                            "Marketing Parameters", "Miscellaneous", "ANI Setting", "DTMF Setting", "DTMF Code",
+                            "Paging Code", "2 Tone Parameters"})
     EXPECT_TRUE(titles.count(title)) << title;
   const std::set<int> t = requested_topics();
-  for (int topic : {1, 2, 5, 7, 21, 25, 50, 57, 58, 69, 100, 103, 105, 106, 110, 111, 120, 121, 122, 123, 131})
+  for (int topic : {1,   2,   5,   7,   21,  25,  50,  57,  58,  69,  100, 103, 105, 106, 110, 111,
+                    120, 121, 122, 123, 131, 200, 203, 204, 208, 209, 210, 211, 214, 215, 216})
     EXPECT_TRUE(t.count(topic)) << topic;
-  EXPECT_FALSE(t.count(6));  // not used
+  // Not used: also not asked for by the pages whose every line opens one
+  // topic (their help base is 0).
+  EXPECT_FALSE(t.count(6));
 }
 
 TEST(HelpText, HasATopicForEveryRequestAndFitsTheBox) {
