@@ -17,6 +17,7 @@
 #include "image/scan.h"
 #include "ui/values.h"
 #include "state/globals.h"
+#include "support/bytes.h"
 
 namespace {
 
@@ -34,16 +35,6 @@ class ImageCodec : public ::testing::Test {
   }
   Image img{};
 };
-
-std::string hex(const unsigned char* p, int n) {
-  std::string s;
-  char b[4];
-  for (int i = 0; i < n; ++i) {
-    std::snprintf(b, sizeof b, i ? " %02X" : "%02X", p[i]);
-    s += b;
-  }
-  return s;
-}
 
 TEST_F(ImageCodec, HardwareBandDefaultsPack) {
   struct Case { int band; const char* bytes52_59; unsigned byte67; double split; };
