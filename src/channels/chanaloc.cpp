@@ -109,7 +109,7 @@ void scrolling_list(const ListEditor& e) {
       show_help(e.help_topic);
       start = r & 0x7F;
       list.refresh(start);
-    } else if (r >= 1 && r <= total) {
+    } else if (r >= 1 && r <= limit) {  // Enter after PgDn may stand on one that cannot be chosen
       act(e, r);
       start = r;
       list.refresh(r);
@@ -152,6 +152,14 @@ void retitle(zMenu& menu) {
 }
 
 }  // namespace
+
+void edit_channel_list(ChannelList which) {
+  const ListEditor& e = which == ChannelList::tx_clock ? tx_clock : which == ChannelList::rx_clock ? rx_clock : kora_list;
+  if (total_chans > SHORT_LIST_MAX)
+    scrolling_list(e);
+  else
+    short_list(e);
+}
 
 const char* list_line(int n) { return n >= 1 && n <= MAX_CHANNELS ? list_lines[n - 1] : ""; }
 

@@ -11,5 +11,10 @@ extern const zMenuData* chan_menu;
 // The list editors open as a scrolling list above this many channels.
 constexpr int SHORT_LIST_MAX = 12;
 
+// The ChAnnel menu's list editors: the scrolling form above twelve
+// allocated channels, else the short one.
+enum class ChannelList { tx_clock, rx_clock, kora };
+void edit_channel_list(ChannelList which);
+
 // The line texts the list editors share: line n shows channel n.
 const char* list_line(int n);

@@ -92,13 +92,9 @@ Outcome run_about() { about(); return GO_ON; }
 Outcome run_other_help() { show_help(1); return GO_ON; }
 Outcome run_groups() { channels.edit_group(); return GO_ON; }
 // With twelve channels or fewer the list editors are short menus.
-Outcome run_list(void (Channels::*scrolling)(), void (Channels::*short_form)()) {
-  (channels.*(total_chans > SHORT_LIST_MAX ? scrolling : short_form))();
-  return GO_ON;
-}
-Outcome run_txclk() { return run_list(&Channels::edit_txclk, &Channels::edit_stxclk); }
-Outcome run_rxclk() { return run_list(&Channels::edit_rxclk, &Channels::edit_srxclk); }
-Outcome run_kora() { return run_list(&Channels::edit_kora, &Channels::edit_skora); }
+Outcome run_txclk() { edit_channel_list(ChannelList::tx_clock); return GO_ON; }
+Outcome run_rxclk() { edit_channel_list(ChannelList::rx_clock); return GO_ON; }
+Outcome run_kora() { edit_channel_list(ChannelList::kora); return GO_ON; }
 
 const Command commands[] = {
     {cmd(FILES_MENU, 1), "disc_load", nullptr},
