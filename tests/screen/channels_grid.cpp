@@ -55,6 +55,12 @@ class GridTest : public PageTest {
     for (int i = 0; i < times; ++i) key(code);
     run();
   }
+  // Typed into the cell's editor, ended by the key.
+  void enter(const std::string& typed, int end = key::Enter) {
+    keys(typed);
+    key(end);
+    run();
+  }
   void at(int column, int channel) {
     channels.column = column;
     channels.cursor = channel - 1;
@@ -185,17 +191,13 @@ TEST_F(GridTest, ReceiveFrequencyIsClampedAndBringsTheSplit) {
 
   // A frequency off the grid goes up to the nearer grid; Down moves on.
   misc.split = 0.0;
-  keys("146.5331");
-  key(key::Down);
-  run();
+  enter("146.5331", key::Down);
   EXPECT_DOUBLE_EQ(c.rx_freq, 146.535);
   EXPECT_EQ(c.rx_step2, 0);
   EXPECT_EQ(channels.cursor, 3);
   // The transmit column: only the transmit frequency.
   at(2, 3);
-  keys("150.00625");
-  key(key::Enter);
-  run();
+  enter("150.00625");
   EXPECT_DOUBLE_EQ(c.tx_freq, 150.00625);
   EXPECT_EQ(c.tx_step2, 1);
   EXPECT_DOUBLE_EQ(c.rx_freq, 146.535);
