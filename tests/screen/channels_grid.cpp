@@ -5,6 +5,7 @@
 #include <string>
 
 #include "channels/channel1.h"
+#include "channels_fixture.h"
 #include "image/hardware.h"
 #include "image/misc.h"
 #include "image/option.h"
@@ -25,16 +26,7 @@ class GridTest : public PageTest {
   }
   // Groups of the given sizes; the grid on group g (0-based), drawn.
   void groups(std::initializer_list<int> sizes, int g = 0) {
-    int sum = 0, i = 0;
-    for (signed char& k : channels.group_count) k = 0;
-    for (int s : sizes) {
-      channels.group_count[i++] = static_cast<signed char>(s);
-      sum += s;
-    }
-    total_chans = static_cast<std::int16_t>(sum);
-    channels.left = channel_capacity() - sum;
-    channels.group = g;
-    channels.init_group();
+    allocate(sizes, g);
     channels.title();
     channels.draw_page();
   }
