@@ -147,6 +147,32 @@ TEST_F(AllocTest, MemorySizeChangeStartsTheAllocationAfresh) {
   EXPECT_STREQ(channels.chan[101].tag, "CH-102  ");
 }
 
+// Extend EEPROM "No" on the option page: 40 channels in group 1, and a home
+// channel past them goes back to 1 as after an allocation edit.
+TEST_F(AllocTest, ExtendEepromOffResetsAHomeChannelPastForty) {
+  privilege = 1;
+  for (int home : {102, 40}) {
+    mem_size = 1;
+    option.extend_eeprom = 0;
+    channels = Channels();
+    misc.home_channel = static_cast<std::int16_t>(home);
+    key(pc_key('x'));
+    esc();
+    option.edit();
+    EXPECT_EQ(mem_size, 0);
+    EXPECT_EQ(total_chans, 40);
+    EXPECT_EQ(count(1), 40);
+    EXPECT_EQ(misc.home_channel, home == 102 ? 1 : 40);
+  }
+  // And back to "Yes": channels 41 and up on the band's default frequency.
+  channels.chan[50].rx_freq = 150.0;
+  key(pc_key('x'));
+  esc();
+  option.edit();
+  EXPECT_EQ(total_chans, 102);
+  EXPECT_DOUBLE_EQ(channels.chan[50].rx_freq, 134.0);
+}
+
 TEST_F(AllocTest, ListFormBySize) {
   // Thirteen channels: the scrolling list, from the grid's cursor channel.
   groups({13});
