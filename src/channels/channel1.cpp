@@ -308,6 +308,7 @@ Channels::Channels() {
     std::snprintf(chan[n - 1].tag, sizeof chan[n - 1].tag, "CH-%3.3d  ", n);
     chan[n - 1].scan_list = 0;
   }
+  chan[0].enabled = 1;  // channel 1 is always in use
 }
 
 Channels::Channels(Channels&&) noexcept = default;

@@ -306,6 +306,9 @@ int tq58() {
 
   for (;;) {
     scr::cursor_on();
+    // The text cursor stands in the grid's cursor cell, whatever was
+    // drawn last.
+    channels.update_cursor();
     int code = tui.source(ev, buttons, rewrite);
     if (code == MENU_CLOSED || code == MENU_TIMER) {
       // A pull-down that closed took the message line with it, even when a
