@@ -172,6 +172,9 @@ void Channel::extract(const unsigned char* rec) {
   unpack_fields<Channel>(*this, rec, record_map);
   const unsigned n_rx = get_word(rec + N_RX_AT), n_tx = get_word(rec + N_TX_AT);
   rx_freq = n_rx ? unpack_mhz(n_rx, step_of(rx_step2), rx_offset()) : default_mhz();
+  // With upper-side injection a count of the IF alone is 0 MHz, which packs
+  // as "no frequency": read it so at once, so that saving is stable.
+  if (rx_freq == 0) rx_freq = default_mhz();
   tx_freq = n_tx ? unpack_mhz(n_tx, step_of(tx_step2), 0.0) : default_mhz();
 
   tone_type = ctcss_enc = ctcss_dec = dcs_enc = dcs_dec = 0;

@@ -107,6 +107,14 @@ TEST_F(ChannelCodec, CountZeroIsTheBandsDefaultFrequency) {
   c.rx_freq = c.tx_freq = 0;
   EXPECT_EQ(word(&pack(c)[12]), 0u);
   EXPECT_EQ(word(&pack(c)[14]), 0u);
+  // Upper-side injection and a count of the IF alone: 0 MHz, read as no
+  // frequency set, so that packing again gives what the next load reads.
+  hardware.injection = 1;
+  Record at_if{};
+  at_if[12] = 4430 & 0xFF, at_if[13] = 4430 >> 8;  // 44.3 MHz in 10 kHz steps
+  const Channel u = unpack(at_if);
+  EXPECT_DOUBLE_EQ(u.rx_freq, 450.0);
+  EXPECT_EQ(pack(unpack(pack(u))), pack(u));
 }
 
 // UHF with the 5 and 6.25 kHz steps: the counts pass 65535 and the record
