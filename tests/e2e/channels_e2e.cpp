@@ -132,6 +132,19 @@ TEST(ChannelsE2E, GridShowsTheFileAndEditsInPlace) {
   EXPECT_EQ(line(p, 19), plain(8));
   EXPECT_EQ(line(p, 20), std::string(79, ' '));
 
+  // 13 channels allocated: TX Clock Shift is the scrolling list; Enter
+  // toggles the grid's cursor channel.
+  p.send(e2e::alt('a'));
+  ASSERT_TRUE(p.wait_for_text("Channel Allocations")) << p.dump();
+  p.send("t");
+  ASSERT_TRUE(p.wait_for_text("TX CLK Shift")) << p.dump();
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_for_text(" Ch  1:  \u221A ")) << p.dump();
+  EXPECT_TRUE(p.contains("F1 for Help    <ENTER> to Toggle"));
+  p.send_esc();
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("TX CLK Shift"); })) << p.dump();
+  EXPECT_EQ(line(p, 12), "  1 146.52000 146.52000 CH-001    - -  CTCSS 100.0 100.0 \u221A H L2 -  \u221A  ---- - - ");
+
   EXPECT_EQ(e2e::quit_without_saving(p), "");
 }
 
