@@ -107,6 +107,14 @@ TEST(ChannelsE2E, GridShowsTheFileAndEditsInPlace) {
   ASSERT_TRUE(p.wait_until([&] { return !p.contains("Channel is disabled"); })) << p.dump();
   EXPECT_EQ(line(p, 16), plain(5));
 
+  // The mouse: a left click moves the cursor, a right click acts as Space.
+  p.click(15, 34);  // channel 4, power save RX
+  ASSERT_TRUE(p.wait_until([&] { return p.cursor_row() == 15 && p.cursor_col() == 34; })) << p.dump();
+  EXPECT_EQ(p.text(15, 34, 1), "-");
+  p.click(15, 36, true);  // power save TX
+  ASSERT_TRUE(p.wait_until([&] { return p.text(15, 36, 1) == "\u221A"; })) << p.dump();
+  EXPECT_EQ(p.text(15, 34, 1), "-");
+
   // F2: the next group, channels 13-17.
   p.send(keys::F2);
   ASSERT_TRUE(p.wait_for_text("GROUP 2")) << p.dump();
