@@ -67,6 +67,13 @@ void measure_grid(const std::vector<std::string>& env, const e2e::TempDir& dir) 
   for (int g = 0; g < 9; ++g) f[96 + g] = f[1026 + g] = 0;
   f[96] = 40;
   f[1026] = 102;
+  // Every line different: its own frequencies and tag.
+  for (int n = 1; n <= 102; ++n) {
+    unsigned char* rec = f.data() + (n <= 40 ? 210 + 16 * (n - 1) : 1056 + 16 * (n - 41));
+    const unsigned rx = 23260 + 7 * n, tx = 26800 + 5 * n;
+    rec[12] = rx & 0xFF, rec[13] = rx >> 8, rec[14] = tx & 0xFF, rec[15] = tx >> 8;
+    for (int i = 0; i < 6; ++i) rec[4 + i] = static_cast<unsigned char>(n * 37 + i * 11);
+  }
   e2e::write_data_file(dir, "bench102.k52", f);
   e2e::Pty p({TQ58_BINARY, "bench102.k52"}, env, dir.path());
   if (!p.wait_for_text("102 Channels", 5000)) {
