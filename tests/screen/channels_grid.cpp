@@ -193,6 +193,19 @@ TEST_F(GridTest, ReceiveFrequencyIsClampedAndBringsTheSplit) {
   EXPECT_DOUBLE_EQ(c.tx_freq, 150.00625);
   EXPECT_EQ(c.tx_step2, 1);
   EXPECT_DOUBLE_EQ(c.rx_freq, 146.535);
+
+  // Near a harmonic of the processor clock the channel gets the clock
+  // shift; the fine-tuning values come from the transmit frequency.
+  channels.fine_bound[0] = 134, channels.fine_bound[1] = 174;
+  channels.fine_code[0] = 0x5A;
+  at(1, 3);
+  enter("143.1818");  // 160 x 894886.25 Hz, put on the 5 kHz grid: 143.185
+  EXPECT_DOUBLE_EQ(c.rx_freq, 143.185);
+  EXPECT_EQ(c.rx_shift, 1);
+  EXPECT_EQ(c.tx_shift, 0);
+  EXPECT_EQ(c.fine_low, 2);
+  EXPECT_EQ(c.fine_mid, 3);
+  EXPECT_EQ(c.fine_high, 1);
 }
 
 TEST_F(GridTest, TagSmallFieldsAndTransmitInhibit) {
