@@ -76,6 +76,28 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                            run, [&a] { return cmd_dump(a); });
   dump->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
 
+  CLI::App* exp = command(app, {"export-channels", "Write the channel table of a data file as CSV",
+                                 "k52 export-channels CUSTOMER.K52 -o channels.csv\n"
+                                 "One row per channel of the groups, one column per field of the channel grid."},
+                          run, [&a] { return cmd_export_channels(a); });
+  exp->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  exp->add_option("-o,--output", a.out, "Write the CSV to this file instead of standard output")->type_name("CH.csv");
+
+  CLI::App* imp = command(
+      app, {"import-channels", "Put channels from a CSV file onto a data file and write the result",
+            "k52 import-channels CUSTOMER.K52 channels.csv -o NEW.K52\n"
+            "The CSV is either the layout export-channels writes (rows may hold only some\n"
+            "channels, columns only some fields) or the generic CSV that CHIRP writes:\n"
+            "Location becomes the channel, Frequency, Duplex and Offset the receive and\n"
+            "transmit frequencies, Name the tag, Tone/DTCS the CTCSS or DCS, Power the\n"
+            "power. CHIRP values the radio cannot hold are fitted or dropped, a line\n"
+            "each; a bad value in the program's own layout is refused and nothing is written."},
+      run, [&a] { return cmd_import_channels(a); });
+  imp->add_option("FILE", a.file, "The data file the channels go onto")->required()->type_name("FILE.K52");
+  imp->add_option("CSV", a.csv, "The CSV file (- for standard input)")->required()->type_name("CH.csv");
+  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself)")->required()
+      ->type_name("OUT.K52");
+
   CLI::App* completion = command(app, {"completion", "Print the bash completion script of k52",
                                        "source <(k52 completion)"},
                                  run, [&app] {

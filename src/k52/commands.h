@@ -8,6 +8,7 @@ namespace k52 {
 struct Args {
   std::string file, file2, settings, base, out, port, csv;
   bool manufacturer = false;
+  bool no_wait = false;
 };
 
 int cmd_show(const Args& a);
@@ -15,5 +16,7 @@ int cmd_apply(const Args& a);
 int cmd_diff(const Args& a);
 int cmd_check(const Args& a);
 int cmd_dump(const Args& a);
+int cmd_export_channels(const Args& a);
+int cmd_import_channels(const Args& a);
 
 }  // namespace k52

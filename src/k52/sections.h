@@ -13,6 +13,8 @@ inline constexpr Part parts[] = {Part::hardware, Part::option, Part::channels, P
 
 // The parameter pages' settings of one part (nothing for the others).
 void add_param_settings(std::vector<Setting>& out, Part part);
+// The groups and the channels of the table.
+void add_channel_settings(std::vector<Setting>& out);
 // ANI, DTMF and the paging codes of the form in force.
 void add_signal_settings(std::vector<Setting>& out);
 

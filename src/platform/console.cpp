@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,5 +57,10 @@ void catch_interrupt() {
 }
 
 bool interrupted() { return stop_asked != 0; }
+
+void wait_readable(int fd, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  if (!stop_asked) poll(&p, 1, ms);
+}
 
 }  // namespace platform

@@ -18,4 +18,8 @@ bool read_hidden_line(const char* prompt, std::string& line);
 void catch_interrupt();
 bool interrupted();
 
+// Waits at most ms for the descriptor to have bytes to read (or to hang
+// up); a caught Ctrl+C ends the wait early.
+void wait_readable(int fd, int ms);
+
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "k52_run.h"
 #include "objects/hooks.h"
 #include "objects/objects.h"
+#include "channels/channel1.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "state/globals.h"
@@ -25,13 +26,21 @@ namespace {
 
 constexpr const char* PASSWORD = "KR52\n";  // the default manufacturer password
 
+// The program's state at load. The channel table takes its size from the
+// memory size when it is reset, so that goes first.
+void fresh() {
+  mem_size = 0;
+  reset_program_state();
+  install_object_hooks();
+}
+
 // Every setting away from its default (UHF, extended memory, two-tone...),
 // packed as a save would.
 void write_crafted(const Workdir& w, const std::string& name) {
-  reset_program_state();
-  install_object_hooks();
+  fresh();
   hardware.band = 1;
   hardware.set_defaults(1);
+  band_changed(1);
   hardware.spacing = 0;
   hardware.ref_xtal = 14.4;
   hardware.injection = 1;
@@ -40,6 +49,36 @@ void write_crafted(const Workdir& w, const std::string& name) {
   hardware.dcs_tx_polarity = 1;
   option = OptionParams{0, 0, 0, 1, 1, 1, 1, 0, 11, 0, 0, 2};
   mem_size = 1;
+  const signed char counts[GROUPS] = {30, 40, 32};
+  std::memcpy(channels.group_count, counts, sizeof counts);
+  channels.group_flag[0] = 1;  // PRI
+  channels.group_flag[1] = 2;  // ZEK, with the trunk board
+  total_chans = 102;
+  Channel& c = channels.chan[1];
+  c.enabled = 1;
+  c.rx_freq = 451.0125;
+  c.rx_step2 = static_cast<std::int16_t>(hardware.check_freq(&c.rx_freq));
+  c.tx_freq = 455.005;
+  c.tx_step2 = static_cast<std::int16_t>(hardware.check_freq(&c.tx_freq));
+  c = [&] {
+    Channel k = c;
+    k.tx_inhibit = k.ps_rx = k.ps_tx = 1;
+    k.tone_type = 2;
+    k.dcs_dec = 5;
+    k.dcs_enc = 9;
+    k.x_flag = 0;
+    k.power_low = 1;
+    k.low_level = 2;
+    k.rx_shift = k.tx_shift = 1;
+    k.tot = 0;
+    k.lockout = 2;
+    k.ani = 1;
+    k.kora = 3;
+    k.sig_code = 10;
+    k.scan_list = 3;
+    std::memcpy(k.tag, "AB-(1)/:", TAG_CHARS);
+    return k;
+  }();
   scan = ScanParams{9, 14, 12, 1, 3, 1};
   front = FrontParams{0, 1, 1, 0, 0, 3, 4, 5, 9, 10};
   misc.split = -7.5;
@@ -108,7 +147,8 @@ TEST(K52Show, EverySettingCarriesOntoAnotherBase) {
                            "subcpu: KR-Trunk", "dw_timer: 2750 msecs", "resume_time2: 30 Secs",
                            "revert_channel: Last Busy Channel", "key_d: Speed Dial", "tx_timer: 0.5 Mins",
                            "split: -7.5 MHz", "home_channel: 37", "serial: 9D0*#1", "tag: \"Off\"",
-                           "ani_code: 1234", "dtmf_10: \"*#AD0123456789*\"", "page_1: 123 DEC", "page_10: \"#0*\""})
+                           "ani_code: 1234", "count: 32", "flag: ZEK", "receive: 451.01250", "transmit: 455.00500",
+                           "tag: \"AB-(1)/:\"", "decode: 032", "kora: TRX", "code: 10", "lockout: BTLO", "dtmf_10: \"*#AD0123456789*\"", "page_1: 123 DEC", "page_10: \"#0*\""})
     EXPECT_NE(shown.out.find(text), std::string::npos) << text;
   w.write("c.yaml", shown.out);
   const Result applied = w.k52({"apply", "c.yaml", "--base", "v.K52", "-o", "moved.K52", "--manufacturer"}, PASSWORD);
@@ -123,8 +163,7 @@ TEST(K52Show, EverySettingCarriesOntoAnotherBase) {
 // The two-tone form: the codes are a tone group and two of its tones.
 TEST(K52Show, TwoToneCodesRoundTripAndAreRefusedOutsideTheirTable) {
   Workdir w;
-  reset_program_state();
-  install_object_hooks();
+  fresh();
   option.subcpu = 1;
   SignalParams& sp = signal_params;
   sp.reset_page_codes(1);
@@ -145,7 +184,7 @@ TEST(K52Show, TwoToneCodesRoundTripAndAreRefusedOutsideTheirTable) {
   EXPECT_NE(yaml.find("two_tone_2: \"OFF\""), std::string::npos);
   EXPECT_EQ(yaml.find("page_1:"), std::string::npos);
   ASSERT_EQ(w.k52({"apply", "t.yaml", "-b", "t.K52", "-o", "out.K52"}).status, 0);
-  EXPECT_EQ(w.read("out.K52"), w.read("t.K52"));
+  EXPECT_TRUE(w.read("out.K52") == w.read("t.K52")) << w.k52({"diff", "t.K52", "out.K52"}).out.substr(0, 500);
   w.write("bad.yaml", "signalling:\n  two_tone_3: MOTOROLA 1, 1.0, 2.0\n  page_1: 123\n");
   const Result bad = w.k52({"apply", "bad.yaml", "-b", "t.K52", "-o", "out2.K52"});
   EXPECT_EQ(bad.status, 1);
@@ -278,14 +317,15 @@ TEST(K52Files, AFileThatIsNoDataFileIsRefusedWithItsReason) {
 TEST(K52Dump, PrintsThePagesOfTheMemoryDump) {
   Workdir w;
   w.copy_default("DEFAULTV.K52", "v.K52");
-  k52test::poke(w, "v.K52", 0x205, 0x05);
-  k52test::poke(w, "v.K52", 0x216, 0xAB);
+  k52test::poke(w, "v.K52", 0x365, 0x05);  // bytes no object owns
+  k52test::poke(w, "v.K52", 0x376, 0xAB);
   const Result r = w.k52({"dump", "v.K52"});
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.out.substr(0, 20), "Address $000 - $0ff\n");
   EXPECT_NE(r.out.find("\nAddress $300 - $3ff\n"), std::string::npos);
   EXPECT_EQ(r.out.find("$400"), std::string::npos);  // a 1024-byte radio
-  EXPECT_NE(r.out.find("\nAddress $200 - $2ff\n$200:  0  0  0  0  0  5  0"), std::string::npos);
+  EXPECT_NE(r.out.find("\nAddress $200 - $2ff\n$200: "), std::string::npos);
+  EXPECT_NE(r.out.find("\n$360:  0  0  0  0  0  5  0"), std::string::npos);
   EXPECT_NE(r.out.find("\n       0  0  0  0  0  0 ab  0"), std::string::npos);
 }
 

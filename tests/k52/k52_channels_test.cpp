@@ -1,0 +1,161 @@
+// k52 with the channel table: the channels and groups in show, apply, diff
+// and check, and the CSV export and import (the program's own layout and
+// CHIRP's generic one).
+#include <gtest/gtest.h>
+
+#include "k52_run.h"
+
+using k52test::Result;
+using k52test::Workdir;
+
+namespace {
+
+// A VHF file whose channel 1 is 146.52 simplex, tagged, with CTCSS 100.0.
+void prepare(const Workdir& w) {
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  w.write("ch.yaml",
+          "channels:\n"
+          "  - channel: 1\n    receive: 146.52\n    transmit: 146.52\n    tag: Ops 1\n"
+          "    type: CTCSS\n    decode: 100.0\n    encode: 100.0\n"
+          "  - channel: 2\n    enabled: yes\n    receive: 147.0\n    transmit: 147.6\n    type: DCS\n"
+          "    decode: 023\n    encode: 047\n    power: L\n    scan_list: B\n");
+  const Result r = w.k52({"apply", "ch.yaml", "-b", "v.K52", "-o", "c.K52"});
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
+TEST(K52Channels, ShowApplyAndDiffByChannel) {
+  Workdir w;
+  prepare(w);
+  const Result shown = w.k52({"show", "c.K52"});
+  for (const char* text : {"- channel: 1", "receive: 146.52000", "tag: OPS 1", "decode: 100.0", "- channel: 2",
+                           "decode: 023", "encode: 047", "scan_list: B", "- group: 1", "count: 40"})
+    EXPECT_NE(shown.out.find(text), std::string::npos) << text;
+  w.write("s.yaml", shown.out);
+  ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "c.K52", "-o", "same.K52"}).status, 0);
+  EXPECT_EQ(w.read("same.K52"), w.read("c.K52"));
+  // Channel 12 moved and one byte nobody owns changed.
+  w.write("one.yaml", "channels:\n  - channel: 12\n    receive: 146.54\n    transmit: 146.54\n");
+  ASSERT_EQ(w.k52({"apply", "one.yaml", "-b", "c.K52", "-o", "d.K52"}).status, 0);
+  k52test::poke(w, "d.K52", 5, 0x42);
+  const Result d = w.k52({"diff", "c.K52", "d.K52"});
+  EXPECT_EQ(d.status, 1);
+  EXPECT_NE(d.out.find("channel 12 receive: 134.00000 -> 146.54000\n"), std::string::npos) << d.out;
+  EXPECT_NE(d.out.find("channel 12 transmit: 134.00000 -> 146.54000\n"), std::string::npos) << d.out;
+  EXPECT_NE(d.out.find("byte 5 (005h), no object's: 00 -> 42\n"), std::string::npos) << d.out;
+}
+
+TEST(K52Channels, RefusesFrequenciesOutsideTheBandOrOffTheGrid) {
+  struct Case { const char* yaml; const char* said; };
+  const Case cases[] = {
+      {"channels:\n  - channel: 3\n    receive: 446.0\n", "channel 3 receive: \"446.0\" is not allowed; allowed: 134 to 174 MHz (VHF)"},
+      {"channels:\n  - channel: 3\n    receive: 146.523\n", "on the 5 kHz or the 6.25 kHz step grid; the nearest above is 146.52500"},
+      {"channels:\n  - channel: 3\n    tag: café\n", "channel 3 tag"},
+      {"channels:\n  - channel: 3\n    decode: 100.0\n", "Off while the type is none"},
+      {"channels:\n  - channel: 41\n    receive: 146.0\n", "channel 41 receive: channel 41 is outside the groups"},
+      {"channels:\n  - channel: 1\n    enabled: no\n", "channel 1 is always in use"},
+      {"groups:\n  - group: 1\n    count: 41\n", "group 1 count"},
+      {"groups:\n  - group: 2\n    flag: ZEK\n", "group 2 flag"},
+  };
+  for (const Case& c : cases) {
+    Workdir w;
+    prepare(w);
+    w.write("bad.yaml", c.yaml);
+    const Result r = w.k52({"apply", "bad.yaml", "-b", "c.K52", "-o", "out.K52"});
+    EXPECT_EQ(r.status, 1) << c.yaml;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.yaml << r.err;
+    EXPECT_FALSE(w.exists("out.K52"));
+  }
+}
+
+TEST(K52Channels, CheckFindsAFrequencyOffItsGrid) {
+  Workdir w;
+  prepare(w);
+  EXPECT_EQ(w.k52({"check", "c.K52"}).status, 0);
+  // Channel 1's record at 210: receive count bytes 222-223 one step up gives
+  // a frequency still on the grid; the hardware spacing of a UHF pair is not.
+  std::string bytes = w.read("c.K52");
+  bytes[59] = static_cast<char>((bytes[59] & 0x3F) | 2 << 6);  // spacing pair 10,12.5 kHz: UHF only
+  w.write("bad.K52", bytes);
+  const Result r = w.k52({"check", "bad.K52"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("hardware spacing: 10,12.5kHz is outside what it can take"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("channel 1 receive"), std::string::npos) << r.out;
+}
+
+TEST(K52Csv, ExportAndImportGiveTheSameFile) {
+  Workdir w;
+  prepare(w);
+  const Result e = w.k52({"export-channels", "c.K52", "-o", "ch.csv"});
+  ASSERT_EQ(e.status, 0) << e.err;
+  const std::string csv = w.read("ch.csv");
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+            "channel,enabled,receive,transmit,tx_inhibit,tag,ps_rx,ps_tx,type,decode,encode,x,power,low_level,"
+            "scan_list,tot,lockout,ani,code,rx_clock_shift,tx_clock_shift,kora");
+  EXPECT_NE(csv.find("\r\n1,yes,146.52000,146.52000,no,OPS 1,no,no,CTCSS,100.0,100.0,"), std::string::npos) << csv;
+  const Result i = w.k52({"import-channels", "v.K52", "ch.csv", "-o", "back.K52"});
+  ASSERT_EQ(i.status, 0) << i.err;
+  EXPECT_EQ(w.read("back.K52"), w.read("c.K52"));
+}
+
+TEST(K52Csv, ImportsChirpsLayoutAndSaysWhatDidNotFit) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  w.write("chirp.csv",
+          "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+          "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
+          "1,Rpt Up,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"
+          "2,Simplex,146.520000,,0.000000,TSQL,88.5,103.5,023,NN,023,Tone->Tone,NFM,5.00,S,Low,,,,,\r\n"
+          "3,\"Dcs, rev\",147.123000,+,0.600000,DTCS,88.5,88.5,754,RN,023,Tone->Tone,FM,5.00,,5.0W,,,,,\r\n"
+          "4,UHF,446.006250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High,,,,,\r\n"
+          "5,Odd,146.000000,,0.000000,Tone,69.4,88.5,023,NN,023,Tone->Tone,AM,5.00,,High,,,,,\r\n");
+  const Result r = w.k52({"import-channels", "v.K52", "chirp.csv", "-o", "c.K52"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* said : {"line 4 (channel 3): receive 147.12300 MHz moved onto the step grid: 147.12500",
+                           "line 4 (channel 3): DCS polarity RN dropped",
+                           "line 4 (channel 3): power 5.0W taken as H",
+                           "line 5 (channel 4): 446.00625 MHz is outside the band 134 to 174 MHz (VHF): row dropped",
+                           "line 6 (channel 5): encode tone 69.4 Hz is not one of the radio's: dropped",
+                           "line 6 (channel 5): mode AM dropped"})
+    EXPECT_NE(r.err.find(said), std::string::npos) << said << "\n" << r.err;
+  const Result shown = w.k52({"show", "c.K52"});
+  const std::string& y = shown.out;
+  auto channel = [&](int n) {
+    const std::size_t at = y.find("- channel: " + std::to_string(n) + "\n");
+    return y.substr(at, y.find("- channel:", at + 1) - at);
+  };
+  for (const char* t : {"receive: 146.94000", "transmit: 146.34000", "tag: RPT UP", "type: CTCSS", "decode: \"Off\"",
+                        "encode: 100.0", "power: H"})
+    EXPECT_NE(channel(1).find(t), std::string::npos) << t << channel(1);
+  for (const char* t : {"transmit: 146.52000", "decode: 103.5", "encode: 103.5", "power: L", "scan_list: \"-\""})
+    EXPECT_NE(channel(2).find(t), std::string::npos) << t << channel(2);
+  for (const char* t : {"receive: 147.12500", "transmit: 147.72500", "tag: DCS  REV", "type: DCS", "decode: 754"})
+    EXPECT_NE(channel(3).find(t), std::string::npos) << t << channel(3);
+  EXPECT_NE(channel(4).find("enabled: \"no\""), std::string::npos) << channel(4);
+  EXPECT_NE(channel(5).find("type: none"), std::string::npos) << channel(5);
+}
+
+TEST(K52Csv, RefusesBadCsvAndWritesNothing) {
+  struct Case { std::string csv; const char* said; };
+  const Case cases[] = {
+      {"channel,receive,colour\r\n1,146.52,red\r\n", "line 1: unknown column \"colour\""},
+      {"channel,tag\r\n1,\"OPS\r\n2,X\r\n", "line 2: a quote is left open"},
+      {"channel,tag\r\n1,O\"PS\r\n", "line 2: a quote inside a field"},
+      {"channel,tag\r\n1,A,B\r\n", "line 2: 3 fields, the header has 2"},
+      {"channel,receive\r\n1,999\r\n", "channel 1 receive: \"999\" is not allowed"},
+      {"channel,receive\r\n7,146.5\r\n7,146.6\r\n", "line 3: channel 7 given twice"},
+      {"receive\r\n146.5\r\n", "the column \"channel\" is missing"},
+      {"channel,tag\r\n" + std::string(5 << 20, 'x'), "larger than 4 MiB"},
+  };
+  for (const Case& c : cases) {
+    Workdir w;
+    w.copy_default("DEFAULTV.K52", "v.K52");
+    w.write("bad.csv", c.csv);
+    const Result r = w.k52({"import-channels", "v.K52", "bad.csv", "-o", "out.K52"});
+    EXPECT_EQ(r.status, 1) << c.said;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.said << "\n" << r.err.substr(0, 300);
+    EXPECT_NE(r.err.find("nothing written"), std::string::npos);
+    EXPECT_FALSE(w.exists("out.K52"));
+  }
+}
+
+}  // namespace
