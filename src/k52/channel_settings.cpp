@@ -15,6 +15,8 @@
 #include "k52/channel_fit.h"
 #include "k52/sections.h"
 #include "k52/values.h"
+#include "signalling/signal.h"
+#include "signalling/tone.h"
 
 namespace k52 {
 
@@ -26,7 +28,6 @@ constexpr Who D = Who::dealer;
 constexpr const char* tick_words[] = {"no", "yes"};
 constexpr const char* flag_texts[] = {"-", "PRI", "ZEK"};
 constexpr const char* tone_types[] = {"none", "CTCSS", "DCS"};
-constexpr int CODES_MAX = 10;
 
 Channel& ch(int n) { return channels.chan[n - 1]; }
 
@@ -186,16 +187,37 @@ Setting tone(const char* key, const char* label, int n, bool decode) {
   return record(std::move(s), "channel", n);
 }
 
+// A paging or two-tone code that is defined, as the grid offers them.
+bool code_defined(int k) {
+  if (k < 1 || k > PAGE_CODES) return false;
+  const unsigned char* code = signal_params.page_codes[k - 1];
+  return two_tone_form() ? code[TT_GROUP] != NO_GROUP : code[0] != '-';
+}
+
+std::string codes_allowed() {
+  std::string out = "-";
+  for (int k = 1; k <= PAGE_CODES; ++k)
+    if (code_defined(k)) out += ", " + std::to_string(k);
+  return out + " (the codes defined in signalling)";
+}
+
 Setting code_setting(int n) {
-  Setting s = number_setting("channels", "code", "PAG/2TN", D, &ch(n).sig_code, 0, [] { return CODES_MAX; });
-  auto number = s.set;
+  Setting s("channels", "code", "PAG/2TN", D);
   s.show = [n] { return ch(n).sig_code ? std::to_string(ch(n).sig_code) : std::string("-"); };
-  s.set = [number](const std::string& text, std::string& why) {
-    if (!number(trim(text) == "-" ? "0" : text, why)) {
-      why = "- or 1 to 10";
+  // Whether the code is defined is seen once the signalling is applied too.
+  s.set = [n](const std::string& text, std::string& why) {
+    long k = 0;
+    if (trim(text) != "-" && !(parse_whole(text, "", k) && k >= 0 && k <= PAGE_CODES)) {
+      why = codes_allowed();
       return false;
     }
+    ch(n).sig_code = static_cast<std::int16_t>(k);
     return true;
+  };
+  s.valid = [n](std::string& why) {
+    if (ch(n).sig_code == 0 || code_defined(ch(n).sig_code)) return true;
+    why = codes_allowed();
+    return false;
   };
   return record(std::move(s), "channel", n);
 }

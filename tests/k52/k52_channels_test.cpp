@@ -14,8 +14,9 @@ namespace {
 void prepare(const Workdir& w) {
   w.copy_default("DEFAULTV.K52", "v.K52");
   w.write("ch.yaml",
+          "signalling:\n  page_2: 123\n"
           "channels:\n"
-          "  - channel: 1\n    receive: 146.52\n    transmit: 146.52\n    tag: Ops 1\n"
+          "  - channel: 1\n    receive: 146.52\n    transmit: 146.52\n    tag: Ops 1\n    code: 2\n"
           "    type: CTCSS\n    decode: 100.0\n    encode: 100.0\n"
           "  - channel: 2\n    enabled: yes\n    receive: 147.0\n    transmit: 147.6\n    type: DCS\n"
           "    decode: 023\n    encode: 047\n    power: L\n    scan_list: B\n");
@@ -55,6 +56,8 @@ TEST(K52Channels, RefusesFrequenciesOutsideTheBandOrOffTheGrid) {
       {"channels:\n  - channel: 1\n    enabled: no\n", "channel 1 is always in use"},
       {"groups:\n  - group: 1\n    count: 41\n", "group 1 count"},
       {"groups:\n  - group: 2\n    flag: ZEK\n", "group 2 flag"},
+      {"channels:\n  - channel: 3\n    code: 4\n", "channel 3 code: 4 no longer fits; allowed: -, 2 (the codes defined"},
+      {"signalling:\n  page_2: \"-\"\n", "channel 1 code: 2 no longer fits"},
   };
   for (const Case& c : cases) {
     Workdir w;
@@ -92,7 +95,10 @@ TEST(K52Csv, ExportAndImportGiveTheSameFile) {
             "channel,enabled,receive,transmit,tx_inhibit,tag,ps_rx,ps_tx,type,decode,encode,x,power,low_level,"
             "scan_list,tot,lockout,ani,code,rx_clock_shift,tx_clock_shift,kora");
   EXPECT_NE(csv.find("\r\n1,yes,146.52000,146.52000,no,OPS 1,no,no,CTCSS,100.0,100.0,"), std::string::npos) << csv;
-  const Result i = w.k52({"import-channels", "v.K52", "ch.csv", "-o", "back.K52"});
+  // Onto the default file with the paging code the channels use.
+  w.write("sig.yaml", "signalling:\n  page_2: 123\n");
+  ASSERT_EQ(w.k52({"apply", "sig.yaml", "-b", "v.K52", "-o", "sig.K52"}).status, 0);
+  const Result i = w.k52({"import-channels", "sig.K52", "ch.csv", "-o", "back.K52"});
   ASSERT_EQ(i.status, 0) << i.err;
   EXPECT_EQ(w.read("back.K52"), w.read("c.K52"));
 }
