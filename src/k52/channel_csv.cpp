@@ -249,15 +249,7 @@ int cmd_export_channels(const Args& a) {
     row.push_back(s.show());
   }
   if (!row.empty()) text += csv_record(row);
-  if (a.out.empty() || a.out == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
-  }
-  if (int err = platform::write_file_atomic(a.out, reinterpret_cast<const unsigned char*>(text.data()), text.size())) {
-    error("cannot write " + a.out + ": " + std::strerror(err));
-    return EXIT_FAILED;
-  }
-  return EXIT_OK;
+  return put_text(a.out, text);
 }
 
 int cmd_import_channels(const Args& a) {

@@ -2,7 +2,7 @@
 #include "k52/commands.h"
 
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -13,6 +13,7 @@
 #include "k52/settings.h"
 #include "k52/yaml_io.h"
 #include "objects/objects.h"
+#include "platform/atomic_write.h"
 #include "platform/console.h"
 #include "shell/password.h"
 #include "state/settings.h"
@@ -86,20 +87,9 @@ std::vector<Shown> shown(const std::vector<Setting>& all) {
 int cmd_show(const Args& a) {
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
-  const std::vector<Setting> all = all_settings();
-  if (a.out.empty() || a.out == "-") {
-    write_yaml(std::cout, all, a.file);
-    std::cout.flush();
-    return std::cout ? EXIT_OK : EXIT_FAILED;
-  }
-  std::ofstream out(a.out);
-  write_yaml(out, all, a.file);
-  out.close();
-  if (!out) {
-    error("cannot write " + a.out);
-    return EXIT_FAILED;
-  }
-  return EXIT_OK;
+  std::ostringstream text;
+  write_yaml(text, all_settings(), a.file);
+  return put_text(a.out, text.str());
 }
 
 int cmd_apply(const Args& a) {

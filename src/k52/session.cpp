@@ -7,6 +7,7 @@
 #include "image/misc.h"
 #include "objects/hooks.h"
 #include "objects/objects.h"
+#include "platform/atomic_write.h"
 #include "state/globals.h"
 
 namespace k52 {
@@ -49,6 +50,20 @@ std::vector<bool> kept_bytes() {
   std::vector<bool> kept(IMAGE_SIZE);
   for (int i = 0; i < IMAGE_SIZE; ++i) kept[i] = a[i] == 0x5A && b[i] == 0xA5;
   return kept;
+}
+
+int put_text(const std::string& out, const std::string& text) {
+  if (out.empty() || out == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) == 0) return EXIT_OK;
+    error("cannot write to standard output");
+    return EXIT_FAILED;
+  }
+  if (int err = platform::write_file_atomic(out, reinterpret_cast<const unsigned char*>(text.data()), text.size())) {
+    error("cannot write " + out + ": " + std::strerror(err));
+    return EXIT_FAILED;
+  }
+  return EXIT_OK;
 }
 
 void error(const std::string& text) { std::fprintf(stderr, "k52: %s\n", text.c_str()); }

@@ -20,6 +20,10 @@ std::string load(const std::string& path, DataFileBytes& bytes);
 // path; "" or the system's reason.
 std::string save(const std::string& path);
 
+// Text to standard output (out "" or "-") or, whole or not at all, into the
+// file out. The exit status; a failure is said.
+int put_text(const std::string& out, const std::string& text);
+
 // Every setting's text now, by position in the list.
 std::vector<std::string> texts(const std::vector<Setting>& settings);
 
