@@ -39,15 +39,19 @@ void show_settings_problems(const SettingsProblems& problems) {
   if (problems.empty()) return;
   // As many as fit on the screen below the box's top at row 3; a long one
   // goes on over a second line, indented, and is cut after that.
-  constexpr int MAX_LINES = 15;
+  constexpr int MAX_LINES = static_cast<int>(SettingsProblems::KEPT);
   constexpr std::size_t WIDTH = 70;
   std::string text = "Settings ignored:\n\n";
   int lines = 0;
   std::size_t shown = 0;
   for (const std::string& p : problems) {
-    const std::size_t cut = p.size() <= WIDTH ? p.size() : p.rfind(' ', WIDTH);
-    const std::size_t first = cut == std::string::npos || cut < WIDTH / 2 ? WIDTH : cut;
-    std::string rest = first < p.size() ? p.substr(first + (p[first] == ' ' ? 1 : 0)) : "";
+    // A long one is broken at the last blank that fits (if not too early).
+    std::size_t first = p.size();
+    if (first > WIDTH) {
+      const std::size_t blank = p.rfind(' ', WIDTH);
+      first = blank != std::string::npos && blank >= WIDTH / 2 ? blank : WIDTH;
+    }
+    const std::string rest = first < p.size() ? p.substr(first + (p[first] == ' ' ? 1 : 0)) : "";
     const int needs = rest.empty() ? 1 : 2;
     if (lines + needs > MAX_LINES) break;
     text += p.substr(0, first) + "\n";
