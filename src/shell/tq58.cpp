@@ -74,6 +74,19 @@ Outcome run_option() {
   return REBUILD;
 }
 
+// A loaded file with the other signalling form needs the other menu bar.
+// Until the channel grid draws the loaded channels itself (disc_load), any
+// load rebuilds the screen so that they are shown.
+Outcome run_load() {
+  bool loaded = false;
+  const int changed = disc_load(&loaded);
+  if (!changed && !loaded) return GO_ON;
+  cpu_chg = 0;
+  return REBUILD;
+}
+
+Outcome run_save() { disc_save(); return GO_ON; }
+
 Outcome run_scan() { scan.edit(); return GO_ON; }
 Outcome run_power_saving() { misc.psedit(); return GO_ON; }
 Outcome run_front() { front.edit(); return GO_ON; }
@@ -83,8 +96,8 @@ Outcome run_about() { about(); return GO_ON; }
 Outcome run_other_help() { show_help(1); return GO_ON; }
 
 const Command commands[] = {
-    {cmd(FILES_MENU, 1), "disc_load", nullptr},
-    {cmd(FILES_MENU, 2), "disc_save", nullptr},
+    {cmd(FILES_MENU, 1), "disc_load", run_load},
+    {cmd(FILES_MENU, 2), "disc_save", run_save},
     {cmd(FILES_MENU, 4), "printout", nullptr},
     {cmd(FILES_MENU, 6), "configure", run_configure},
     {cmd(COMMON_MENU, 1), "Hardware::edit", run_hardware},

@@ -1,0 +1,180 @@
+// Save and Open in the built program: the file dialog by keys and by mouse,
+// the overwrite question both ways, the file name and the data in the
+// status header, and a save where the user may not write.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "tq58_env.h"
+
+using e2e::Pty;
+namespace keys = e2e::keys;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const std::string& path, const Bytes& b) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// The VHF default file with the serial number given as its six digit codes
+// (0..9), and a Default Split.
+Bytes radio_file(unsigned char d0, unsigned char d1, unsigned char d2) {
+  Bytes f = read_file(std::string(TQ58_BINARY_DIR) + "/share/tq58/DEFAULTV.K52");
+  EXPECT_EQ(f.size(), 2056u);
+  if (f.size() != 2056u) return {};
+  f[0x3FC] = d0;
+  f[0x3FF] = d1;
+  f[0x3FE] = d2;
+  return f;
+}
+
+void open_dialog(Pty& p, const char* hot) {
+  p.send(e2e::alt('f'));
+  ASSERT_TRUE(p.wait_for_text("Open File")) << p.dump();
+  p.send(hot);
+  ASSERT_TRUE(p.wait_for_text("<Path>")) << p.dump();
+  p.wait_quiet();
+}
+
+// Types a name into the dialog's name field and presses Enter.
+void enter_name(Pty& p, const std::string& name) {
+  p.send(e2e::alt('n'));
+  p.send(keys::Home);
+  p.send(keys::CtrlEnd);
+  p.send(name);
+  p.send(keys::Enter);
+}
+
+// The screen row of the dialog's list (rows 10 to 17) that shows text.
+int list_row(const Pty& p, const std::string& text) {
+  for (int r = 10; r <= 17; ++r)
+    if (p.text(r, 15, static_cast<int>(text.size())) == text) return r;
+  return -1;
+}
+
+bool gone(Pty& p, const char* text) {
+  return p.wait_until([&] { return !p.contains(text); });
+}
+
+TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
+  e2e::TempDir dir;
+  write_file(dir.file("radio.k52"), radio_file(0x98, 0x76, 0x5E));  // 98765*
+  write_file(dir.file("Other.K52"), radio_file(0x12, 0x34, 0x5E));  // 12345*
+  Pty p({TQ58_BINARY, "radio.k52"}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(p.text(4, 12, 6), "98765*");
+
+  // Save under a new name: no question, "Saved OK" for about a second.
+  open_dialog(p, "s");
+  EXPECT_EQ(p.text(6, 15, 6), "<Path>");
+  EXPECT_EQ(p.text(7, 14, static_cast<int>(dir.path().size())), dir.path());
+  EXPECT_NE(list_row(p, "Other.K52"), -1) << "the pattern *.k52 matches in any case\n" << p.dump();
+  enter_name(p, "copy.k52");
+  ASSERT_TRUE(p.wait_for_text("Saved OK")) << p.dump();
+  ASSERT_TRUE(gone(p, "Saved OK")) << p.dump();
+  EXPECT_EQ(p.text(5, 66, 8), "copy.k52");
+  Bytes saved = read_file(dir.file("copy.k52"));
+  ASSERT_EQ(saved.size(), 2056u);
+  EXPECT_EQ(saved[0x3FC], 0x98);
+
+  // Again: the question; No leaves the file as it is.
+  Bytes marked = saved;
+  marked[0x3FC] = 0x55;
+  write_file(dir.file("copy.k52"), marked);
+  open_dialog(p, "s");
+  enter_name(p, "copy.k52");
+  ASSERT_TRUE(p.wait_for_text("<copy.k52> exists! Overwrite?")) << p.dump();
+  EXPECT_TRUE(p.contains("***   WARNING   ***"));
+  p.send("n");
+  ASSERT_TRUE(gone(p, "exists!")) << p.dump();
+  EXPECT_EQ(read_file(dir.file("copy.k52")), marked);
+  EXPECT_FALSE(p.contains("Saved OK"));
+
+  // ... and Yes replaces it.
+  open_dialog(p, "s");
+  enter_name(p, "copy.k52");
+  ASSERT_TRUE(p.wait_for_text("exists! Overwrite?")) << p.dump();
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_for_text("Saved OK")) << p.dump();
+  ASSERT_TRUE(gone(p, "Saved OK")) << p.dump();
+  EXPECT_EQ(read_file(dir.file("copy.k52")), saved);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    if (e.is_regular_file() && e.path().filename() != "TQ58.CFG") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Other.K52", "copy.k52", "radio.k52"})) << "no temporary file left";
+
+  // Open by keys: down the list to Other.K52, Enter.
+  open_dialog(p, "o");
+  const int other = list_row(p, "Other.K52");
+  ASSERT_NE(other, -1) << p.dump();
+  for (int r = 10; r < other; ++r) p.send(keys::Down);
+  p.wait_quiet();
+  EXPECT_EQ(p.text(10, 37, 9), "Other.K52") << "the highlighted file is the name\n" << p.dump();
+  p.send(keys::Enter);
+  ASSERT_TRUE(gone(p, "<Path>")) << p.dump();
+  ASSERT_TRUE(p.wait_until([&] { return p.text(4, 12, 6) == "12345*"; })) << p.dump();
+  EXPECT_EQ(p.text(5, 66, 9), "other.k52");
+
+  // Open by a double click on radio.k52.
+  open_dialog(p, "o");
+  const int radio = list_row(p, "radio.k52");
+  ASSERT_NE(radio, -1) << p.dump();
+  p.click(radio, 18);
+  p.click(radio, 18);
+  ASSERT_TRUE(gone(p, "<Path>")) << p.dump();
+  ASSERT_TRUE(p.wait_until([&] { return p.text(4, 12, 6) == "98765*"; })) << p.dump();
+  EXPECT_EQ(p.text(5, 66, 9), "radio.k52");
+
+  p.send(keys::CtrlF1);
+  EXPECT_EQ(p.exit_status(5000), 0);
+  EXPECT_EQ(p.restore_problems(), "");
+}
+
+TEST(FilesE2E, SaveWhereTheUserMayNotWriteLeavesNothing) {
+  e2e::TempDir dir;
+  const std::string ro = dir.file("ro");
+  fs::create_directory(ro);
+  std::vector<std::string> args{TQ58_BINARY};
+  if (::geteuid() == 0) {
+    // Permission bits do not hold back the superuser: run as nobody.
+    if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to leave the superuser";
+    args = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", TQ58_BINARY};
+    ::chmod(dir.path().c_str(), 0755);
+  }
+  ::chmod(ro.c_str(), 0555);
+  Pty p(args, e2e::clean_env(dir), ro);
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  open_dialog(p, "s");
+  enter_name(p, "mine.k52");
+  ASSERT_TRUE(p.wait_for_text("Problem opening file")) << p.dump();
+  EXPECT_FALSE(p.contains("Saved OK"));
+  p.send(keys::Enter);
+  ASSERT_TRUE(gone(p, "Problem opening file")) << p.dump();
+  EXPECT_TRUE(fs::is_empty(ro)) << "nothing written, no temporary left";
+  EXPECT_NE(p.text(5, 66, 8), "mine.k52");
+  p.send(keys::CtrlF1);
+  EXPECT_EQ(p.exit_status(5000), 0);
+  ::chmod(ro.c_str(), 0755);
+}
+
+}  // namespace
