@@ -442,13 +442,14 @@ void FileSelect::change_dir(const std::string& path) {
 
 int FileSelect::take_name() {
   if (!has_wildcard(name_.text)) {
+    if (is_blank(name_.text)) return -1;
     if (must_exist_ && find_file_here(name_.text).empty()) {
       zNotice box(10, 20, msg_atr_, "Can't find file");
       box.wait();
       show_cursor();
       return 0;
     }
-    return is_blank(name_.text) ? -1 : 1;
+    return 1;
   }
   pattern_ = name_.text;
   init();
