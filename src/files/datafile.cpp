@@ -30,7 +30,11 @@ namespace {
 // dialog starts next time.
 std::string open_pattern = "*.k52";
 std::string save_pattern = "*.k52";
-const bool registered = add_state_reset([] { open_pattern = save_pattern = "*.k52"; });
+platform::FileOps* save_ops = nullptr;
+const bool registered = add_state_reset([] {
+  open_pattern = save_pattern = "*.k52";
+  save_ops = nullptr;
+});
 
 // Notices at row 8, column 20 (and their shadow) end inside the screen's 80
 // columns with lines of at most this many characters.
@@ -156,6 +160,8 @@ std::string find_data_file(const char* name) {
 
 int disc_read(const char* name) { return read_data_file(find_data_file(name), name); }
 
+void set_save_file_ops(platform::FileOps* ops) { save_ops = ops; }
+
 void pack_data_file(const unsigned char* image, double split, unsigned char* out) {
   std::memcpy(out, image, IMAGE_SIZE);
   split_to_bytes(split, out + IMAGE_SIZE);
@@ -183,7 +189,8 @@ void disc_save() {
   // is on the disk: a failure leaves the old file as it was.
   platform::WriteStep step = platform::WriteStep::OPEN;
   const int err = crit_err_retry(true, [&] {
-    return platform::write_file_atomic(target, bytes, sizeof bytes, step);
+    return platform::write_file_atomic(target, bytes, sizeof bytes, step,
+                                       save_ops ? *save_ops : platform::system_file_ops());
   });
   if (err) {
     notice(step == platform::WriteStep::OPEN ? "Problem opening file" : "Problem writing to file");

@@ -41,6 +41,13 @@ void disc_save();
 // other signalling layout and is rebuilt).
 int disc_load(bool* loaded = nullptr);  // loaded: whether a file was read
 
+namespace platform {
+class FileOps;
+}
+// The file operations a save goes through: the system's, or a test's (a
+// disk that fills at a chosen byte); nullptr puts the system's back.
+void set_save_file_ops(platform::FileOps* ops);
+
 // The 2056 bytes of a data file for the image and a split.
 void pack_data_file(const unsigned char* image, double split, unsigned char* out);
 

@@ -14,6 +14,7 @@
 
 #include "files/fselect.h"
 #include "page_fixture.h"
+#include "support/files.h"
 #include "ui/colors.h"
 
 namespace fs = std::filesystem;
@@ -28,16 +29,7 @@ class FileSelectTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    old_cwd = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "tq58fsel.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = fs::canonical(tmpl);
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd);
-    fs::remove_all(dir);
-    PageTest::TearDown();
+    ASSERT_TRUE(cwd.ok());
   }
   static void touch(const fs::path& p) { std::ofstream(p) << "x"; }
   // Files f00.k52 ... in the directory.
@@ -61,7 +53,8 @@ class FileSelectTest : public PageTest {
     return out;
   }
   std::string pattern = "*.k52";
-  fs::path old_cwd, dir;
+  testfiles::TempCwd cwd{"tq58fsel"};
+  const fs::path& dir = cwd.path();
 };
 
 std::vector<std::string> names(const Directory& d) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/atomic_write.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -68,13 +69,8 @@ class AtomicWrite : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string at(const std::string& name) const { return (dir_ / name).string(); }
-  static Bytes read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static void put(const std::string& path, const Bytes& b) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-  }
+  static Bytes read(const std::string& path) { return testfiles::read(path); }
+  static void put(const std::string& path, const Bytes& b) { testfiles::put(path, b); }
   // Every name in the directory tree, so that a left-over temporary shows.
   std::vector<std::string> names() const {
     std::vector<std::string> out;
