@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,6 +71,23 @@ int list_row(const Pty& p, const std::string& text) {
   return -1;
 }
 
+// The files of a directory in name order, the program's settings file left
+// out.
+std::vector<std::string> files_in(const std::string& d) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(d))
+    if (e.path().filename() != "TQ58.CFG") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Ctrl+F1 with nothing unsaved: the program ends and the terminal is clean.
+void quit(Pty& p) {
+  p.send(keys::CtrlF1);
+  EXPECT_EQ(p.exit_status(5000), 0);
+  EXPECT_EQ(p.restore_problems(), "");
+}
+
 bool gone(Pty& p, const char* text) {
   return p.wait_until([&] { return !p.contains(text); });
 }
@@ -116,11 +135,8 @@ TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   ASSERT_TRUE(p.wait_for_text("Saved OK")) << p.dump();
   ASSERT_TRUE(gone(p, "Saved OK")) << p.dump();
   EXPECT_EQ(read_file(dir.file("copy.k52")), saved);
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path()))
-    if (e.is_regular_file() && e.path().filename() != "TQ58.CFG") names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Other.K52", "copy.k52", "radio.k52"})) << "no temporary file left";
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"Other.K52", "copy.k52", "radio.k52"}))
+      << "no temporary file left";
 
   // Open by keys: down the list to Other.K52, Enter.
   open_dialog(p, "o");
@@ -143,10 +159,7 @@ TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   ASSERT_TRUE(gone(p, "<Path>")) << p.dump();
   ASSERT_TRUE(p.wait_until([&] { return p.text(4, 12, 6) == "98765*"; })) << p.dump();
   EXPECT_EQ(p.text(5, 66, 9), "radio.k52");
-
-  p.send(keys::CtrlF1);
-  EXPECT_EQ(p.exit_status(5000), 0);
-  EXPECT_EQ(p.restore_problems(), "");
+  quit(p);
 }
 
 TEST(FilesE2E, SaveWhereTheUserMayNotWriteLeavesNothing) {
@@ -172,9 +185,89 @@ TEST(FilesE2E, SaveWhereTheUserMayNotWriteLeavesNothing) {
   ASSERT_TRUE(gone(p, "Problem opening file")) << p.dump();
   EXPECT_TRUE(fs::is_empty(ro)) << "nothing written, no temporary left";
   EXPECT_NE(p.text(5, 66, 8), "mine.k52");
-  p.send(keys::CtrlF1);
-  EXPECT_EQ(p.exit_status(5000), 0);
+  quit(p);
   ::chmod(ro.c_str(), 0755);
+}
+
+// A disk that is full: a small file system of its own (tmpfs in a mount
+// namespace of the program's own, where the machine allows one) holding the
+// old file and a filler. Save asks Retry or Cancel; the old file stays.
+TEST(FilesE2E, FullDiskRaisesTheCriticalErrorBoxAndKeepsTheOldFile) {
+  if (::access("/usr/bin/unshare", X_OK) != 0 ||
+      std::system("/usr/bin/unshare -m --propagation private true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no mount namespace for a small file system here";
+  e2e::TempDir dir;
+  const Bytes old = radio_file(0x98, 0x76, 0x5E);
+  write_file(dir.file("radio.k52"), old);
+  const std::string disk = dir.file("disk");
+  fs::create_directory(disk);
+  const std::string script =
+      "mount -t tmpfs -o size=12k none \"$0\" && cp radio.k52 \"$0\"/ && cd \"$0\" && "
+      "(dd if=/dev/zero of=fill bs=1024 count=64 >/dev/null 2>&1; true) && exec \"$1\" radio.k52";
+  Pty p({"/usr/bin/unshare", "-m", "--propagation", "private", "sh", "-c", script, disk, TQ58_BINARY},
+        e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(p.text(4, 12, 6), "98765*");
+  // The program's own view of its directory.
+  const std::string seen = "/proc/" + std::to_string(p.pid()) + "/root" + disk;
+  ASSERT_EQ(read_file(seen + "/radio.k52"), old);
+
+  open_dialog(p, "s");
+  enter_name(p, "radio.k52");
+  ASSERT_TRUE(p.wait_for_text("exists! Overwrite?")) << p.dump();
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_for_text("Retry or Cancel")) << p.dump();
+  EXPECT_EQ(p.text(10, 34, 11), "Write fault");
+  EXPECT_EQ(p.text(8, 26, 1), "\u250C") << "no drive text on the top line";
+  p.send("x");  // only R or C answer
+  p.wait_quiet();
+  EXPECT_TRUE(p.contains("Retry or Cancel"));
+  p.send("r");
+  p.wait_quiet();
+  ASSERT_TRUE(p.contains("Retry or Cancel")) << "tried again, still full\n" << p.dump();
+  p.send("c");
+  ASSERT_TRUE(p.wait_for_text("Problem writing to file")) << p.dump();
+  p.send(keys::Enter);
+  ASSERT_TRUE(gone(p, "Problem writing to file")) << p.dump();
+  EXPECT_EQ(read_file(seen + "/radio.k52"), old);
+  EXPECT_EQ(files_in(seen), (std::vector<std::string>{"fill", "radio.k52"})) << "no temporary file left";
+  EXPECT_EQ(p.text(5, 66, 9), "radio.k52");
+  quit(p);
+}
+
+// Opening a file of the other signalling form rebuilds the menu bar.
+TEST(FilesE2E, OpenedTwoToneFileBringsTheTwoToneMenu) {
+  e2e::TempDir dir;
+  Bytes f = radio_file(0x12, 0x34, 0x5E);
+  ASSERT_FALSE(f.empty());
+  f[0x11] &= static_cast<unsigned char>(~0x01);  // a sub CPU is fitted
+  f[0x10] = static_cast<unsigned char>((f[0x10] & 0xF0) | 0x01);  // ... the two-tone one
+  write_file(dir.file("tone.k52"), f);
+  Pty p({TQ58_BINARY}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  // Paging form: Paging Code's hot letter in the hot-key colour, 2Tone's not.
+  p.send(e2e::alt('s'));
+  ASSERT_TRUE(p.wait_for_text("ANI Timing and Code")) << p.dump();
+  p.wait_quiet();
+  const e2e::Color hot = p.fg(3, 17);  // 'D' of DTMF
+  EXPECT_EQ(p.fg(5, 17), hot) << p.dump();
+  EXPECT_NE(p.fg(6, 17), hot);
+  p.send_esc();
+  p.wait_quiet();
+  open_dialog(p, "o");
+  enter_name(p, "tone.k52");
+  ASSERT_TRUE(gone(p, "<Path>")) << p.dump();
+  ASSERT_TRUE(p.wait_until([&] { return p.text(4, 12, 6) == "12345*"; })) << p.dump();
+  EXPECT_EQ(p.text(5, 66, 8), "tone.k52");
+  p.send(e2e::alt('s'));
+  ASSERT_TRUE(p.wait_for_text("ANI Timing and Code")) << p.dump();
+  p.wait_quiet();
+  EXPECT_NE(p.fg(5, 17), hot) << "Paging Code disabled\n" << p.dump();
+  EXPECT_EQ(p.fg(6, 17), hot) << "2Tone allowed";
+  p.send_esc();
+  quit(p);
 }
 
 }  // namespace
