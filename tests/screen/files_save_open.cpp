@@ -120,6 +120,23 @@ TEST_F(SaveOpenTest, SavedFileIsTheImageAndTheSplitAndReadsBack) {
   EXPECT_EQ(data_edited, 0);
 }
 
+TEST_F(SaveOpenTest, SplitReadFromAFileIsSavedAgainUnchanged) {
+  format(eeprom_data);
+  Bytes file(DATA_FILE_SIZE);
+  pack_data_file(eeprom_data, 0, file.data());
+  const unsigned char odd_split[8] = {0x01, 0x00, 0xEF, 0xBE, 0xAD, 0xDE, 0xF8, 0x7F};  // no number, a payload
+  std::copy(odd_split, odd_split + 8, file.begin() + IMAGE_SIZE);
+  put("in.k52", file);
+  ASSERT_EQ(disc_read("in.k52"), 1);
+  extract(eeprom_data);
+  name("out.k52");
+  st.pause(1100);
+  disc_save();
+  const Bytes out = read("out.k52");
+  ASSERT_EQ(out.size(), static_cast<std::size_t>(DATA_FILE_SIZE));
+  EXPECT_TRUE(std::equal(odd_split, odd_split + 8, out.begin() + IMAGE_SIZE));
+}
+
 TEST_F(SaveOpenTest, OverwriteQuestionNoKeepsEverythingYesReplacesTheFileOfAnyCase) {
   const Bytes old(DATA_FILE_SIZE, 0x5A);
   put("radio.k52", old);

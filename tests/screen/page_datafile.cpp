@@ -1,5 +1,7 @@
 // Reading data files: the image and the Default Split, the lookup of the
 // default files, and the notices of a failed read.
+#include <sys/stat.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -101,8 +103,9 @@ TEST_F(DataFileTest, DefaultFilesAreFoundOutsideTheCurrentDirectory) {
 
 TEST_F(DataFileTest, MissingFileShowsItsName) {
   fs::create_directories("folder.k52");
+  ASSERT_EQ(::mkfifo("pipe.k52", 0600), 0);  // would wait for a writer if opened
   std::size_t n = 0;
-  for (const char* name : {"lost.k52", "folder.k52"}) {
+  for (const char* name : {"lost.k52", "folder.k52", "pipe.k52", "/dev/null"}) {
     snap();
     key(key::Enter);
     data_edited = 1;
