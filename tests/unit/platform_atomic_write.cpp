@@ -23,13 +23,14 @@ using Bytes = std::vector<unsigned char>;
 
 // The system's operations, but one of them fails when told to.
 struct FailingOps : platform::FileOps {
-  enum Step { NONE, CREATE, WRITE, SET_MODE, SYNC, CLOSE, RENAME };
+  enum Step { NONE, MAY_WRITE, CREATE, WRITE, SET_MODE, SYNC, CLOSE, RENAME };
   Step fail = NONE;
   int err = EIO;
   std::size_t write_budget = 0;  // with WRITE: bytes that still go through
   std::size_t chunk = 0;         // nonzero: no write takes more than this
   int removed = 0;
 
+  int may_write(const std::string& path) override { return fail == MAY_WRITE ? err : FileOps::may_write(path); }
   int create_temp(const std::string& prefix, std::string& path, int& handle) override {
     return fail == CREATE ? err : FileOps::create_temp(prefix, path, handle);
   }
@@ -127,7 +128,7 @@ TEST_F(AtomicWrite, AnyFailureLeavesTheOldFileAsItWas) {
     std::size_t budget;
   };
   const Case cases[] = {
-      {FailingOps::CREATE, EACCES, 0},    {FailingOps::WRITE, ENOSPC, 0},    {FailingOps::WRITE, ENOSPC, 1},
+      {FailingOps::MAY_WRITE, EACCES, 0}, {FailingOps::CREATE, EACCES, 0},    {FailingOps::WRITE, ENOSPC, 0},    {FailingOps::WRITE, ENOSPC, 1},
       {FailingOps::WRITE, ENOSPC, 1500},  {FailingOps::WRITE, ENOSPC, 2055}, {FailingOps::SET_MODE, EPERM, 0},
       {FailingOps::SYNC, EIO, 0},         {FailingOps::CLOSE, EIO, 0},       {FailingOps::RENAME, EXDEV, 0},
   };
@@ -141,11 +142,15 @@ TEST_F(AtomicWrite, AnyFailureLeavesTheOldFileAsItWas) {
     ops.fail = c.step;
     ops.err = c.err;
     ops.write_budget = c.budget;
-    EXPECT_EQ(platform::write_file_atomic(at("DATA.K52"), data.data(), data.size(), ops), c.err);
+    platform::WriteStep failed = platform::WriteStep::WRITE;
+    EXPECT_EQ(platform::write_file_atomic(at("DATA.K52"), data.data(), data.size(), failed, ops), c.err);
+    // Failed before a byte went to a new file, or after.
+    const bool early = c.step == FailingOps::MAY_WRITE || c.step == FailingOps::CREATE;
+    EXPECT_EQ(failed, early ? platform::WriteStep::OPEN : platform::WriteStep::WRITE);
     EXPECT_EQ(read(at("DATA.K52")), old);
     EXPECT_EQ(perm(at("DATA.K52")), 0640u);
     EXPECT_EQ(names(), std::vector<std::string>{"DATA.K52"});  // no temporary left
-    EXPECT_EQ(ops.removed, c.step == FailingOps::CREATE ? 0 : 1);
+    EXPECT_EQ(ops.removed, early ? 0 : 1);
   }
 }
 
