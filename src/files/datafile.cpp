@@ -129,7 +129,8 @@ bool choose(const unsigned char* atr, int must_exist, std::string& pattern, char
 
 }  // namespace
 
-std::string fit_name(const std::string& name, int width) {
+std::string fit_name(const std::string& whole, int width) {
+  const std::string name = shown_name(whole);
   if (static_cast<int>(name.size()) <= width) return name;
   if (width < 5) return name.substr(0, static_cast<std::size_t>(std::max(width, 0)));
   const std::size_t keep = static_cast<std::size_t>(width - 3);

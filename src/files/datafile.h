@@ -22,8 +22,9 @@ std::string find_data_file(const char* name);
 // name): the exact spelling first, then any case; "" when there is none.
 std::string find_file_here(const std::string& name);
 
-// A name cut to at most width characters for a message box: the middle
-// gives way to "...", so the start and the end stay readable.
+// A name for a message box: cut to at most width characters, the middle
+// giving way to "..." so that the start and the end stay readable, and
+// bytes that are no printable ASCII shown as '?'.
 std::string fit_name(const std::string& name, int width);
 
 // Reads a data file into eeprom_data and misc.split (exactly as stored); 1

@@ -46,14 +46,6 @@ void beep() { platform::terminal().beep(1200, 100); }
 
 bool printable(int ch) { return ch >= 0x20 && ch < 0x7F; }
 
-// A name as the screen shows it: bytes that are no printable ASCII as '?'.
-std::string shown(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (!printable(static_cast<unsigned char>(c))) c = '?';
-  return out;
-}
-
 bool match_from(const char* p, const char* n) {
   for (; *p; ++p, ++n) {
     if (*p == '*') {
@@ -75,6 +67,13 @@ bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::st
 }  // namespace
 
 // ------------------------------------------------------------------ listing
+
+std::string shown_name(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (!printable(static_cast<unsigned char>(c))) c = '?';
+  return out;
+}
 
 int compare(const DirRecord& a, const DirRecord& b) { return std::strcmp(a.name.c_str(), b.name.c_str()); }
 
@@ -197,7 +196,7 @@ std::string Path::gen_path() {
 }
 
 void Path::disp(int row, int col, int active) {
-  const std::string s = shown(gen_path());
+  const std::string s = shown_name(gen_path());
   scr::move(row, col);
   scr::setattr(active ? active_ : normal_);
   scr::printf("%-*.*s", width_, width_, s.c_str());
@@ -358,7 +357,7 @@ void FileSelect::disp_name() {
   if (name_.pos < name_left_) name_left_ = name_.pos;
   if (name_.pos > name_left_ + NAME_WIDTH - 1) name_left_ = name_.pos - (NAME_WIDTH - 1);
   if (name_.pos == name_.len() && name_.len() <= NAME_WIDTH) name_left_ = 0;
-  const std::string part = shown(name_.text.substr(std::min<std::size_t>(name_left_, name_.text.size())));
+  const std::string part = shown_name(name_.text.substr(std::min<std::size_t>(name_left_, name_.text.size())));
   setattr(active_ == NAME ? high_ : normal_);
   rowcol(NAME_TEXT_ROW, NAME_TEXT_COL);
   printf("%-12.12s", part.c_str());
@@ -385,7 +384,7 @@ void FileSelect::disp_file(int row) {
     return;
   }
   const DirRecord& r = entry(row);
-  std::string name = shown(r.name);
+  std::string name = shown_name(r.name);
   if (name.size() > 12) name = name.substr(0, 11) + "~";
   setattr(normal_);
   putch(r.is_dir() ? SQUARE : ' ');
@@ -424,7 +423,7 @@ void FileSelect::scroll_to(int top) {
   update_vsb();
 }
 
-void FileSelect::change_dir(const std::string& path) {
+void FileSelect::change_dir(std::string path) {
   const std::string before = platform::current_dir();
   if (!platform::set_current_dir(path)) {
     chirp();

@@ -46,6 +46,10 @@ int compare(const DirRecord& a, const DirRecord& b);
 bool pattern_match(const std::string& pattern, const std::string& name);
 bool has_wildcard(const std::string& name);
 
+// A name as the screen shows it: bytes that are no printable ASCII (control
+// characters, the bytes of UTF-8 letters) as '?'.
+std::string shown_name(const std::string& name);
+
 // The record of a file or directory by its modification time (seconds since
 // 1970), in local time.
 void stamp(DirRecord& rec, std::int64_t mtime);
@@ -139,7 +143,7 @@ class FileSelect : public zScreenArea {
  private:
   enum Area { LIST = 0, NAME = 1, PATH = 2 };
   void init();
-  void change_dir(const std::string& path);
+  void change_dir(std::string path);  // a copy: the listing it may come from is rebuilt
   void change_active(int area);
   void disp_name();
   void disp_files();

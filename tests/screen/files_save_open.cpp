@@ -304,6 +304,7 @@ TEST_F(SaveOpenTest, MessagesWithLongNamesFitTheScreen) {
   for (int r = 7; r < 17; ++r) EXPECT_EQ(shot(0, r, 78, 2), "  ") << "row " << r << "\n" << q;
   EXPECT_EQ(fit_name("short", 10), "short");
   EXPECT_EQ(fit_name("abcdefghijkl", 10), "abcd...jkl");
+  EXPECT_EQ(fit_name("m\xC3\xBCller\x1B.k52", 20), "m??ller?.k52");
 }
 
 }  // namespace
