@@ -60,18 +60,26 @@ bool Page::run() {
   gen_all();
   const zMenuData data{static_cast<std::int16_t>(count_), texts_, comments_, spec_.hot_keys ? hot_ : nullptr};
   const zBitVec16 allowed = spec_.allowed ? spec_.allowed() : all_lines(count_);
-  zMenu menu(spec_.row, spec_.col, menu1_atr, allowed, data, &comment, nullptr, spec_.shadow);
+  zMenu menu(spec_.row, spec_.col, menu1_atr, allowed, data, spec_.comments ? &comment : nullptr, nullptr,
+             spec_.shadow);
   menu.title(spec_.title);
   for (;;) {
     const int code = menu.select(0);
     if (code == MENU_CLOSED || (code == MENU_TIMER && spec_.timer_closes)) break;
     if (code <= 0) continue;
     if (code & MENU_HELP) {
-      show_help(spec_.help_base + (code & 0x7F));
+      show_help(spec_.help_topic ? spec_.help_topic : spec_.help_base + (code & 0x7F));
       continue;
     }
-    if (code > count_) continue;  // Space on a line: no action
-    if (choose(code)) edited = true;
+    if (code > MENU_SPACE && code <= MENU_SPACE + count_) {
+      // Space on a line: no action unless the page gives one.
+      if (!spec_.space) continue;
+      if (spec_.space(context(code - MENU_SPACE))) edited = true;
+    } else if (code > count_) {
+      continue;
+    } else if (choose(code)) {
+      edited = true;
+    }
     // An action may change more than its own line (the band change resets
     // the whole hardware page); the lines are cheap to regenerate.
     gen_all();
@@ -103,6 +111,12 @@ int edit_pos_double(const LineContext& at, int width, int decimals, double& valu
   scr::setattr(at.atr[4]);
   Pos_Double_editor ed(width);
   return ed.edit(at.row, at.col, value, decimals);
+}
+
+int edit_code(const LineContext& at, int width, char* code) {
+  scr::setattr(at.atr[4]);
+  CodeEditor ed(width);
+  return ed.edit(at.row, at.col, code);
 }
 
 std::string format_value(const char* fmt, ...) {

@@ -47,6 +47,11 @@ struct PageSpec {
   bool shadow = false;
   bool timer_closes = false;  // a timer or Ctrl-Break event leaves the page too
   bool hot_keys = true;       // false: the menu gets no hot-key table
+  bool comments = true;       // false: the menu gets no comment area
+  int help_topic = 0;         // nonzero: F1 on every line opens this one topic
+  // What Space on a line does (none: nothing); returns true when
+  // data_edited is to be set.
+  bool (*space)(const LineContext&) = nullptr;
 };
 
 constexpr int PAGE_MAX_LINES = 16;
@@ -89,6 +94,8 @@ class Page {
 int edit_number(const LineContext& at, int width, int& value);
 int edit_double(const LineContext& at, int width, int decimals, double& value);
 int edit_pos_double(const LineContext& at, int width, int decimals, double& value);
+// A code of width digit characters (code holds width + 1 bytes).
+int edit_code(const LineContext& at, int width, char* code);
 
 // Edits a field in place and keeps the result within lo to hi; the field
 // counts as edited whatever the editor's result.
