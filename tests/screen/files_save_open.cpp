@@ -162,6 +162,18 @@ TEST_F(SaveOpenTest, OverwriteQuestionNoKeepsEverythingYesReplacesTheFileOfAnyCa
   EXPECT_EQ(fs::status("radio.k52").permissions() & fs::perms::all, fs::perms(0640)) << "permission bits kept";
   EXPECT_EQ(std::string(curr_file), "radio.k52");
   EXPECT_EQ(data_edited, 0);
+
+  // A link is followed to the file it names, which is replaced in place.
+  fs::create_directory("store");
+  put("store/real.k52", old);
+  fs::create_symlink("store/real.k52", "link.k52");
+  name("link.k52");
+  st.key(key::Enter);
+  st.pause(1100);
+  disc_save();
+  EXPECT_TRUE(fs::is_symlink("link.k52"));
+  EXPECT_EQ(read("store/real.k52"), read("radio.k52"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"link.k52", "radio.k52", "store"}));
 }
 
 TEST_F(SaveOpenTest, DiskThatFillsAsksRetryOrCancelAndKeepsTheOldFile) {
