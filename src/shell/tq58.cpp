@@ -106,7 +106,7 @@ Outcome run_paging_code() { signal_params.page_edit(); return GO_ON; }
 Outcome run_2tone() { signal_params.edit_2tone(); return GO_ON; }
 Outcome run_2tone_table() { signal_params.edit_2tone_cd(); return GO_ON; }
 Outcome run_about() { about(); return GO_ON; }
-Outcome run_other_help() { show_help(1); return GO_ON; }
+Outcome run_other_help() { show_help(GENERAL_HELP_TOPIC); return GO_ON; }
 
 const Command commands[] = {
     {cmd(FILES_MENU, 1), "disc_load", run_load},

@@ -21,6 +21,9 @@ constexpr int GROUP_TEXT = 11;
 
 enum ToneFormat { TONE_STANDARD = 0, TONE_USER_DEFINED = 1 };
 
+// The help topics of the two-tone table, one for each format.
+constexpr int TONE_TABLE_HELP[2] = {215, 216};
+
 // Group names, index = group byte; 11 characters each.
 extern const char* const tone_grp[TONE_GROUPS];
 // The tone number of the first tone of groups 1 to 19 (group 1 first); the

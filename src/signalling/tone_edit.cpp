@@ -24,7 +24,6 @@ constexpr int BOX_ROW = 7, BOX_COL = 25, BOX_ROWS = 13, BOX_COLS = 36;
 constexpr int INNER_ROW = BOX_ROW + 1, INNER_COL = BOX_COL + 1;
 constexpr int GROUP_COL = 4, FIRST_COL = 17, SECOND_COL = 25;
 constexpr int LAST_ROW = PAGE_CODES - 1, LAST_COLUMN = 2;
-constexpr int HELP_STANDARD = 215, HELP_USER = 216;
 
 // The lists: the group list, and the tone lists (a page menu up to 16
 // tones, a scrolling one for PLECTRON's 56).
@@ -219,7 +218,9 @@ void SignalParams::edit_2tone_cd() {
         case key::CtrlEnd: to_row = LAST_ROW, to_column = LAST_COLUMN; break;
         case key::Enter:
         case key::Space: edit_cell(*this, row, column); break;
-        case key::F1: show_help(tone_format == TONE_USER_DEFINED ? HELP_USER : HELP_STANDARD); break;
+        case key::F1:
+          show_help(TONE_TABLE_HELP[tone_format == TONE_USER_DEFINED ? TONE_USER_DEFINED : TONE_STANDARD]);
+          break;
         case key::Esc: open = false; break;
         default: break;
       }

@@ -10,6 +10,15 @@
 #include "ui/help.h"
 #include "ui/menu.h"
 
+namespace {
+std::vector<const Page*>& pages() {
+  static std::vector<const Page*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<const Page*>& Page::all() { return pages(); }
+
 Page::Page(const PageSpec& spec)
     : spec_(spec), count_(std::min<int>(static_cast<int>(spec.lines.size()), PAGE_MAX_LINES)) {
   for (int i = 0; i < count_; ++i) {
@@ -17,7 +26,10 @@ Page::Page(const PageSpec& spec)
     comments_[i] = spec.lines[i].comment;
     hot_[i] = spec.lines[i].hot;
   }
+  pages().push_back(this);
 }
+
+Page::~Page() { std::erase(pages(), this); }
 
 const char* Page::line(int item) const { return item >= 1 && item <= count_ ? items_[item - 1] : ""; }
 

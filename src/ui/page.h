@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ui/values.h"
 #include "ui/toolkit/zbitvec.h"
@@ -63,6 +64,7 @@ constexpr int PAGE_LINE_MAX = 80;
 class Page {
  public:
   explicit Page(const PageSpec& spec);
+  ~Page();
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
 
@@ -73,6 +75,10 @@ class Page {
   const char* line(int item) const;
   int count() const { return count_; }
   const PageSpec& spec() const { return spec_; }
+
+  // Every page that exists now, in the order they were made (the help text
+  // has a topic for each of their lines).
+  static const std::vector<const Page*>& all();
 
   // The page loop; returns when the user leaves the page, true when a line's
   // action changed data (the caller marks the data edited).
