@@ -2,7 +2,11 @@
 // fail at a chosen point.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -187,6 +191,37 @@ TEST_F(AtomicWrite, WhatIsNoRegularFileIsNotReplaced) {
   EXPECT_TRUE(fs::is_directory(dir_ / "TQ58.CFG"));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_EQ(names(), (std::vector<std::string>{"TQ58.CFG", "loop"}));
+}
+
+// A real disk that is full: a small file system mounted over the test's
+// directory in a mount namespace of a child process (where the machine
+// allows one), holding the old file and a filler that took the rest.
+TEST_F(AtomicWrite, RealFullFileSystemKeepsTheOldFile) {
+  const Bytes old = pattern(2056, 21);
+  const Bytes data = pattern(2056, 99);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", dir_.c_str(), "tmpfs", 0, "size=12k") != 0)
+      ::_exit(77);
+    put(at("DATA.K52"), old);
+    {
+      std::ofstream fill(at("fill"), std::ios::binary);
+      const Bytes block(1024, 0);
+      for (int i = 0; i < 64 && fill; ++i) fill.write(reinterpret_cast<const char*>(block.data()), 1024);
+    }
+    const int err = platform::write_file_atomic(at("DATA.K52"), data.data(), data.size());
+    const bool kept = read(at("DATA.K52")) == old;
+    const bool clean = names() == std::vector<std::string>{"DATA.K52", "fill"};
+    ::_exit(err == ENOSPC && kept && clean ? 0 : 1 + (err != ENOSPC) + 2 * !kept + 4 * !clean);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace for a small file system here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 + 1: not ENOSPC, + 2: old file changed, + 4: something left behind";
+  EXPECT_TRUE(names().empty()) << "the small file system was the child's alone";
 }
 
 }  // namespace
