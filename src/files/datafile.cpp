@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "channels/channel1.h"
 #include "files/crit_err.h"
 #include "files/fselect.h"
 #include "image/image.h"
@@ -205,8 +206,7 @@ void disc_save() {
   zEQ.set_timer(0);
 }
 
-int disc_load(bool* loaded) {
-  if (loaded) *loaded = false;
+int disc_load() {
   char name[CURR_FILE_SIZE] = "";
   if (!choose(retrieve_atr, 1, open_pattern, name)) return cpu_chg;
   // The file in the directory the dialog showed, in any case; never one of
@@ -215,11 +215,12 @@ int disc_load(bool* loaded) {
   if (path.empty()) path = name;
   if (!read_data_file(path, name)) return cpu_chg;
   extract(eeprom_data);
-  // Until the channel grid is built the main loop's rebuild draws the
-  // loaded channels (see run_load in shell/tq58.cpp): with the grid,
-  // channels.init_group(), draw_page() and title() go here when cpu_chg
-  // is 0.
+  // With the other signalling form the main loop rebuilds the whole screen.
+  if (!cpu_chg) {
+    channels.init_group();
+    channels.draw_page();
+    channels.title();
+  }
   std::snprintf(curr_file, CURR_FILE_SIZE, "%s", path.c_str());
-  if (loaded) *loaded = true;
   return cpu_chg;
 }

@@ -40,7 +40,7 @@ void disc_save();
 // Files, Open: the name from the file dialog, read and unpacked; the
 // channel page redrawn. Returns cpu_chg (nonzero: the screen needs the
 // other signalling layout and is rebuilt).
-int disc_load(bool* loaded = nullptr);  // loaded: whether a file was read
+int disc_load();
 
 namespace platform {
 class FileOps;

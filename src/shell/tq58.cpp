@@ -93,12 +93,8 @@ Outcome run_option() {
 }
 
 // A loaded file with the other signalling form needs the other menu bar.
-// Until the channel grid draws the loaded channels itself (disc_load), any
-// load rebuilds the screen so that they are shown.
 Outcome run_load() {
-  bool loaded = false;
-  const int changed = disc_load(&loaded);
-  if (!changed && !loaded) return GO_ON;
+  if (!disc_load()) return GO_ON;
   cpu_chg = 0;
   return REBUILD;
 }

@@ -30,15 +30,9 @@ Bytes read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void write_file(const std::string& path, const Bytes& b) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-// The VHF default file with the serial number given as its six digit codes
-// (0..9), and a Default Split.
+// The VHF default file with the serial number given as its digit codes.
 Bytes radio_file(unsigned char d0, unsigned char d1, unsigned char d2) {
-  Bytes f = read_file(std::string(TQ58_BINARY_DIR) + "/share/tq58/DEFAULTV.K52");
+  Bytes f = e2e::default_data_file("DEFAULTV.K52");
   EXPECT_EQ(f.size(), 2056u);
   if (f.size() != 2056u) return {};
   f[0x3FC] = d0;
@@ -94,8 +88,15 @@ bool gone(Pty& p, const char* text) {
 
 TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   e2e::TempDir dir;
-  write_file(dir.file("radio.k52"), radio_file(0x98, 0x76, 0x5E));  // 98765*
-  write_file(dir.file("Other.K52"), radio_file(0x12, 0x34, 0x5E));  // 12345*
+  e2e::write_data_file(dir, "radio.k52", radio_file(0x98, 0x76, 0x5E));  // 98765*
+  // 12345*, a group of 12 channels and channel 1 on 146.52 MHz.
+  Bytes grouped = radio_file(0x12, 0x34, 0x5E);
+  for (int g = 0; g < 9; ++g) grouped[96 + g] = 0;
+  grouped[96] = 12;
+  const unsigned char channel1[16] = {0x04, 0x9A, 0x00, 0x00, 0x31, 0x1A, 0x00, 0x00,
+                                      0x19, 0x24, 0x0C, 0x0C, 0xA4, 0x64, 0x78, 0x72};
+  std::copy(channel1, channel1 + 16, grouped.begin() + 210);
+  e2e::write_data_file(dir, "Other.K52", grouped);
   Pty p({TQ58_BINARY, "radio.k52"}, e2e::clean_env(dir), dir.path());
   ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
   p.wait_quiet();
@@ -117,7 +118,7 @@ TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   // Again: the question; No leaves the file as it is.
   Bytes marked = saved;
   marked[0x3FC] = 0x55;
-  write_file(dir.file("copy.k52"), marked);
+  e2e::write_data_file(dir, "copy.k52", marked);
   open_dialog(p, "s");
   enter_name(p, "copy.k52");
   ASSERT_TRUE(p.wait_for_text("<copy.k52> exists! Overwrite?")) << p.dump();
@@ -148,7 +149,11 @@ TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   p.send(keys::Enter);
   ASSERT_TRUE(gone(p, "<Path>")) << p.dump();
   ASSERT_TRUE(p.wait_until([&] { return p.text(4, 12, 6) == "12345*"; })) << p.dump();
+  p.wait_quiet();
   EXPECT_EQ(p.text(5, 66, 9), "other.k52");
+  // The grid shows the file's channels.
+  EXPECT_EQ(p.text(8, 0, 26), "GROUP 1    ( 12 Channels) ") << p.dump();
+  EXPECT_EQ(p.text(12, 0, 24), "  1 146.52000 146.52000 ");
 
   // Open by a double click on radio.k52.
   open_dialog(p, "o");
@@ -158,7 +163,9 @@ TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   p.click(radio, 18);
   ASSERT_TRUE(gone(p, "<Path>")) << p.dump();
   ASSERT_TRUE(p.wait_until([&] { return p.text(4, 12, 6) == "98765*"; })) << p.dump();
+  p.wait_quiet();
   EXPECT_EQ(p.text(5, 66, 9), "radio.k52");
+  EXPECT_EQ(p.text(12, 0, 24), "  1 134.00000 134.00000 ");
   quit(p);
 }
 
@@ -198,7 +205,7 @@ TEST(FilesE2E, FullDiskRaisesTheCriticalErrorBoxAndKeepsTheOldFile) {
     GTEST_SKIP() << "no mount namespace for a small file system here";
   e2e::TempDir dir;
   const Bytes old = radio_file(0x98, 0x76, 0x5E);
-  write_file(dir.file("radio.k52"), old);
+  e2e::write_data_file(dir, "radio.k52", old);
   const std::string disk = dir.file("disk");
   fs::create_directory(disk);
   const std::string script =
@@ -243,7 +250,7 @@ TEST(FilesE2E, OpenedTwoToneFileBringsTheTwoToneMenu) {
   ASSERT_FALSE(f.empty());
   f[0x11] &= static_cast<unsigned char>(~0x01);  // a sub CPU is fitted
   f[0x10] = static_cast<unsigned char>((f[0x10] & 0xF0) | 0x01);  // ... the two-tone one
-  write_file(dir.file("tone.k52"), f);
+  e2e::write_data_file(dir, "tone.k52", f);
   Pty p({TQ58_BINARY}, e2e::clean_env(dir), dir.path());
   ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
   p.wait_quiet();

@@ -279,16 +279,17 @@ TEST_F(SaveOpenTest, OpenThroughTheDialogUnpacksAndNamesTheFile) {
   EXPECT_EQ(data_edited, 0);
 
   // Cancelled, and a file that cannot be read: nothing changes.
+  hardware.ps_off_time = 2;
+  data_edited = 1;
   st.key(key::Esc);
-  bool loaded = true;
-  disc_load(&loaded);
-  EXPECT_FALSE(loaded);
+  EXPECT_EQ(disc_load(), 0);
   put("short.k52", Bytes(100, 1));
   name("SHORT.K52");
   st.key(key::Enter);  // "Problem reading from file"
-  disc_load(&loaded);
-  EXPECT_FALSE(loaded);
+  EXPECT_EQ(disc_load(), 0);
   EXPECT_EQ(std::string(curr_file), odd);
+  EXPECT_EQ(hardware.ps_off_time, 2) << "nothing unpacked";
+  EXPECT_EQ(data_edited, 1);
   EXPECT_TRUE(st.exhausted());
 }
 
