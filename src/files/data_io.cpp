@@ -26,9 +26,8 @@ std::string read_data_file(const std::string& name, DataFileBytes& out) {
   return "";
 }
 
-int write_data_file(const std::string& path, const unsigned char* image, const unsigned char* split) {
+int write_data_file(const std::string& path, const unsigned char* image, double split) {
   unsigned char file[DATA_FILE_SIZE];
-  std::memcpy(file, image, IMAGE_SIZE);
-  std::memcpy(file + IMAGE_SIZE, split, SPLIT_BYTES);
+  pack_data_file(image, split, file);
   return platform::write_file_atomic(path, file, sizeof file);
 }

@@ -22,6 +22,6 @@ struct DataFileBytes {
 // size tells. Nothing is shown.
 std::string read_data_file(const std::string& path, DataFileBytes& out);
 
-// The image and the split's bytes as a data file at path, through the
-// atomic write; 0 or an errno value. The old file stays whole on failure.
-int write_data_file(const std::string& path, const unsigned char* image, const unsigned char* split);
+// The image and the split as a data file at path, through the atomic
+// write; 0 or an errno value. The old file stays whole on failure.
+int write_data_file(const std::string& path, const unsigned char* image, double split);

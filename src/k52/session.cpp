@@ -27,9 +27,7 @@ std::string load(const std::string& path, DataFileBytes& bytes) {
 
 std::string save(const std::string& path) {
   format(eeprom_data);
-  unsigned char split[SPLIT_BYTES];
-  split_to_bytes(misc.split, split);
-  if (int err = write_data_file(path, eeprom_data, split)) return std::strerror(err);
+  if (int err = write_data_file(path, eeprom_data, misc.split)) return std::strerror(err);
   return "";
 }
 

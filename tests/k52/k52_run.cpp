@@ -48,6 +48,10 @@ void Workdir::copy_default(const std::string& name, const std::string& as) const
 }
 
 Result Workdir::k52(const std::vector<std::string>& args, const std::string& input) const {
+  return finish(start(args, input));
+}
+
+int Workdir::start(const std::vector<std::string>& args, const std::string& input) const {
   write(".stdin", input);
   std::vector<std::string> argv_s = {"setsid", "-w", K52_BINARY};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
@@ -55,23 +59,27 @@ Result Workdir::k52(const std::vector<std::string>& args, const std::string& inp
   for (std::string& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
   // A clean environment: no settings file or password hash of the user's.
-  std::string home = "HOME=" + dir_, xdg = "XDG_CONFIG_HOME=" + dir_ + "/.config";
-  std::string path = "PATH=/usr/bin:/bin";
-  char* envp[] = {home.data(), xdg.data(), path.data(), nullptr};
+  std::vector<std::string> env_s = {"HOME=" + dir_, "XDG_CONFIG_HOME=" + dir_ + "/.config", "PATH=/usr/bin:/bin"};
+  env_s.insert(env_s.end(), env.begin(), env.end());
+  std::vector<char*> envp;
+  for (std::string& e : env_s) envp.push_back(e.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, this->path(".stdin").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, this->path(".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&fa, 2, this->path(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&fa, 0, path(".stdin").c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, path(".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&fa, 2, path(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addchdir_np(&fa, dir_.c_str());
-  pid_t pid;
-  Result r;
-  if (posix_spawnp(&pid, "setsid", &fa, nullptr, argv.data(), envp) == 0) {
-    int st = 0;
-    waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  }
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, "setsid", &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&fa);
+  return pid;
+}
+
+Result Workdir::finish(int pid) const {
+  Result r;
+  int st = 0;
+  if (pid > 0 && waitpid(pid, &st, 0) == pid) r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
   r.out = read(".stdout");
   r.err = read(".stderr");
   return r;

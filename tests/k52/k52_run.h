@@ -23,10 +23,15 @@ class Workdir {
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   // k52 with these arguments in the directory; `input` on its standard input.
   Result k52(const std::vector<std::string>& args, const std::string& input = "") const;
+  // The same in two steps: started, and later waited for.
+  int start(const std::vector<std::string>& args, const std::string& input = "") const;
+  Result finish(int pid) const;
 
   void write(const std::string& name, const std::string& text) const;
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
+  // More environment for every run ("TQ58_BYTE_PAUSE_MS=0").
+  std::vector<std::string> env;
   // A copy of a default data file the build wrote.
   void copy_default(const std::string& name, const std::string& as) const;
 

@@ -114,9 +114,7 @@ void write_crafted(const Workdir& w, const std::string& name) {
   unsigned char image[IMAGE_SIZE] = {};
   for (int i = 0; i < 16; ++i) image[i] = static_cast<unsigned char>(0xC0 + i);  // bytes no object owns
   format(image);
-  unsigned char split[SPLIT_BYTES];
-  split_to_bytes(misc.split, split);
-  ASSERT_EQ(write_data_file(w.path(name), image, split), 0);
+  ASSERT_EQ(write_data_file(w.path(name), image, misc.split), 0);
 }
 
 // The YAML without its first line, which names the file.
@@ -174,8 +172,7 @@ TEST(K52Show, TwoToneCodesRoundTripAndAreRefusedOutsideTheirTable) {
   sp.page_codes[0][TT_SECOND] = 5;
   unsigned char image[IMAGE_SIZE] = {};
   format(image);
-  unsigned char split[SPLIT_BYTES] = {};
-  ASSERT_EQ(write_data_file(w.path("t.K52"), image, split), 0);
+  ASSERT_EQ(write_data_file(w.path("t.K52"), image, 0.0), 0);
   const Result shown = w.k52({"show", "t.K52", "-o", "t.yaml"});
   ASSERT_EQ(shown.status, 0) << shown.err;
   const std::string yaml = w.read("t.yaml");
