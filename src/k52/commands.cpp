@@ -99,7 +99,7 @@ int cmd_apply(const Args& a) {
     return EXIT_FAILED;
   }
   if (a.manufacturer) {
-    load_settings();
+    read_program_settings();
     if (!manufacturer_password(a.settings == "-")) return EXIT_FAILED;
   }
   DataFileBytes bytes;

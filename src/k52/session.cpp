@@ -9,6 +9,7 @@
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
 #include "state/globals.h"
+#include "state/settings.h"
 
 namespace k52 {
 
@@ -62,6 +63,10 @@ int put_text(const std::string& out, const std::string& text) {
     return EXIT_FAILED;
   }
   return EXIT_OK;
+}
+
+void read_program_settings() {
+  for (const std::string& p : load_settings()) error(p + " (ignored)");
 }
 
 void error(const std::string& text) { std::fprintf(stderr, "k52: %s\n", text.c_str()); }

@@ -31,6 +31,10 @@ std::vector<std::string> texts(const std::vector<Setting>& settings);
 // file held: bytes no object owns).
 std::vector<bool> kept_bytes();
 
+// Reads tq58.ini and the TQ58_* environment (ports, password, pauses), and
+// says each line it could not use.
+void read_program_settings();
+
 // "k52: " and the text on standard error.
 void error(const std::string& text);
 
