@@ -10,11 +10,14 @@ int main(int argc, char** argv) {
   k52::Args args;
   std::function<int()> run;
   k52::define_commands(app, args, run);
+  app.set_version_flag("--version", std::string("k52 ") + TQ58_VERSION);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     k52::error(std::string(e.what()) + " (k52 --help tells how)");
