@@ -1,0 +1,61 @@
+// The CSV reader and writer on their own: RFC 4180 quoting both ways.
+#include <gtest/gtest.h>
+
+#include "k52/csv.h"
+
+namespace {
+
+using k52::CsvRow;
+
+TEST(K52CsvCodec, ReadsQuotedFieldsLineBreaksAndTheByteOrderMark) {
+  struct Case {
+    std::string text;
+    std::vector<std::vector<std::string>> fields;
+    std::vector<int> lines;
+  };
+  const Case cases[] = {
+      {"a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+      {"a,b\n1,2", {{"a", "b"}, {"1", "2"}}, {1, 2}},  // bare LF, no line end at the end
+      {"\xEF\xBB\xBF" "a\r\n\r\n\r\nb\r\n", {{"a"}, {"b"}}, {1, 4}},
+      {"\"x, y\",\"say \"\"hi\"\"\"\r\n", {{"x, y", "say \"hi\""}}, {1}},
+      {"\"two\r\nlines\",z\r\nnext\r\n", {{"two\r\nlines", "z"}, {"next"}}, {1, 3}},
+      {",\r\n", {{"", ""}}, {1}},
+      {"\"\",\"\"\r\n", {{"", ""}}, {1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<CsvRow> rows;
+    std::string why;
+    ASSERT_TRUE(k52::parse_csv(c.text, rows, why)) << why;
+    ASSERT_EQ(rows.size(), c.fields.size()) << c.text;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].fields, c.fields[i]) << c.text;
+      EXPECT_EQ(rows[i].line, c.lines[i]) << c.text;
+    }
+  }
+}
+
+TEST(K52CsvCodec, RefusesWhatIsNoCsv) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\r\n\"open\r\nstill", "line 2: a quote is left open"},
+      {"a\"b\r\n", "line 1: a quote inside a field that does not start with one"},
+      {"\"a\"b\r\n", "line 1: text after the closing quote of a field"},
+  };
+  for (const auto& [text, said] : cases) {
+    std::vector<CsvRow> rows;
+    std::string why;
+    EXPECT_FALSE(k52::parse_csv(text, rows, why)) << text;
+    EXPECT_EQ(why, said);
+  }
+}
+
+TEST(K52CsvCodec, WritesWhatReadsBack) {
+  const std::vector<std::string> fields = {"plain", "a,b", "say \"hi\"", " lead", "trail ", "two\nlines", ""};
+  EXPECT_EQ(k52::csv_record({"a", "b"}), "a,b\r\n");
+  std::vector<CsvRow> rows;
+  std::string why;
+  ASSERT_TRUE(k52::parse_csv(k52::csv_record(fields), rows, why)) << why;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].fields, fields);
+}
+
+}  // namespace
