@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/datafile.h"
+#include "files/prnt.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
@@ -49,6 +50,7 @@ struct Command {
   Outcome (*run)();
 };
 
+Outcome run_printout() { printout(); return GO_ON; }
 Outcome run_configure() { return configure() ? REBUILD : GO_ON; }
 
 Outcome run_hardware() {
@@ -83,7 +85,7 @@ Outcome run_other_help() { show_help(1); return GO_ON; }
 const Command commands[] = {
     {cmd(FILES_MENU, 1), "disc_load", nullptr},
     {cmd(FILES_MENU, 2), "disc_save", nullptr},
-    {cmd(FILES_MENU, 4), "printout", nullptr},
+    {cmd(FILES_MENU, 4), "printout", run_printout},
     {cmd(FILES_MENU, 6), "configure", run_configure},
     {cmd(COMMON_MENU, 1), "Hardware::edit", run_hardware},
     {cmd(COMMON_MENU, 2), "OptionParams::edit", run_option},

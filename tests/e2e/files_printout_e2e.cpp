@@ -1,0 +1,156 @@
+// Files, Printout in the built program: the report reaches a file and a
+// command the lpt1 setting names, byte for byte the same, and a printer
+// command that fails asks Retry or Cancel.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "tq58_env.h"
+
+using e2e::Pty;
+namespace keys = e2e::keys;
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_script(const std::string& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  ::chmod(path.c_str(), 0755);
+}
+
+std::vector<std::string> env_with(const e2e::TempDir& dir, const std::string& lpt1) {
+  std::vector<std::string> env = e2e::clean_env(dir);
+  env.push_back("TQ58_LPT1=" + lpt1);
+  return env;
+}
+
+// Files -> Print, answered OK.
+void start_printout(Pty& p) {
+  p.send(e2e::alt('f'));
+  ASSERT_TRUE(p.wait_for_text("Open File")) << p.dump();
+  p.send("p");
+  ASSERT_TRUE(p.wait_for_text("Set up printer")) << p.dump();
+  p.send(keys::Enter);
+}
+
+// Prints once with lpt1 as given and quits; what `out` then holds.
+std::string print_to(const e2e::TempDir& dir, const std::string& lpt1, const std::string& out) {
+  Pty p({TQ58_BINARY}, env_with(dir, lpt1), dir.path());
+  EXPECT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  start_printout(p);
+  EXPECT_TRUE(p.wait_until([&] { return !p.contains("Set up printer") && !p.contains("Printing ..."); }))
+      << p.dump();
+  // The command may still be writing its file when the notice goes.
+  std::string got;
+  p.wait_until([&] { return !(got = read_file(out)).empty() && got.ends_with("\f\r\n\r\n"); });
+  EXPECT_TRUE(p.contains("Clock Index")) << "back on the main screen\n" << p.dump();
+  p.send(keys::CtrlF1);
+  EXPECT_EQ(p.exit_status(5000), 0);
+  EXPECT_EQ(p.restore_problems(), "");
+  return read_file(out);
+}
+
+// The report of the default VHF data file up to the channel page.
+const char* const DEFAULT_PARAMS =
+    "        ************************************************\r\n"
+    "        *****   Tamrel  KR52 Portable Transceiver  *****\r\n"
+    "        ************************************************\r\n"
+    "\r\n"
+    "                                                   File Name: defaultv.k52\r\n"
+    "\r\n\r\n"
+    "Serial No:  100000\r\n\r\n"
+    "Hardware Environments\r\n\r\n"
+    "     Band:                 VHF\r\n"
+    "     Ref Xtal:             17.25MHz\r\n"
+    "     First IF:             17.7MHz\r\n"
+    "     Local Offset:         Lower\r\n"
+    "     Channel Spacing:      5,6.25kHz  \r\n\r\n"
+    "     Encryption Device:    No \r\n"
+    "     Extend EEPROM:        No \r\n"
+    "     CTCSS Device:         No \r\n"
+    "     Sub CPU:              No      \r\n\r\n\r\n"
+    "Power Saving Parameters\r\n\r\n"
+    "     Tx Timeout Timer:     1   mins\r\n"
+    "     TOT Penalty Timer:    0   secs\r\n"
+    "     PTT Release Timer:    2   secs\r\n"
+    "     Receive Save Mode:    ABS\r\n\r\n\r\n"
+    "Scan Parameters\r\n\r\n"
+    "     Dual Watch Time:      1500 msec\r\n"
+    "     Scan Resume Time 1:   2    secs\r\n"
+    "     Scan Resume Time 2:   5    secs\r\n"
+    "     Talk Back:            Disabled\r\n"
+    "     Revert Channel:       Scan Release     \r\n\r\n\r\n"
+    "Key Definition\r\n\r\n"
+    "     Set Mode:             Enabled\r\n"
+    "     PTT Lock:             Off\r\n"
+    "     Dial Lock:            Off\r\n"
+    "     Key Lock:             On \r\n"
+    "     Monitor Key:          Enabled\r\n"
+    "     Select Knob:          None        \r\n"
+    "     [A] Key:              None        \r\n"
+    "     [B] Key:              None        \r\n"
+    "     [C] Key:              None        \r\n"
+    "     [D] Key:              None        \r\n\r\n\r\n"
+    "     Switch on condition:  Backup \r\n"
+    "\f\r\n\r\n"
+    "                     **********   CHANNEL DATA   **********\r\n\r\n";
+
+TEST(PrintoutE2E, TheReportReachesAFileAndACommandAlike) {
+  e2e::TempDir dir;
+  const std::string to_file = print_to(dir, dir.file("lpt1.prn"), dir.file("lpt1.prn"));
+  EXPECT_TRUE(to_file.starts_with(DEFAULT_PARAMS)) << to_file;
+
+  const std::string to_command = print_to(dir, "|tee " + dir.file("tee.prn"), dir.file("tee.prn"));
+  EXPECT_EQ(to_command, to_file);
+
+  // A file printer keeps what was printed before.
+  const std::string twice = print_to(dir, dir.file("lpt1.prn"), dir.file("lpt1.prn"));
+  EXPECT_EQ(twice, to_file + to_file);
+}
+
+TEST(PrintoutE2E, AFailingPrinterCommandAsksRetryOrCancel) {
+  e2e::TempDir dir;
+  const std::string script = dir.file("printer.sh");
+  const std::string out = dir.file("out.prn");
+  Pty p({TQ58_BINARY}, env_with(dir, "|" + script), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+
+  // No such command yet: the printer is not ready.
+  start_printout(p);
+  ASSERT_TRUE(p.wait_for_text("Retry or Cancel")) << p.dump();
+  EXPECT_TRUE(p.contains("Not ready")) << p.dump();
+  // The cause goes; Retry prints the whole report.
+  write_script(script, "exec cat > '" + out + "'");
+  p.send("r");
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Retry or Cancel") && !p.contains("Printing ..."); }))
+      << p.dump();
+  std::string got;
+  ASSERT_TRUE(p.wait_until([&] { return (got = read_file(out)).ends_with("\f\r\n\r\n"); })) << got;
+  EXPECT_TRUE(got.starts_with(DEFAULT_PARAMS)) << got;
+
+  // A command that fails: Cancel ends the printout with nothing more shown.
+  write_script(script, "cat > /dev/null; exit 3");
+  start_printout(p);
+  ASSERT_TRUE(p.wait_for_text("Retry or Cancel", 10000)) << p.dump();
+  p.send("c");
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Retry or Cancel") && !p.contains("Printing ..."); }))
+      << p.dump();
+  p.wait_quiet();
+  EXPECT_TRUE(p.contains("Clock Index")) << p.dump();
+  p.send(keys::CtrlF1);
+  EXPECT_EQ(p.exit_status(5000), 0);
+  EXPECT_EQ(p.restore_problems(), "");
+}
+
+}  // namespace
