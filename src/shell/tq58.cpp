@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/crit_err.h"
 #include "files/datafile.h"
 #include "files/prnt.h"
 #include "image/front.h"
@@ -23,6 +24,7 @@
 #include "ui/help.h"
 #include "ui/menu.h"
 #include "ui/mensys.h"
+#include "ui/toolkit/zceh.h"
 #include "ui/toolkit/zclock.h"
 #include "ui/ztui.h"
 #include "ui/toolkit/zwindows.h"
@@ -259,6 +261,8 @@ void about() {
 int tq58() {
   if (first_entry) first_call();
   reset_vsb = 1;
+  // Device errors ask Retry or Cancel while the screen is up.
+  zCEHandler ceh(crit_err_handler);
 
   // The Signalling menu offers the pages of the form the data uses.
   const zMenSysSpec& spec = option.subcpu == 1 ? menu_spec_2tone : menu_spec_page;
