@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/crit_err_local.h"
+#include "files/crit_err.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/marketing.h"
@@ -193,7 +193,7 @@ void printout(platform::Printer& printer) {
   for (;;) {
     const platform::PrintStatus st = print_once(printer, destination, bytes);
     if (st.ok()) return;
-    if (crit_err_handler(0, 0, error_code(st)) != 1) {
+    if (crit_err_raise(error_code(st)) != 1) {
       crit_err_flag = 0;
       return;
     }

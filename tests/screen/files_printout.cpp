@@ -3,11 +3,12 @@
 // Retry printing the whole report again and Cancel ending it.
 #include <string>
 
-#include "files/crit_err_local.h"
+#include "files/crit_err.h"
 #include "files/prnt.h"
 #include "page_fixture.h"
 #include "platform/printer.h"
 #include "state/settings.h"
+#include "ui/toolkit/zceh.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class PrintoutTest : public PageTest {
   bool restored() const { return platform::display().text(0, 0, 2000) == before.text(0, 0, 2000); }
   WatchedPrinter printer;
   platform::Display before;
+  zCEHandler handler{crit_err_handler};  // as the main loop installs it
 };
 
 TEST_F(PrintoutTest, NoToTheQuestionPrintsNothing) {
