@@ -13,5 +13,5 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" --target image_fuzz default_data
 corpus="$build/fuzz-corpus/image"
 mkdir -p "$corpus"
-"$build/tests/fuzz/image_fuzz" -max_total_time="$secs" -max_len=2056 -print_final_stats=1 \
+"$build/bin/image_fuzz" -max_total_time="$secs" -max_len=2056 -print_final_stats=1 \
   "$corpus" "$build/share/tq58"

@@ -2,8 +2,17 @@
 
 #include "image/hooks.h"
 #include "image/option.h"
+#include "signalling/signal.h"
 
-void subcpu_changed(int) {}
+namespace {
+
+// The signalling part of a Sub CPU change: the paging codes of the old form
+// mean nothing in the new one.
+void subcpu_changed_signalling(int subcpu) { signal_params.reset_page_codes(subcpu); }
+
+}  // namespace
+
+void subcpu_changed(int subcpu) { subcpu_changed_signalling(subcpu); }
 
 void memory_changed() {}
 

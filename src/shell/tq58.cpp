@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "shell/config.h"
+#include "signalling/signal.h"
 #include "state/globals.h"
 #include "shell/screen.h"
 #include "ui/help.h"
@@ -64,6 +65,12 @@ Outcome run_hardware() {
       extract(eeprom_data);
     else
       std::strcpy(curr_file, "            ");
+    // The new band's file may bring the other signalling form: the
+    // Signalling menu must offer that form's pages before any is opened.
+    if (cpu_chg) {
+      cpu_chg = 0;
+      return REBUILD;
+    }
   }
   return GO_ON;
 }
@@ -81,8 +88,14 @@ Outcome run_power_saving() { misc.psedit(); return GO_ON; }
 Outcome run_front() { front.edit(); return GO_ON; }
 Outcome run_marketing() { mkt.edit(); return GO_ON; }
 Outcome run_misc() { misc.edit(); return GO_ON; }
+Outcome run_ani() { signal_params.ani_edit(); return GO_ON; }
+Outcome run_dtmf() { signal_params.dtmf_edit(); return GO_ON; }
+Outcome run_dtmf_code() { signal_params.dtmfc_edit(); return GO_ON; }
+Outcome run_paging_code() { signal_params.page_edit(); return GO_ON; }
+Outcome run_2tone() { signal_params.edit_2tone(); return GO_ON; }
+Outcome run_2tone_table() { signal_params.edit_2tone_cd(); return GO_ON; }
 Outcome run_about() { about(); return GO_ON; }
-Outcome run_other_help() { show_help(1); return GO_ON; }
+Outcome run_other_help() { show_help(GENERAL_HELP_TOPIC); return GO_ON; }
 
 const Command commands[] = {
     {cmd(FILES_MENU, 1), "disc_load", nullptr},
@@ -96,12 +109,12 @@ const Command commands[] = {
     {cmd(COMMON_MENU, 5), "FrontParams::edit", run_front},
     {cmd(COMMON_MENU, 6), "MarketingParams::edit", run_marketing},
     {cmd(COMMON_MENU, 7), "MiscParams::edit", run_misc},
-    {cmd(SIGNAL_MENU, 1), "SignalParams::ani_edit", nullptr},
-    {cmd(SIGNAL_MENU, 2), "SignalParams::dtmf_edit", nullptr},
-    {cmd(SIGNAL_MENU, 3), "SignalParams::dtmfc_edit", nullptr},
-    {cmd(SIGNAL_MENU, 4), "SignalParams::page_edit", nullptr},
-    {cmd(SIGNAL_MENU, 5), "SignalParams::edit_2tone", nullptr},
-    {cmd(SIGNAL_MENU, 6), "SignalParams::edit_2tone_cd", nullptr},
+    {cmd(SIGNAL_MENU, 1), "SignalParams::ani_edit", run_ani},
+    {cmd(SIGNAL_MENU, 2), "SignalParams::dtmf_edit", run_dtmf},
+    {cmd(SIGNAL_MENU, 3), "SignalParams::dtmfc_edit", run_dtmf_code},
+    {cmd(SIGNAL_MENU, 4), "SignalParams::page_edit", run_paging_code},
+    {cmd(SIGNAL_MENU, 5), "SignalParams::edit_2tone", run_2tone},
+    {cmd(SIGNAL_MENU, 6), "SignalParams::edit_2tone_cd", run_2tone_table},
     {cmd(HELP_MENU, 1), "about", run_about},
     {cmd(HELP_MENU, 2), "Help::display(1)", run_other_help},
     {cmd(RADIO_MENU, 1), "upload", nullptr},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "e2e_pages.h"
 #include "tq58_env.h"
 
 using e2e::Pty;
@@ -48,17 +49,10 @@ bool line_has(const Pty& p, const std::string& a, const std::string& b) {
 
 // A page of the Common menu, chosen by its hot key, until `shows` is on screen.
 void open_page(Pty& p, const char* hot, const char* shows) {
-  p.send(e2e::alt('c'));
-  ASSERT_TRUE(p.wait_for_text("Hardware dependent data")) << p.dump();
-  p.send(hot);
-  ASSERT_TRUE(p.wait_for_text(shows)) << p.dump();
-  p.wait_quiet();
+  e2e::open_command(p, 'c', "Hardware dependent data", hot, shows);
 }
 
-void close_page(Pty& p, const char* shows) {
-  p.send_esc();
-  ASSERT_TRUE(p.wait_until([&] { return !p.contains(shows); })) << p.dump();
-}
+using e2e::close_page;
 
 TEST(ImageE2E, KnownDataFileShowsInTheHeaderPagesAndMenus) {
   e2e::TempDir dir;
