@@ -15,6 +15,8 @@
 #include "platform/display.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
+#include "signalling/signal.h"
+#include "signalling/tone.h"
 #include "state/globals.h"
 #include "state/settings.h"
 #include "ui/colors.h"
@@ -113,6 +115,12 @@ void print_keys(std::string& o) {
   add(o, "     Switch on condition:  %s\n", text(pwr_on, misc.power_on).c_str());
 }
 
+// The title of a signalling section.
+void section_title(std::string& o, const char* title) {
+  add(o, "\n\n     %s", title);
+  add(o, "\n\n");
+}
+
 // Shows what was drawn so far: the notice stays up while the printer works.
 void show_now() {
   if (!platform::has_terminal()) return;
@@ -159,6 +167,45 @@ void print_params(std::string& out) {
 
 void print_channels(std::string&) {}
 
+void print_ani(std::string& o, const SignalParams& s) {
+  section_title(o, "ANI Parameters");
+  add(o, "        ANI Transmit:     %s\n", text(ani_tx, s.ani_transmit).c_str());
+  add(o, "        ANI Delay:        %s\n", text(ani_delay, s.ani_delay_time).c_str());
+  add(o, "        ANI Speed:        %s\n\n", text(ani_speed, s.ani_speed_time).c_str());
+  add(o, "        ANI Code:         %15.15s\n", s.ani_code);
+  add(o, "\n\n");
+}
+
+void print_dtmf(std::string& o, const SignalParams& s) {
+  section_title(o, "DTMF Parameters");
+  add(o, "        DTMF Speed:       %s\n", text(dtmf_speed, s.dtmf_speed_time).c_str());
+  add(o, "        Answer Back:      %s\n", text(off_on, s.answer_back).c_str());
+  add(o, "        DTMF Delay:       %s\n", text(dtmf_delay, s.dtmf_delay_time).c_str());
+  add(o, "        Call times:       %s\n", text(dtmf_call, s.call_times).c_str());
+  add(o, "        DTMF A to D INH:  %s\n\n", text(endis_str, s.ad_keys).c_str());
+  for (int n = 1; n <= DTMF_CODES; ++n) add(o, "        DTMF Code %2d:     %15.15s\n", n, s.dtmf_codes[n - 1]);
+  add(o, "\n\n");
+}
+
+void print_page(std::string& o, const SignalParams& s) {
+  const bool two_tone = two_tone_form();
+  section_title(o, two_tone ? "2 TONE Codes" : "PAGE Codes");
+  for (int n = 1; n <= PAGE_CODES; ++n) {
+    const unsigned char* e = s.page_codes[n - 1];
+    const int group = e[0];
+    if (!two_tone)
+      add(o, "        Page Code %2d:     %3.3s\n", n, reinterpret_cast<const char*>(e));
+    else if (group == NO_GROUP || group > USER_GROUP)
+      add(o, "        %2d:  -----------   ------   ------ \n", n);
+    else if (s.tone_format == TONE_USER_DEFINED)
+      add(o, "        %2d:      USER       %3.3d      %3.3d \n", n, e[1], e[2]);
+    else
+      add(o, "        %2d:  %11s   %6s   %6s \n", n, group_text(group, TONE_STANDARD).c_str(),
+          tone_text(group, e[1]).c_str(), tone_text(group, e[2]).c_str());
+  }
+  add(o, "\n\n");
+}
+
 std::string report_text() {
   std::string o;
   print_params(o);
@@ -167,6 +214,9 @@ std::string report_text() {
   add(o, "                **********   CHANNEL DATA   **********\n\n");
   print_channels(o);
   add(o, "\f\n\n");
+  print_ani(o, signal_params);
+  print_dtmf(o, signal_params);
+  print_page(o, signal_params);
   add(o, "\f\n\n");
   return o;
 }

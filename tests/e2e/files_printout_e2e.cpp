@@ -105,10 +105,67 @@ const char* const DEFAULT_PARAMS =
     "\f\r\n\r\n"
     "                     **********   CHANNEL DATA   **********\r\n\r\n";
 
+// The signalling pages of the default VHF data file, the end of its report.
+const char* const DEFAULT_SIGNALLING =
+    "\f\r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    "     ANI Parameters\r\n"
+    "\r\n"
+    "        ANI Transmit:     PTT Pressed \r\n"
+    "        ANI Delay:        100 msec\r\n"
+    "        ANI Speed:        50 msec\r\n"
+    "\r\n"
+    "        ANI Code:         ---------------\r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    "     DTMF Parameters\r\n"
+    "\r\n"
+    "        DTMF Speed:       50 msec\r\n"
+    "        Answer Back:      Off\r\n"
+    "        DTMF Delay:       450 msec \r\n"
+    "        Call times:       3 times\r\n"
+    "        DTMF A to D INH:  Disabled\r\n"
+    "\r\n"
+    "        DTMF Code  1:     ---------------\r\n"
+    "        DTMF Code  2:     ---------------\r\n"
+    "        DTMF Code  3:     ---------------\r\n"
+    "        DTMF Code  4:     ---------------\r\n"
+    "        DTMF Code  5:     ---------------\r\n"
+    "        DTMF Code  6:     ---------------\r\n"
+    "        DTMF Code  7:     ---------------\r\n"
+    "        DTMF Code  8:     ---------------\r\n"
+    "        DTMF Code  9:     ---------------\r\n"
+    "        DTMF Code 10:     ---------------\r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    "     PAGE Codes\r\n"
+    "\r\n"
+    "        Page Code  1:     ---\r\n"
+    "        Page Code  2:     ---\r\n"
+    "        Page Code  3:     ---\r\n"
+    "        Page Code  4:     ---\r\n"
+    "        Page Code  5:     ---\r\n"
+    "        Page Code  6:     ---\r\n"
+    "        Page Code  7:     ---\r\n"
+    "        Page Code  8:     ---\r\n"
+    "        Page Code  9:     ---\r\n"
+    "        Page Code 10:     ---\r\n"
+    "\r\n"
+    "\r\n"
+    "\f\r\n"
+    "\r\n";
+
 TEST(PrintoutE2E, TheReportReachesAFileAndACommandAlike) {
   e2e::TempDir dir;
   const std::string to_file = print_to(dir, dir.file("lpt1.prn"), dir.file("lpt1.prn"));
   EXPECT_TRUE(to_file.starts_with(DEFAULT_PARAMS)) << to_file;
+  EXPECT_TRUE(to_file.ends_with(DEFAULT_SIGNALLING)) << to_file;
 
   const std::string to_command = print_to(dir, "|tee " + dir.file("tee.prn"), dir.file("tee.prn"));
   EXPECT_EQ(to_command, to_file);

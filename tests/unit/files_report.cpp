@@ -15,6 +15,7 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
+#include "signalling/signal.h"
 #include "state/globals.h"
 
 namespace {
@@ -184,6 +185,88 @@ TEST_F(Report, PrinterGetsCrLfLineEndsAndFormFeeds) {
   EXPECT_NE(bytes.find("\f\r\n\r\n                     **********   CHANNEL DATA   **********\r\n\r\n"),
             std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 5), "\f\r\n\r\n");
+}
+
+TEST_F(Report, SignallingInThePagingForm) {
+  signal_params = SignalParams();
+  option.subcpu = 0;
+  std::strcpy(signal_params.ani_code, "1234-----------");
+  std::strcpy(signal_params.dtmf_codes[0], "*#AD0123456789#");
+  std::strcpy(reinterpret_cast<char*>(signal_params.page_codes[0]), "123");
+  std::strcpy(reinterpret_cast<char*>(signal_params.page_codes[9]), "0*#");
+  signal_params.ani_transmit = 1;
+  signal_params.ani_delay_time = 3;
+  signal_params.ani_speed_time = 0;
+  signal_params.dtmf_speed_time = 1;
+  signal_params.answer_back = 1;
+  signal_params.dtmf_delay_time = 1;
+  signal_params.call_times = 3;
+  signal_params.ad_keys = 1;
+  std::string out;
+  print_ani(out, signal_params);
+  print_dtmf(out, signal_params);
+  print_page(out, signal_params);
+  std::vector<std::string> want = {
+      "", "", "     ANI Parameters", "",
+      "        ANI Transmit:     PTT Released",
+      "        ANI Delay:        500 msec",
+      "        ANI Speed:        25 msec", "",
+      "        ANI Code:         1234-----------", "", "",
+      "", "", "     DTMF Parameters", "",
+      "        DTMF Speed:       100 msec",
+      "        Answer Back:      On ",
+      "        DTMF Delay:       750 msec",
+      "        Call times:       5 times",
+      "        DTMF A to D INH:  Enabled", "",
+      "        DTMF Code  1:     *#AD0123456789#",
+  };
+  for (int n = 2; n <= 10; ++n)
+    want.push_back((n < 10 ? "        DTMF Code  " : "        DTMF Code ") + std::to_string(n) + ":     ---------------");
+  for (const char* l : {"", "", "", "", "     PAGE Codes", "", "        Page Code  1:     123"}) want.push_back(l);
+  for (int n = 2; n <= 9; ++n) want.push_back("        Page Code  " + std::to_string(n) + ":     ---");
+  for (const char* l : {"        Page Code 10:     0*#", "", ""}) want.push_back(l);
+  expect_lines(out, want);
+}
+
+// The two-tone form: codes as the two-tone table shows them, odd entries
+// from an image written elsewhere included.
+TEST_F(Report, TwoToneCodesInBothFormats) {
+  option.subcpu = 1;
+  signal_params = SignalParams();
+  const unsigned char entries[PAGE_CODES][3] = {
+      {1, 3, 7},      // MOTOROLA  1
+      {0, 5, 5},      // no group
+      {14, 0, 9},     // REACH GRP A
+      {19, 5, 200},   // user-defined tones in the Standard format
+      {6, 11, 12},    // MOTOROLA  6: its table ends at 11
+      {25, 1, 2},     // a group byte left over from the paging form
+      {13, 55, 56},   // PLECTRON: 56 tones
+  };
+  for (int i = 0; i < PAGE_CODES; ++i) std::memcpy(signal_params.page_codes[i], entries[i], 3);
+  std::string out;
+  print_page(out, signal_params);
+  expect_lines(out, {
+      "", "", "     2 TONE Codes", "",
+      "         1:  MOTOROLA  1    389.0    483.5 ",
+      "         2:  -----------   ------   ------ ",
+      "         3:  REACH GRP A   2704.0   1980.0 ",
+      "         4:     USER       005      200    ",
+      "         5:  MOTOROLA  6    979.9      ?12 ",
+      "         6:  -----------   ------   ------ ",
+      "         7:  PLECTRON      3062.0      ?56 ",
+      "         8:  -----------   ------   ------ ",
+      "         9:  -----------   ------   ------ ",
+      "        10:  -----------   ------   ------ ",
+      "", "",
+  });
+  signal_params.tone_format = 1;
+  out.clear();
+  print_page(out, signal_params);
+  const std::vector<std::string> got = lines(out);
+  ASSERT_GE(got.size(), 11u);
+  EXPECT_EQ(got[4], "         1:      USER       003      007 ");
+  EXPECT_EQ(got[5], "         2:  -----------   ------   ------ ");
+  EXPECT_EQ(got[7], "         4:      USER       005      200 ");
 }
 
 }  // namespace
