@@ -1,6 +1,9 @@
 // Terminal output and idle cost of tq58 in a real pseudo-terminal:
 //   - bytes written for the first full screen,
 //   - bytes written for one cursor move in an open pull-down menu,
+//   - bytes written for one cursor move in the channel grid, and for one
+//     page down in a group of 102 channels (aims: under 200 bytes and
+//     under 2.5 KB),
 //   - CPU seconds used while the program idles.
 // When the built tq58 does not show its menu bar yet, the platform demo
 // program is measured instead (a key echoed in its event log stands in for
@@ -15,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "tq58_env.h"
@@ -49,6 +53,39 @@ std::size_t bytes_for(e2e::Pty& p, const std::string& input, int tries) {
     best = std::min(best, p.bytes_written() - before);
   }
   return best;
+}
+
+// The grid of an extended radio with all 102 channels in group 1: the
+// VHF default file with Extend EEPROM "Yes" and one group count of 102.
+void measure_grid(const std::vector<std::string>& env, const e2e::TempDir& dir) {
+  std::vector<unsigned char> f = e2e::default_data_file("DEFAULTV.K52");
+  if (f.size() != 2056) {
+    std::printf("channel grid: no default data file to start from\n");
+    return;
+  }
+  f[0x11] &= static_cast<unsigned char>(~0x04);  // Extend EEPROM "Yes"
+  for (int g = 0; g < 9; ++g) f[96 + g] = f[1026 + g] = 0;
+  f[96] = 40;
+  f[1026] = 102;
+  // Every line different: its own frequencies and tag.
+  for (int n = 1; n <= 102; ++n) {
+    unsigned char* rec = f.data() + (n <= 40 ? 210 + 16 * (n - 1) : 1056 + 16 * (n - 41));
+    const unsigned rx = 23260 + 7 * n, tx = 26800 + 5 * n;
+    rec[12] = rx & 0xFF, rec[13] = rx >> 8, rec[14] = tx & 0xFF, rec[15] = tx >> 8;
+    for (int i = 0; i < 6; ++i) rec[4 + i] = static_cast<unsigned char>(n * 37 + i * 11);
+  }
+  e2e::write_data_file(dir, "bench102.k52", f);
+  e2e::Pty p({TQ58_BINARY, "bench102.k52"}, env, dir.path());
+  if (!p.wait_for_text("102 Channels", 5000)) {
+    std::printf("channel grid: the group of 102 did not show\n");
+    return;
+  }
+  std::printf("cursor move in the channel grid: %zu bytes (aim: under 200)\n",
+              bytes_for(p, e2e::keys::Down, 5));
+  std::printf("page down in a group of 102: %zu bytes (aim: under 2500)\n",
+              bytes_for(p, e2e::keys::PgDn, 5));
+  p.kill(15);
+  p.exit_status(3000);
 }
 
 }  // namespace
@@ -90,6 +127,7 @@ int main(int argc, char** argv) {
     std::printf("one event line of the demo: %zu bytes\n", move);
   }
   if (first > 0) std::printf("ratio move / full screen: %.4f\n", double(move) / double(first));
+  if (real) measure_grid(env, dir);
 
   p->wait_quiet(300, 3000);
   double cpu0 = cpu_seconds(p->pid());

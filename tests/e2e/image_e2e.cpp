@@ -3,8 +3,6 @@
 // Signalling menu in its two-tone form.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,14 +15,9 @@ namespace keys = e2e::keys;
 
 namespace {
 
-std::vector<unsigned char> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The UHF default file with Sub CPU "2Tone" and serial number 98765*.
 std::string write_radio_file(const e2e::TempDir& dir) {
-  std::vector<unsigned char> f = read_file(std::string(TQ58_BINARY_DIR) + "/share/tq58/defaultu.k52");
+  std::vector<unsigned char> f = e2e::default_data_file("defaultu.k52");
   EXPECT_EQ(f.size(), 2056u);
   if (f.size() != 2056u) return {};
   f[0x11] &= static_cast<unsigned char>(~0x01);  // a sub CPU is fitted
@@ -32,10 +25,7 @@ std::string write_radio_file(const e2e::TempDir& dir) {
   f[0x3FC] = 0x98;
   f[0x3FF] = 0x76;
   f[0x3FE] = 0x5E;
-  std::string path = dir.file("radio.k52");
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
-  return path;
+  return e2e::write_data_file(dir, "radio.k52", f);
 }
 
 // A row of the screen that holds both texts.
@@ -138,11 +128,7 @@ TEST(ImageE2E, MouseDragOpensAPageAndTypedValuesAreClamped) {
   close_page(p, "SQ Threshold");
 
   // The edits count: quitting asks first.
-  p.send(keys::CtrlF1);
-  ASSERT_TRUE(p.wait_for_text("Quit without saving?")) << p.dump();
-  p.send("y");
-  EXPECT_EQ(p.exit_status(), 0);
-  EXPECT_EQ(p.restore_problems(), "");
+  EXPECT_EQ(e2e::quit_without_saving(p), "");
 }
 
 }  // namespace

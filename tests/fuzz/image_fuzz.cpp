@@ -1,6 +1,7 @@
 // Any 2048 bytes as an image (and any 8 more as the Default Split): unpack
-// them, draw every page's lines, the two-tone table and the status header
-// values, pack again. Packing must not spill, and one more unpack and pack
+// them, draw every page's lines, the two-tone table, the status header
+// values, the channel grid on every group with every channel line and the
+// allocation and list editors' lines, pack again. Packing must not spill, and one more unpack and pack
 // must give the same bytes. The signalling object is taken in the form the
 // image names, then in the other form (and the two-tone form in both tone
 // formats).
@@ -18,6 +19,7 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
+#include "channels/channel1.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "ui/colors.h"
@@ -48,6 +50,19 @@ void draw_every_line() {
   hardware.disp_params();
   misc.disp_params();
   mkt.disp_params();
+  channels.init_group();
+  for (int g = 0; g < GROUPS; ++g) {
+    channels.title();
+    channels.draw_page();
+    channels.inc_group();
+  }
+  for (int n = 1; n <= CHANNEL_RECORDS; ++n) (void)channel_line(channels.chan[n - 1], n);
+  for (int g = 0; g <= GROUPS + 1; ++g) channels.gen_nr_menu(g);
+  for (int n = 0; n <= CHANNEL_RECORDS; ++n) {
+    channels.gen_txclk_menu(n);
+    channels.gen_rxclk_menu(n);
+    channels.gen_kora_menu(n);
+  }
 }
 
 // One unpack, draw and pack, then another: the second must give what the
@@ -76,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   {1, TONE_USER_DEFINED}};
   for (const Variant& v : variants) {
     reset_program_state();
+    channels.init();
     if (size >= IMAGE_SIZE + SPLIT_BYTES) misc.split = split_from_bytes(data + IMAGE_SIZE);
     signal_params.tone_format = static_cast<std::int16_t>(v.tone_format);
     unsigned char image[IMAGE_SIZE];

@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "channels/chanaloc.h"
+#include "channels/channel1.h"
 #include "files/help.h"
 #include "shell/tq58.h"
 #include "signalling/tone.h"
 #include "ui/colors.h"
+#include "ui/help.h"
 #include "ui/mensys.h"
 #include "ui/page.h"
 
@@ -26,13 +29,18 @@ namespace {
 
 const std::string HELP_FILE = std::string(TQ58_BUILD_DATADIR) + "/TQ58.HLP";
 
-// Topics asked for by parts of the program that are not built yet, as their
-// designs give them. PENDING: replace each group by the real table once its
-// part is in (the channel grid's Channels::help() and the list editors).
-std::set<int> pending_topics() {
-  std::set<int> t;
-  for (int column = 0; column <= 16; ++column) t.insert(300 + column);  // PENDING: Channels::help()
-  for (int n = 22; n <= 25; ++n) t.insert(n);  // PENDING: allocation page, clock shift and KORA lists
+// F1 in the channel grid on every column, on the allocation page and in the
+// three list editors.
+std::set<int> channel_topics() {
+  std::set<int> t{GROUP_ALLOC_HELP};
+  for (ChannelList l : {ChannelList::tx_clock, ChannelList::rx_clock, ChannelList::kora}) t.insert(list_help_topic(l));
+  HelpViewer before = set_help_viewer([&t](int topic) { t.insert(topic); });
+  for (int column = 0; column < GRID_COLUMNS; ++column) {
+    channels.column = column;
+    channels.help();
+  }
+  set_help_viewer(before);
+  channels.column = 0;
   return t;
 }
 
@@ -52,10 +60,10 @@ std::set<int> requested_topics() {
   return t;
 }
 
-// Those and the ones still to come.
+// Those and the channel grid's.
 std::set<int> wanted_topics() {
   std::set<int> t = requested_topics();
-  for (int n : pending_topics()) t.insert(n);
+  for (int n : channel_topics()) t.insert(n);
   return t;
 }
 
