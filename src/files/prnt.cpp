@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "channels/channel1.h"
 #include "files/crit_err.h"
 #include "image/front.h"
 #include "image/hardware.h"
@@ -115,6 +116,12 @@ void print_keys(std::string& o) {
   add(o, "     Switch on condition:  %s\n", text(pwr_on, misc.power_on).c_str());
 }
 
+// The texts of group_flag.
+const char* const group_flag_str[] = {"PRI Disabled", "PRI Enabled", "ZEK Group"};
+
+// The X-mark of a flag: the printout's own, not the grid's check mark.
+const char* mark(int flag) { return flag ? "X" : "-"; }
+
 // The title of a signalling section.
 void section_title(std::string& o, const char* title) {
   add(o, "\n\n     %s", title);
@@ -165,7 +172,59 @@ void print_params(std::string& out) {
   print_keys(out);
 }
 
-void print_channels(std::string&) {}
+void print_chdata(std::string& o, const Channel& ch) {
+  add(o, "%9.5f ", ch.rx_freq);
+  if (ch.tx_inhibit)
+    add(o, "---------  ");
+  else
+    add(o, "%9.5f ", ch.tx_freq);
+  add(o, " %-8.8s ", ch.tag);
+  add(o, " %s %s  ", mark(ch.ps_rx), mark(ch.ps_tx));
+  switch (ch.tone_type) {
+    case 0:
+      add(o, "----- ----- ----- ");
+      break;
+    case 1:
+      add(o, "CTCSS %s %s ", text(ctcss_tab, ch.ctcss_dec).c_str(), text(ctcss_tab, ch.ctcss_enc).c_str());
+      break;
+    case 2:
+      add(o, "DCS     %s   %s ", text(dcs_tab, ch.dcs_dec).c_str(), text(dcs_tab, ch.dcs_enc).c_str());
+      break;
+    default:  // a type the record cannot hold: the columns are left out
+      break;
+  }
+  add(o, "%s %s %s ", mark(ch.x_flag), text(pwr_str, ch.power_low).c_str(), text(pwrlo_str, ch.low_level).c_str());
+  add(o, " %s %s ", text(sc_str, ch.scan_list).c_str(), mark(ch.tot));
+  add(o, "%s %s ", text(lock_str, ch.lockout).c_str(), mark(ch.ani));
+  if (ch.sig_code != 0)
+    add(o, "%d ", ch.sig_code);
+  else
+    add(o, "%s ", "-");
+}
+
+void print_channels(std::string& o) {
+  const bool two_tone = two_tone_form();
+  int cursor = 0;
+  for (int g = 0; g < GROUPS; ++g) {
+    const int count = channels.group_count[g];
+    if (count == 0) continue;
+    add(o, "GROUP %d:  %s   \n\n", g + 1, text(group_flag_str, channels.group_flag[g]).c_str());
+    add(o, "                                  Power                   Power     T      A %s  \n", two_tone ? "2" : "P");
+    add(o, "       FREQUENCY                  Save  SUB AUDIO           H     S O Lock N %s  \n", two_tone ? "T" : "A");
+    add(o, "Ch# Receive   Transmit      Tag   RX TX Type   Dec   Enc  X L LO  C T Out  I %s  \n", two_tone ? "N" : "G");
+    add(o, "-------------------------------------------------------------------------------\n\n");
+    // Every record counts, printed or not; a count beyond the table (an
+    // image written elsewhere) ends at its last record.
+    for (int i = 0; i < count && cursor < CHANNEL_RECORDS; ++i, ++cursor) {
+      const Channel& ch = channels.chan[cursor];
+      if (!ch.enabled || (ch.rx_freq == 0 && ch.tx_freq == 0)) continue;
+      add(o, "%3d ", cursor + 1);
+      print_chdata(o, ch);
+      add(o, "\n");
+    }
+    add(o, "\n\n");
+  }
+}
 
 void print_ani(std::string& o, const SignalParams& s) {
   section_title(o, "ANI Parameters");

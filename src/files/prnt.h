@@ -9,6 +9,7 @@
 namespace platform {
 class Printer;
 }
+class Channel;
 class SignalParams;
 
 // Asks "Set up printer", then prints on the printer `lpt` chooses. A printer
@@ -26,6 +27,8 @@ std::string printer_bytes(const std::string& text);
 // Sections of the report, appended to out.
 void print_params(std::string& out);    // heading to the key definitions
 void print_channels(std::string& out);  // the channel groups
+// One channel's columns, without its number and the line end.
+void print_chdata(std::string& out, const Channel& ch);
 // The signalling sections: ANI, DTMF, and the paging or two-tone codes.
 void print_ani(std::string& out, const SignalParams& s);
 void print_dtmf(std::string& out, const SignalParams& s);

@@ -44,7 +44,7 @@ void start_printout(Pty& p) {
 
 // Prints once with lpt1 as given and quits; what `out` then holds.
 std::string print_to(const e2e::TempDir& dir, const std::string& lpt1, const std::string& out) {
-  Pty p({TQ58_BINARY}, env_with(dir, lpt1), dir.path());
+  Pty p({TQ58_BINARY, "Radio.K52"}, env_with(dir, lpt1), dir.path());
   EXPECT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
   p.wait_quiet();
   start_printout(p);
@@ -60,13 +60,37 @@ std::string print_to(const e2e::TempDir& dir, const std::string& lpt1, const std
   return read_file(out);
 }
 
-// The report of the default VHF data file up to the channel page.
-const char* const DEFAULT_PARAMS =
+// The VHF default file (5 kHz and 6.25 kHz steps, IF 17.7 MHz below) with
+// groups 1 ("PRI") and 3 ("ZEK") of 3 and 2 channels: channel 1 a CTCSS
+// channel, 2 and 4 disabled, 3 receive-only, 5 a DCS channel.
+void write_radio_file(const e2e::TempDir& dir) {
+  std::string f = read_file(std::string(TQ58_BINARY_DIR) + "/share/tq58/DEFAULTV.K52");
+  ASSERT_EQ(f.size(), 2056u);
+  const unsigned char ctcss[16] = {0x04, 0x9A, 0x00, 0x00, 0x31, 0x1A, 0x00, 0x00,
+                                   0x19, 0x24, 0x0C, 0x0C, 0xA4, 0x64, 0x78, 0x72};
+  for (int n = 1; n <= 5; ++n) f.replace(210 + 16 * (n - 1), 16, reinterpret_cast<const char*>(ctcss), 16);
+  f[210 + 16 * 2] |= 0x08;               // 3: transmit inhibited
+  char* dcs = &f[210 + 16 * 4];          // 5: DCS 023 / 754, ...
+  dcs[0] = 0x02;                         // ... BTLO, no time-out timer
+  dcs[1] = 0x6F;                         // ... low power L1, no X flag
+  dcs[2] = static_cast<char>(0x96);      // ... ANI, code 7
+  dcs[10] = static_cast<char>(0x80);     // ... power save on receive
+  dcs[11] = 0x67;
+  f[46] = 0x57;                          // disabled: 2, 4, 6-8 (9-40 stay so)
+  f[94] = static_cast<char>(0x80);       // group 1 PRI
+  f[106] = 0x20;                         // group 3 ZEK
+  const char counts[9] = {3, 0, 2, 0, 0, 0, 0, 0, 0};
+  f.replace(96, 9, counts, 9);
+  std::ofstream(dir.file("Radio.K52"), std::ios::binary) << f;
+}
+
+// The report of that file up to the channel page.
+const char* const REPORT_PARAMS =
     "        ************************************************\r\n"
     "        *****   Tamrel  KR52 Portable Transceiver  *****\r\n"
     "        ************************************************\r\n"
     "\r\n"
-    "                                                   File Name: defaultv.k52\r\n"
+    "                                                   File Name: radio.k52   \r\n"
     "\r\n\r\n"
     "Serial No:  100000\r\n\r\n"
     "Hardware Environments\r\n\r\n"
@@ -105,7 +129,22 @@ const char* const DEFAULT_PARAMS =
     "\f\r\n\r\n"
     "                     **********   CHANNEL DATA   **********\r\n\r\n";
 
-// The signalling pages of the default VHF data file, the end of its report.
+#define HEADING                                                                               \
+  "                                  Power                   Power     T      A P  \r\n"    \
+  "       FREQUENCY                  Save  SUB AUDIO           H     S O Lock N A  \r\n"    \
+  "Ch# Receive   Transmit      Tag   RX TX Type   Dec   Enc  X L LO  C T Out  I G  \r\n"    \
+  "-------------------------------------------------------------------------------\r\n\r\n"
+
+const char* const REPORT_CHANNELS =
+    "GROUP 1:  PRI Enabled   \r\n\r\n" HEADING
+    "  1 146.52000 146.52000  CH-001    - -  CTCSS 100.0 100.0 X H L2  - X ---- - - \r\n"
+    "  3 146.52000 ---------   CH-001    - -  CTCSS 100.0 100.0 X H L2  - X ---- - - \r\n"
+    "\r\n\r\n"
+    "GROUP 3:  ZEK Group   \r\n\r\n" HEADING
+    "  5 146.52000 146.52000  CH-001    X -  DCS     023   754 - L L1  - - BTLO X 7 \r\n"
+    "\r\n\r\n";
+
+// The signalling pages of that file (the defaults), the end of its report.
 const char* const DEFAULT_SIGNALLING =
     "\f\r\n"
     "\r\n"
@@ -163,9 +202,9 @@ const char* const DEFAULT_SIGNALLING =
 
 TEST(PrintoutE2E, TheReportReachesAFileAndACommandAlike) {
   e2e::TempDir dir;
+  write_radio_file(dir);
   const std::string to_file = print_to(dir, dir.file("lpt1.prn"), dir.file("lpt1.prn"));
-  EXPECT_TRUE(to_file.starts_with(DEFAULT_PARAMS)) << to_file;
-  EXPECT_TRUE(to_file.ends_with(DEFAULT_SIGNALLING)) << to_file;
+  EXPECT_EQ(to_file, std::string(REPORT_PARAMS) + REPORT_CHANNELS + DEFAULT_SIGNALLING);
 
   const std::string to_command = print_to(dir, "|tee " + dir.file("tee.prn"), dir.file("tee.prn"));
   EXPECT_EQ(to_command, to_file);
@@ -179,7 +218,8 @@ TEST(PrintoutE2E, AFailingPrinterCommandAsksRetryOrCancel) {
   e2e::TempDir dir;
   const std::string script = dir.file("printer.sh");
   const std::string out = dir.file("out.prn");
-  Pty p({TQ58_BINARY}, env_with(dir, "|" + script), dir.path());
+  write_radio_file(dir);
+  Pty p({TQ58_BINARY, "Radio.K52"}, env_with(dir, "|" + script), dir.path());
   ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
   p.wait_quiet();
 
@@ -194,7 +234,7 @@ TEST(PrintoutE2E, AFailingPrinterCommandAsksRetryOrCancel) {
       << p.dump();
   std::string got;
   ASSERT_TRUE(p.wait_until([&] { return (got = read_file(out)).ends_with("\f\r\n\r\n"); })) << got;
-  EXPECT_TRUE(got.starts_with(DEFAULT_PARAMS)) << got;
+  EXPECT_EQ(got, std::string(REPORT_PARAMS) + REPORT_CHANNELS + DEFAULT_SIGNALLING);
 
   // A command that fails: Cancel ends the printout with nothing more shown.
   write_script(script, "cat > /dev/null; exit 3");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "channels/channel1.h"
 #include "files/prnt.h"
 #include "image/front.h"
 #include "image/hardware.h"
@@ -185,6 +186,78 @@ TEST_F(Report, PrinterGetsCrLfLineEndsAndFormFeeds) {
   EXPECT_NE(bytes.find("\f\r\n\r\n                     **********   CHANNEL DATA   **********\r\n\r\n"),
             std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 5), "\f\r\n\r\n");
+}
+
+const char* const PAGE_HEADING[] = {
+    "                                  Power                   Power     T      A P  ",
+    "       FREQUENCY                  Save  SUB AUDIO           H     S O Lock N A  ",
+    "Ch# Receive   Transmit      Tag   RX TX Type   Dec   Enc  X L LO  C T Out  I G  ",
+};
+const char* const TWO_TONE_HEADING[] = {
+    "                                  Power                   Power     T      A 2  ",
+    "       FREQUENCY                  Save  SUB AUDIO           H     S O Lock N T  ",
+    "Ch# Receive   Transmit      Tag   RX TX Type   Dec   Enc  X L LO  C T Out  I N  ",
+};
+const char* const RULE = "-------------------------------------------------------------------------------";
+
+// Groups 1 and 3 hold channels, group 2 none: channel 2 is disabled and
+// channel 4 has no frequency, so the rows run 1, 3, 5.
+TEST_F(Report, ChannelGroupsWithTheirNumberingGaps) {
+  // The channel of the record example: VHF, 5 kHz grid, IF 17.7 MHz below.
+  const unsigned char rec[CHANNEL_RECORD] = {0x04, 0x9A, 0x00, 0x00, 0x31, 0x1A, 0x00, 0x00,
+                                              0x19, 0x24, 0x0C, 0x0C, 0xA4, 0x64, 0x78, 0x72};
+  channels = Channels();
+  for (Channel& ch : channels.chan) ch.enabled = 0;
+  Channel& first = channels.chan[0];
+  first.extract(rec);
+  first.enabled = 1;
+  channels.chan[1] = first;  // disabled
+  channels.chan[1].enabled = 0;
+  Channel& rx_only = channels.chan[2];
+  rx_only = first;
+  rx_only.tx_inhibit = 1;
+  std::strcpy(rx_only.tag, "RX ONLY ");
+  Channel& no_freq = channels.chan[3];
+  no_freq = first;
+  no_freq.rx_freq = no_freq.tx_freq = 0;
+  Channel& dcs = channels.chan[4];
+  dcs = first;
+  dcs.rx_freq = 147.0;
+  dcs.tx_freq = -151.125;  // the sign plays no part in the test for a row
+  dcs.tone_type = 2;
+  dcs.dcs_dec = 1;
+  dcs.dcs_enc = 104;
+  dcs.ps_rx = 1;
+  dcs.x_flag = 0;
+  dcs.power_low = 1;
+  dcs.low_level = 2;
+  dcs.scan_list = 3;
+  dcs.tot = 0;
+  dcs.lockout = 2;
+  dcs.ani = 1;
+  dcs.sig_code = 7;
+  std::strcpy(dcs.tag, "[A:B]");
+  const signed char counts[GROUPS] = {3, 0, 2};
+  const int flags[GROUPS] = {1, 0, 2};
+  for (int g = 0; g < GROUPS; ++g) {
+    channels.group_count[g] = counts[g];
+    channels.group_flag[g] = flags[g];
+  }
+  for (int subcpu : {0, 1}) {
+    option.subcpu = static_cast<std::int16_t>(subcpu);
+    const char* const* h = subcpu == 1 ? TWO_TONE_HEADING : PAGE_HEADING;
+    std::string out;
+    print_channels(out);
+    expect_lines(out, {
+        "GROUP 1:  PRI Enabled   ", "", h[0], h[1], h[2], RULE, "",
+        "  1 146.52000 146.52000  CH-001    - -  CTCSS 100.0 100.0 X H L2  - X ---- - - ",
+        "  3 146.52000 ---------   RX ONLY   - -  CTCSS 100.0 100.0 X H L2  - X ---- - - ",
+        "", "",
+        "GROUP 3:  ZEK Group   ", "", h[0], h[1], h[2], RULE, "",
+        "  5 147.00000 -151.12500  [A:B]     X -  DCS     023   754 - L L1  B - BTLO X 7 ",
+        "", "",
+    });
+  }
 }
 
 TEST_F(Report, SignallingInThePagingForm) {
