@@ -250,4 +250,35 @@ TEST(PrintoutE2E, AFailingPrinterCommandAsksRetryOrCancel) {
   EXPECT_EQ(p.restore_problems(), "");
 }
 
+// A command that hangs is ended a few seconds after it got the report, and
+// one that stops reading does not end the program.
+TEST(PrintoutE2E, AHangingOrDeafCommandLeavesTheProgramRunning) {
+  e2e::TempDir dir;
+  const std::string script = dir.file("printer.sh");
+  write_script(script, "exec sleep 30");
+  Pty p({TQ58_BINARY}, env_with(dir, "|" + script), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  start_printout(p);
+  ASSERT_TRUE(p.wait_for_text("Printing ... please wait")) << p.dump();
+  ASSERT_TRUE(p.wait_for_text("Retry or Cancel", 9000)) << p.dump();
+  EXPECT_TRUE(p.contains("Not ready")) << p.dump();
+  p.send("c");
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Retry or Cancel"); })) << p.dump();
+
+  // Its input closed at once: the report may still fit the pipe, else the
+  // write fails; either way the program goes on.
+  write_script(script, "exec <&-; sleep 0.2");
+  start_printout(p);
+  p.wait_until([&] {
+    return p.contains("Retry or Cancel") || (!p.contains("Set up printer") && !p.contains("Printing ..."));
+  });
+  if (p.contains("Retry or Cancel")) p.send("c");
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Printing ...") && !p.contains("Retry or Cancel"); }))
+      << p.dump();
+  p.send(keys::CtrlF1);
+  EXPECT_EQ(p.exit_status(5000), 0);
+  EXPECT_EQ(p.restore_problems(), "");
+}
+
 }  // namespace
