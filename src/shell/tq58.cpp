@@ -94,6 +94,15 @@ Outcome run_option() {
   return REBUILD;
 }
 
+// A loaded file with the other signalling form needs the other menu bar.
+Outcome run_load() {
+  if (!disc_load()) return GO_ON;
+  cpu_chg = 0;
+  return REBUILD;
+}
+
+Outcome run_save() { disc_save(); return GO_ON; }
+
 Outcome run_scan() { scan.edit(); return GO_ON; }
 Outcome run_power_saving() { misc.psedit(); return GO_ON; }
 Outcome run_front() { front.edit(); return GO_ON; }
@@ -114,8 +123,8 @@ Outcome run_rxclk() { edit_channel_list(ChannelList::rx_clock); return GO_ON; }
 Outcome run_kora() { edit_channel_list(ChannelList::kora); return GO_ON; }
 
 const Command commands[] = {
-    {cmd(FILES_MENU, 1), "disc_load", nullptr},
-    {cmd(FILES_MENU, 2), "disc_save", nullptr},
+    {cmd(FILES_MENU, 1), "disc_load", run_load},
+    {cmd(FILES_MENU, 2), "disc_save", run_save},
     {cmd(FILES_MENU, 4), "printout", run_printout},
     {cmd(FILES_MENU, 6), "configure", run_configure},
     {cmd(COMMON_MENU, 1), "Hardware::edit", run_hardware},
