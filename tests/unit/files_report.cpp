@@ -260,6 +260,27 @@ TEST_F(Report, ChannelGroupsWithTheirNumberingGaps) {
   }
 }
 
+// Counts from an image written elsewhere may describe more channels than
+// the table holds: the rows end with its last record.
+TEST_F(Report, GroupCountsBeyondTheTableEndWithItsLastRecord) {
+  channels = Channels();
+  for (Channel& ch : channels.chan) ch.enabled = 1;
+  for (signed char& count : channels.group_count) count = 100;
+  std::string out;
+  print_channels(out);
+  const std::vector<std::string> got = lines(out);
+  int rows = 0;
+  std::string last;
+  for (const std::string& l : got)
+    if (l.size() > 4 && l[3] == ' ' && l.substr(4, 3) == "134") {
+      ++rows;
+      last = l.substr(0, 3);
+    }
+  EXPECT_EQ(rows, CHANNEL_RECORDS);
+  EXPECT_EQ(last, "103");
+  EXPECT_EQ(std::count(got.begin(), got.end(), "GROUP 9:  PRI Disabled   "), 1);
+}
+
 TEST_F(Report, SignallingInThePagingForm) {
   signal_params = SignalParams();
   option.subcpu = 0;
