@@ -239,6 +239,32 @@ TEST(HardeningE2E, PrinterCommandInTheCurrentDirectoryIsIgnored) {
   EXPECT_FALSE(fs::exists(dir.file("pwned")));
 }
 
+// Printing with such a file goes where the user's own settings say, and the
+// directory's command never runs.
+TEST(HardeningE2E, PrintingDoesNotRunTheCurrentDirectorysCommand) {
+  e2e::TempDir dir;
+  std::ofstream(dir.file("tq58.ini")) << "lpt1 = |touch pwned\n";
+  fs::create_directories(dir.file("config/tq58"));
+  std::ofstream(dir.file("config/tq58/tq58.ini")) << "lpt1 = " << dir.file("report.prn") << "\n";
+  Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Settings ignored:")) << p.dump();
+  p.send("a");
+  wait_for_main_screen(p);
+  p.send(e2e::alt('f'));
+  ASSERT_TRUE(p.wait_for_text("Open File")) << p.dump();
+  p.send("p");
+  ASSERT_TRUE(p.wait_for_text("Set up printer")) << p.dump();
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Set up printer") && !p.contains("Printing ..."); }))
+      << p.dump();
+  wait_for_main_screen(p);
+  quit(p);
+  std::ifstream report(dir.file("report.prn"), std::ios::binary);
+  const std::string got((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+  EXPECT_NE(got.find("\f"), std::string::npos) << "the whole report in the user's own printer file";
+  EXPECT_FALSE(fs::exists(dir.file("pwned")));
+}
+
 // An absolute path is a data file when the file is there, not a switch.
 TEST(HardeningE2E, AbsoluteDataFilePathLoads) {
   e2e::TempDir data, work;

@@ -1,5 +1,5 @@
-// The help viewer in the built program: F1 on a menu item and on a page
-// line shows the shipped topic, and the help index is rebuilt, or written
+// The help viewer in the built program: F1 on a menu item, on a page
+// line and on a grid column shows the shipped topic, and the help index is rebuilt, or written
 // to the cache, as the help file and its directory require.
 #include <gtest/gtest.h>
 
@@ -93,6 +93,27 @@ TEST(HelpE2E, F1OnAPageLineShowsItsTopic) {
   EXPECT_TRUE(p.contains("Scan Parameters"));
   p.send_esc();
   ASSERT_TRUE(p.wait_until([&] { return !p.contains("Scan Parameters"); })) << p.dump();
+  quit(p);
+}
+
+// F1 in the channel grid: the cursor column's topic, 300 + column.
+TEST(HelpE2E, F1OnAGridColumnShowsItsTopic) {
+  e2e::TempDir dir;
+  Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  p.send(keys::F1);  // the Ch# column
+  const std::string chnr = first_line_of(300);
+  ASSERT_TRUE(p.wait_for_text(chnr)) << p.dump();
+  EXPECT_EQ(shown(p, chnr), chnr);
+  close_help(p, chnr);
+  p.send(keys::Right);  // the Receive column
+  p.wait_quiet();
+  p.send(keys::F1);
+  const std::string receive = first_line_of(301);
+  ASSERT_TRUE(p.wait_for_text(receive)) << p.dump();
+  EXPECT_EQ(shown(p, receive), receive);
+  close_help(p, receive);
   quit(p);
 }
 
