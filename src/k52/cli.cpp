@@ -98,6 +98,14 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself)")->required()
       ->type_name("OUT.K52");
 
+  CLI::App* report = command(app, {"report", "Print the printout report of a data file as text",
+                                   "k52 report CUSTOMER.K52 > customer.txt\n"
+                                   "The same report Files, Print gives; pages end in a form feed."},
+                             run, [&a] { return cmd_report(a); });
+  report->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  report->add_option("-o,--output", a.out, "Write the report to this file instead of standard output")
+      ->type_name("OUT.txt");
+
   CLI::App* completion = command(app, {"completion", "Print the bash completion script of k52",
                                        "source <(k52 completion)"},
                                  run, [&app] {

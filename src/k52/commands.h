@@ -18,5 +18,6 @@ int cmd_check(const Args& a);
 int cmd_dump(const Args& a);
 int cmd_export_channels(const Args& a);
 int cmd_import_channels(const Args& a);
+int cmd_report(const Args& a);
 
 }  // namespace k52

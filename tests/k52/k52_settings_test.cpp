@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/data_io.h"
+#include "files/prnt.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
@@ -353,6 +354,28 @@ TEST(K52Completion, IsABashScriptThatKnowsEveryCommand) {
   const std::string cmd = "cd '" + w.path("") + "' && bash try.sh > try.out 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << w.read("try.out");
   EXPECT_EQ(w.read("try.out"), "apply\n--base\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The printout's text, as Files, Print makes it from the same file.
+TEST(K52Report, IsThePrintoutOfTheFile) {
+  Workdir w;
+  write_crafted(w, "crafted.K52");
+  const Result r = w.k52({"report", "crafted.K52"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  fresh();
+  DataFileBytes bytes;
+  ASSERT_EQ(read_data_file(w.path("crafted.K52"), bytes), "");
+  std::memcpy(eeprom_data, bytes.image, IMAGE_SIZE);
+  misc.split = split_from_bytes(bytes.split);
+  extract(eeprom_data);
+  std::strcpy(curr_file, "crafted.K52");
+  EXPECT_EQ(r.out, report_text());
+  EXPECT_NE(r.out.find("Band:                 UHF"), std::string::npos);
+  EXPECT_NE(r.out.find("File Name: crafted.k52"), std::string::npos);
 }
 
 }  // namespace
