@@ -229,10 +229,7 @@ class ChirpRow {
 
 int cmd_export_channels(const Args& a) {
   DataFileBytes bytes;
-  if (std::string why = load(a.file, bytes); !why.empty()) {
-    error(a.file + ": " + why);
-    return EXIT_FAILED;
-  }
+  if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   const std::vector<Setting> all = all_settings();
   std::vector<std::string> header = {NUMBER_COLUMN};
   for (const std::string& k : channel_keys(all)) header.push_back(k);
@@ -264,10 +261,7 @@ int cmd_import_channels(const Args& a) {
     return EXIT_FAILED;
   }
   DataFileBytes bytes;
-  if (std::string w = load(a.file, bytes); !w.empty()) {
-    error(a.file + ": " + w);
-    return EXIT_FAILED;
-  }
+  if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   const std::vector<Setting> all = all_settings();
   const auto index = channel_index(all);
   const std::vector<std::string>& header = rows[0].fields;

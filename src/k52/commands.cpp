@@ -24,13 +24,6 @@ namespace {
 
 constexpr std::size_t SETTINGS_LIMIT = 4u << 20;  // a settings file is a few kilobytes
 
-bool load_or_say(const std::string& path, DataFileBytes& bytes) {
-  const std::string why = load(path, bytes);
-  if (why.empty()) return true;
-  error(path + ": " + why);
-  return false;
-}
-
 std::string hex4(unsigned v) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%04Xh", v & 0xFFFF);

@@ -35,10 +35,7 @@ std::string utf8_of_cp437(const std::string& text) {
 
 int cmd_report(const Args& a) {
   DataFileBytes bytes;
-  if (std::string why = load(a.file, bytes); !why.empty()) {
-    error(a.file + ": " + why);
-    return EXIT_FAILED;
-  }
+  if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   // The report names the file as the program names its current one.
   const std::string leaf = a.file.substr(a.file.find_last_of('/') + 1);
   std::snprintf(curr_file, CURR_FILE_SIZE, "%s", leaf.c_str());

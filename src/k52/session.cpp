@@ -26,6 +26,13 @@ std::string load(const std::string& path, DataFileBytes& bytes) {
   return "";
 }
 
+bool load_or_say(const std::string& path, DataFileBytes& bytes) {
+  const std::string why = load(path, bytes);
+  if (why.empty()) return true;
+  error(path + ": " + why);
+  return false;
+}
+
 std::string save(const std::string& path) {
   format(eeprom_data);
   if (int err = write_data_file(path, eeprom_data, misc.split)) return std::strerror(err);

@@ -16,6 +16,9 @@ namespace k52 {
 // unpacked. "" on success, else why not (nothing is unpacked then).
 std::string load(const std::string& path, DataFileBytes& bytes);
 
+// load(), and when it fails "k52: path: why" on standard error; false then.
+bool load_or_say(const std::string& path, DataFileBytes& bytes);
+
 // Packs the objects into eeprom_data and writes it with misc.split to
 // path; "" or the system's reason.
 std::string save(const std::string& path);
