@@ -1,6 +1,7 @@
 #include "platform/keymap.h"
 
 #include <array>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -179,6 +180,59 @@ std::vector<int> parse_params(std::string_view s) {
 // xterm's modifier parameter (1 + bits); 0 or 1 means none.
 int mods_of(int param) { return param > 1 ? (param - 1) & 0x0F : 0; }
 
+// The key capabilities of terminfo that name keys of the table. `named`:
+// the name says which key it is. Otherwise the key is a custom that some
+// terminals keep and others do not (xterm's F13 is Shift+F1, the Linux
+// console's is Shift+F3).
+struct TerminfoKey {
+  std::string name;
+  TermKey key;
+  int mods;
+  bool named;
+};
+
+TermKey function_key(int n) { return TermKey(int(TermKey::F1) + (n - 1) % 12); }
+
+std::vector<TerminfoKey> make_terminfo_keys() {
+  std::vector<TerminfoKey> t = {
+      {"kcuu1", TermKey::Up, 0, true},       {"kcud1", TermKey::Down, 0, true},
+      {"kcub1", TermKey::Left, 0, true},     {"kcuf1", TermKey::Right, 0, true},
+      {"khome", TermKey::Home, 0, true},     {"kend", TermKey::End, 0, true},
+      {"kpp", TermKey::PgUp, 0, true},       {"knp", TermKey::PgDn, 0, true},
+      {"kich1", TermKey::Ins, 0, true},      {"kdch1", TermKey::Del, 0, true},
+      {"kent", TermKey::Enter, 0, true},     {"kcbt", TermKey::Tab, MOD_SHIFT, true},
+      {"kri", TermKey::Up, MOD_SHIFT, true}, {"kind", TermKey::Down, MOD_SHIFT, true},
+  };
+  for (int n = 1; n <= 12; ++n) t.push_back({"kf" + std::to_string(n), function_key(n), 0, true});
+  // With modifiers: "kLFT" is Shift+Left, "kLFT3" to "kLFT7" carry xterm's
+  // modifier parameter (Alt, Alt+Shift, Ctrl, Ctrl+Shift, Ctrl+Alt).
+  static const std::pair<const char*, TermKey> modified[] = {
+      {"UP", TermKey::Up},    {"DN", TermKey::Down},   {"LFT", TermKey::Left}, {"RIT", TermKey::Right},
+      {"HOM", TermKey::Home}, {"END", TermKey::End},   {"PRV", TermKey::PgUp}, {"NXT", TermKey::PgDn},
+      {"IC", TermKey::Ins},   {"DC", TermKey::Del},
+  };
+  for (const auto& [base, key] : modified) {
+    t.push_back({std::string("k") + base, key, MOD_SHIFT, true});
+    for (int p = 3; p <= 7; ++p) t.push_back({std::string("k") + base + char('0' + p), key, mods_of(p), true});
+  }
+  // By xterm's count: F13-F24 are Shift+F1-F12, then Ctrl, Ctrl+Shift, Alt
+  // and Alt+Shift (F61-F63).
+  static constexpr int groups[] = {MOD_SHIFT, MOD_CTRL, MOD_CTRL | MOD_SHIFT, MOD_ALT, MOD_ALT | MOD_SHIFT};
+  for (int n = 13; n <= 63; ++n)
+    t.push_back({"kf" + std::to_string(n), function_key(n), groups[(n - 13) / 12], false});
+  // The corners of the keypad, as the PC has them without Num Lock.
+  t.push_back({"ka1", TermKey::Home, 0, false});
+  t.push_back({"ka3", TermKey::PgUp, 0, false});
+  t.push_back({"kc1", TermKey::End, 0, false});
+  t.push_back({"kc3", TermKey::PgDn, 0, false});
+  return t;
+}
+
+const std::vector<TerminfoKey>& terminfo_keys() {
+  static const std::vector<TerminfoKey> t = make_terminfo_keys();
+  return t;
+}
+
 }  // namespace
 
 int pc_code(TermKey key, int mods) {
@@ -225,6 +279,44 @@ int shift_state(int mods) {
   return s;
 }
 
+void InputDecoder::add_terminal_keys(const CapabilitySource& capability) {
+  for (const auto& k : terminfo_keys()) {
+    std::string s = capability(k.name.c_str());
+    if (s.size() < 2 || s[0] != ESC) continue;
+    const int code = pc_code(k.key, k.mods);
+    bool taken = false;  // by a name before this one
+    for (const auto& e : key_strings_) taken = taken || e.bytes == s;
+    if (code == 0 || taken) continue;
+    // What the sequence means without the terminal's own strings.
+    InputDecoder plain;
+    plain.feed(s);
+    std::vector<Event> meaning;
+    plain.take(meaning, true);
+    if (meaning.size() == 1 && meaning[0].kind == EV_KEY && meaning[0].code == code) continue;
+    if (!meaning.empty() && !k.named) continue;
+    key_strings_.push_back({std::move(s), k.key, k.mods});
+  }
+}
+
+InputDecoder::Parse InputDecoder::match_key_string(std::size_t& pos, std::vector<Event>& out,
+                                                   bool timed_out, int extra_mods) {
+  const std::string_view rest = std::string_view(buf_).substr(pos);
+  const KeyString* best = nullptr;
+  bool longer = false;  // what came so far begins a longer string
+  for (const auto& k : key_strings_) {
+    if (rest.starts_with(k.bytes)) {
+      if (!best || k.bytes.size() > best->bytes.size()) best = &k;
+    } else if (std::string_view(k.bytes).starts_with(rest)) {
+      longer = true;
+    }
+  }
+  if (longer && !timed_out) return Parse::NeedMore;
+  if (!best) return Parse::Invalid;
+  emit_key(out, best->key, best->mods | extra_mods);
+  pos += best->bytes.size();
+  return Parse::Done;
+}
+
 void InputDecoder::take(std::vector<Event>& out, bool timed_out) {
   std::size_t pos = 0;
   while (pos < buf_.size()) {
@@ -236,7 +328,10 @@ void InputDecoder::take(std::vector<Event>& out, bool timed_out) {
 InputDecoder::Parse InputDecoder::parse_one(std::size_t& pos, std::vector<Event>& out,
                                             bool timed_out) {
   auto b = static_cast<unsigned char>(buf_[pos]);
-  if (b == static_cast<unsigned char>(ESC)) return parse_escape(pos, out, timed_out, 0);
+  if (b == static_cast<unsigned char>(ESC)) {
+    Parse r = match_key_string(pos, out, timed_out, 0);
+    return r != Parse::Invalid ? r : parse_escape(pos, out, timed_out, 0);
+  }
   if (b == 0x03) {  // Ctrl+C is the Ctrl-Break of the PC
     Event e;
     e.kind = EV_BREAK;
@@ -278,6 +373,10 @@ InputDecoder::Parse InputDecoder::parse_escape(std::size_t& pos, std::vector<Eve
   }
   if (c == static_cast<unsigned char>(ESC) && extra_mods == 0) {
     // Alt with a key that sends a sequence comes Esc-prefixed: ESC ESC [ A.
+    std::size_t p = pos + 1;
+    Parse own = match_key_string(p, out, timed_out, MOD_ALT);
+    if (own == Parse::Done) pos = p;
+    if (own != Parse::Invalid) return own;
     if (pos + 2 >= n && !timed_out) return Parse::NeedMore;
     if (pos + 2 < n && (buf_[pos + 2] == '[' || buf_[pos + 2] == 'O')) {
       std::size_t p = pos + 1;

@@ -2,9 +2,12 @@
 // with (BIOS scan code x 256 + character), and xterm mouse reports to mouse
 // events. One table gives every key's PC codes (plain, Shift, Ctrl, Alt);
 // the decoder recognises the byte sequences of xterm and its kin, the Linux
-// console and rxvt, and maps them through it.
+// console and rxvt, and maps them through it. The key strings of the
+// terminal's own description (terminfo) are merged in at start, so that a
+// terminal with unusual strings works too.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +40,10 @@ int pc_char_code(unsigned char c, bool alt = false);
 // The keyboard shift state (Event::shift) for xterm modifier bits.
 int shift_state(int mods);
 
+// A string capability of the terminal's description by its terminfo name
+// ("kcuu1", "kLFT5"); "" when the terminal has none.
+using CapabilitySource = std::function<std::string(const char* name)>;
+
 // Turns the bytes read from the terminal into events. Feed it what was
 // read; take() hands out the events of all complete sequences. A sequence
 // cut off at the end of what was read stays until more bytes come, or
@@ -52,8 +59,26 @@ class InputDecoder {
   int buttons() const { return buttons_; }
   void reset() { buf_.clear(); buttons_ = 0; }
 
+  // Adds the terminal's own key strings: the cursor and editing keys, F1 to
+  // F12, their Shift/Ctrl/Alt forms (kLFT5, kHOM3...), back tab and keypad
+  // Enter, and the function keys past F12 (kf13 as Shift+F1 and so on, as
+  // xterm counts them). A string that names its key overrides what the
+  // sequence would otherwise mean, for it is what this terminal sends; a
+  // key known only by custom (kf13 and up, the keypad corners) fills only
+  // strings that mean nothing else (the Linux console's kf13 is Shift+F3).
+  // Only strings that start with Esc are taken: a control character keeps
+  // its meaning (Ctrl+H stays Backspace).
+  void add_terminal_keys(const CapabilitySource& capability);
+
  private:
+  struct KeyString {
+    std::string bytes;
+    TermKey key;
+    int mods;
+  };
+
   enum class Parse { Done, NeedMore, Invalid };
+  Parse match_key_string(std::size_t& pos, std::vector<Event>& out, bool timed_out, int extra_mods);
   Parse parse_one(std::size_t& pos, std::vector<Event>& out, bool timed_out);
   Parse parse_escape(std::size_t& pos, std::vector<Event>& out, bool timed_out, int extra_mods);
   Parse parse_csi(std::size_t& pos, std::vector<Event>& out, int extra_mods);
@@ -64,6 +89,7 @@ class InputDecoder {
 
   std::string buf_;
   int buttons_ = 0;
+  std::vector<KeyString> key_strings_;  // the terminal's own, tried first
 };
 
 }  // namespace platform

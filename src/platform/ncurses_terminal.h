@@ -1,9 +1,12 @@
 // The real terminal: ncursesw renders the display, input is read raw from
 // the tty and decoded by the key map. Open it through platform/tty.h.
+// Its parts live in ncurses_terminal.cpp (opening), ncurses_signals.cpp
+// (signals and restore), ncurses_output.cpp and ncurses_input.cpp.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,11 +35,12 @@ class NcursesTerminal : public Terminal {
  public:
   // Starts curses on the controlling terminal; nullptr and a reason when it
   // cannot. Only one may be open at a time.
-  static NcursesTerminal* open(std::string& error);
+  static std::unique_ptr<NcursesTerminal> open(std::string& error);
   ~NcursesTerminal() override;
 
   void flush(const Display& d) override;
   bool wait_input(int timeout_ms, std::vector<Event>& out) override;
+  Ready wait_input_or_fd(int timeout_ms, std::vector<Event>& out, int fd) override;
   void beep(int freq_hz, int ms) override;
   void shutdown() override;
 
@@ -50,14 +54,29 @@ class NcursesTerminal : public Terminal {
  private:
   NcursesTerminal() = default;
   bool start(std::string& error);
+
+  // Signals and restore.
   void handle_signals(std::vector<Event>& out);
+  void resume();
+
+  // Output.
+  static bool can_place_cursor();
+  void start_output();
   void check_size();
   void redraw(bool all);
   void draw_cell(int row, int col, const Cell& c);
   void show_small_message();
   int pair_for(int fg, int bg);
+
+  // Input. start_input: raw input, and the terminal's own key strings
+  // merged into the key map.
+  void start_input();
+  // The mouse tracking modes for the terminal type: what turns them on, and
+  // in `off` what turns them off ("" for a terminal without them).
+  static std::string mouse_modes(const std::string& term, std::string& off);
   void accept(std::vector<Event>& in, std::vector<Event>& out);
-  void resume();
+  // The one wait behind both: the keyboard, the signals and fd (-1: none).
+  Ready wait(int timeout_ms, std::vector<Event>& out, int fd);
 
   using Cells = std::array<std::array<Cell, Display::COLS>, Display::ROWS>;
   Cells want_{};   // the display as last flushed
@@ -73,7 +92,7 @@ class NcursesTerminal : public Terminal {
   bool active_ = false;
   bool utf8_ = true;
   int colours_ = 0;
-  std::vector<int> pairs_;  // (fg + 1) * 17 + bg + 1 -> pair number, 0 unset
+  std::vector<int> pairs_;  // fg * 16 + bg -> pair number, 0 unset
   int next_pair_ = 1;
   InputDecoder decoder_;
   std::int64_t pending_since_ms_ = 0;  // last byte of the unfinished sequence

@@ -1,5 +1,9 @@
 #include "platform/terminal.h"
 
+#include <poll.h>
+
+#include <cerrno>
+
 #include "platform/clock.h"
 
 namespace platform {
@@ -13,6 +17,15 @@ class NullTerminal : public Terminal {
   bool wait_input(int timeout_ms, std::vector<Event>&) override {
     if (timeout_ms > 0) clock().sleep_ms(timeout_ms);
     return false;
+  }
+  Ready wait_input_or_fd(int timeout_ms, std::vector<Event>& out, int fd) override {
+    if (fd < 0) return {wait_input(timeout_ms, out), false};
+    // No keyboard: only the descriptor.
+    struct pollfd p = {fd, POLLIN, 0};
+    int r;
+    do r = poll(&p, 1, timeout_ms);
+    while (r < 0 && errno == EINTR);
+    return {false, r > 0};
   }
   void beep(int, int) override {}
   void shutdown() override {}

@@ -22,6 +22,18 @@ class Terminal {
   // arrived as events. Returns false when the time ran out with nothing read.
   virtual bool wait_input(int timeout_ms, std::vector<Event>& out) = 0;
 
+  // What wait_input_or_fd found; both can be true.
+  struct Ready {
+    bool input = false;  // events were appended
+    bool fd = false;     // the descriptor has bytes to read, or hung up or failed
+  };
+
+  // As wait_input, and in the same wait also for `fd` (a serial line; -1:
+  // none) to become readable: it returns as soon as either is ready, or when
+  // the time ran out with neither. The descriptor is only watched, never
+  // read; it stays ready until its owner reads it.
+  virtual Ready wait_input_or_fd(int timeout_ms, std::vector<Event>& out, int fd) = 0;
+
   // The speaker: a tone of about freq_hz for ms milliseconds (a terminal can
   // only ring its bell).
   virtual void beep(int freq_hz, int ms) = 0;

@@ -11,9 +11,9 @@ namespace platform {
 
 bool stdin_is_terminal() { return isatty(STDIN_FILENO) == 1; }
 
-Terminal* open_ncurses_terminal() {
+std::unique_ptr<Terminal> open_ncurses_terminal() {
   std::string error;
-  Terminal* t = NcursesTerminal::open(error);
+  std::unique_ptr<Terminal> t = NcursesTerminal::open(error);
   if (!t) std::fprintf(stderr, "tq58: %s\n", error.c_str());
   return t;
 }

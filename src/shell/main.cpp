@@ -2,6 +2,7 @@
 // line, then the main screen until the user quits.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,13 @@
 namespace {
 
 std::string start_dir;
-platform::Terminal* term = nullptr;
+std::unique_ptr<platform::Terminal> term;
 
 // Puts the terminal back and returns to the directory the program started
 // in, whatever directories the file dialog visited. Safe to call twice.
 void leave() {
   if (term) {
-    platform::Terminal* t = term;
-    term = nullptr;
+    std::unique_ptr<platform::Terminal> t = std::move(term);
     t->shutdown();
     platform::set_terminal(nullptr);
   }
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   read_config();
   term = platform::open_ncurses_terminal();
   if (!term) return 2;  // the reason is on standard error already
-  platform::set_terminal(term);
+  platform::set_terminal(term.get());
   std::atexit(leave);
   install_object_hooks();
   Help help;

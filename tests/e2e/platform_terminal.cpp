@@ -1,11 +1,17 @@
 // The real terminal on a pseudo-terminal, through the demo program: what it
 // draws, what it makes of keys and mouse reports as xterm sends them, and
 // that it always puts the terminal back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "harness.h"
 
@@ -42,6 +48,21 @@ class TerminalDemo : public ::testing::Test {
   }
   int n_ = 0;
 };
+
+// Processor time a running process used so far, in clock ticks; -1 when
+// the system does not tell.
+long cpu_ticks(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto end_of_name = stat.rfind(')');
+  if (end_of_name == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(end_of_name + 2));
+  std::string field;
+  for (int i = 3; i < 14; ++i) rest >> field;  // state to cmajflt
+  long utime = 0, stime = 0;
+  if (!(rest >> utime >> stime)) return -1;
+  return utime + stime;
+}
 
 }  // namespace
 
@@ -107,6 +128,60 @@ TEST_F(TerminalDemo, KeysAsXtermSendsThemArriveAsPcCodes) {
   for (const auto& c : cases) EXPECT_EQ(event(*p, c.bytes), c.want) << c.want;
   // A lone Esc, with nothing after it.
   EXPECT_EQ(event(*p, "\x1b"), "KEY 011B S0");
+  quit(*p);
+}
+
+TEST_F(TerminalDemo, KeyStringsOfTheTerminalsOwnDescriptionArriveAsPcCodes) {
+  // A terminal type of its own in a private terminfo directory: xterm's,
+  // with odd strings for a few keys.
+  e2e::TempDir dir;
+  std::ofstream(dir.file("odd.ti")) << "tq58odd|terminal with odd key strings,\n"
+                                       "\tkf1=\\E[Z, kf5=\\E[95~, kcuu1=\\E[@1, kf13=\\E[25~,\n"
+                                       "\tkf14=\\E[96~, kHOM5=\\E[H5, use=xterm-256color,\n";
+  const std::string tic = "tic -x -o '" + dir.path() + "' '" + dir.file("odd.ti") + "' 2>/dev/null";
+  if (std::system(tic.c_str()) != 0) GTEST_SKIP() << "tic cannot compile a terminal description here";
+
+  auto p = start({}, {"TERM=tq58odd", "TERMINFO=" + dir.path()});
+  struct Case { const char* bytes; const char* want; };
+  const Case cases[] = {
+      {"\x1b[Z", "KEY 3B00 S0"},    // its F1, Shift+Tab elsewhere
+      {"\x1b[95~", "KEY 3F00 S0"},  // F5
+      {"\x1b[@1", "KEY 4800 S0"},   // Up
+      {"\x1b[H5", "KEY 7700 S4"},   // Ctrl+Home
+      {"\x1b[96~", "KEY 5500 S2"},  // F14 as Shift+F2
+      {"\x1b[25~", "KEY 5600 S2"},  // still Shift+F3, not F13 as Shift+F1
+      {"\x1bOQ", "KEY 3C00 S0"},    // the strings it shares with xterm
+      {"\x1b[1;5D", "KEY 7300 S4"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(event(*p, c.bytes), c.want) << c.want;
+  EXPECT_EQ(event(*p, "\x1b"), "KEY 011B S0");
+  quit(*p);
+}
+
+TEST_F(TerminalDemo, WaitWatchesTheKeyboardAndOneMoreDescriptorAtOnce) {
+  e2e::TempDir dir;
+  const std::string fifo = dir.file("line");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto p = start({"--watch", fifo});
+  const int line = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(line, 0);
+  // Waiting on both with nothing coming blocks in one poll: no processor
+  // time goes by.
+  const long before = cpu_ticks(p->pid());
+  p->wait_quiet(500, 600);
+  const long after = cpu_ticks(p->pid());
+  if (before >= 0 && after >= 0) {
+    EXPECT_LE(after - before, 5) << "the idle wait spins";
+  }
+
+  ASSERT_EQ(write(line, "hello", 5), 5);
+  EXPECT_EQ(event(*p, ""), "FD hello");
+  EXPECT_EQ(event(*p, "z"), "KEY 2C7A S0");
+  EXPECT_EQ(event(*p, "\x1bOP"), "KEY 3B00 S0");
+  ASSERT_EQ(write(line, "again", 5), 5);
+  EXPECT_EQ(event(*p, ""), "FD again");
+  EXPECT_EQ(event(*p, "\x1b"), "KEY 011B S0");  // the Esc delay runs as before
+  close(line);
   quit(*p);
 }
 

@@ -22,6 +22,11 @@ bool ScriptedTerminal::wait_input(int timeout_ms, std::vector<platform::Event>& 
     std::_Exit(3);
   }
   Item it = script.front();
+  if (!it.is_pause && it.ev.kind == LINE_READY) {
+    ADD_FAILURE() << "the script has the line ready, but the program waits on the keyboard alone";
+    script.pop_front();
+    return false;
+  }
   if (it.is_pause) {
     int step = it.ms;
     if (timeout_ms >= 0 && timeout_ms < step) step = timeout_ms;
@@ -33,6 +38,17 @@ bool ScriptedTerminal::wait_input(int timeout_ms, std::vector<platform::Event>& 
   script.pop_front();
   out.push_back(it.ev);
   return true;
+}
+
+platform::Terminal::Ready ScriptedTerminal::wait_input_or_fd(int timeout_ms,
+                                                             std::vector<platform::Event>& out, int fd) {
+  watched.push_back(fd);
+  if (fd >= 0 && !script.empty() && !script.front().is_pause && script.front().ev.kind == LINE_READY) {
+    timeouts.push_back(timeout_ms);
+    script.pop_front();
+    return {false, true};
+  }
+  return {wait_input(timeout_ms, out), false};
 }
 
 void ScriptedTerminal::key(int code) {
@@ -66,6 +82,12 @@ void ScriptedTerminal::ctrl_break() {
 }
 
 void ScriptedTerminal::pause(int ms) { script.push_back({true, ms, {}}); }
+
+void ScriptedTerminal::line_ready() {
+  platform::Event e;
+  e.kind = LINE_READY;
+  script.push_back({false, 0, e});
+}
 
 HelpRecorder help;
 

@@ -33,6 +33,9 @@ class ScriptedTerminal : public platform::Terminal {
   // a fault (the program waits for input nobody will give): it fails and
   // the run is ended. A poll (timeout 0) on an empty script finds nothing.
   bool wait_input(int timeout_ms, std::vector<platform::Event>& out) override;
+  // As wait_input; a line_ready() at the head of the script is handed out as
+  // the watched descriptor being ready. Without one the descriptor never is.
+  Ready wait_input_or_fd(int timeout_ms, std::vector<platform::Event>& out, int fd) override;
   void beep(int freq_hz, int ms) override { beeps.push_back({freq_hz, ms}); }
   void shutdown() override { shut = true; }
 
@@ -43,12 +46,15 @@ class ScriptedTerminal : public platform::Terminal {
   void mouse(int code, int row, int col);
   void ctrl_break();
   void pause(int ms);  // nothing arrives for ms milliseconds
+  void line_ready();   // the descriptor a wait watches has bytes to read
   bool exhausted() const { return script.empty(); }
 
   struct Item { bool is_pause; int ms; platform::Event ev; };
+  static constexpr int LINE_READY = 0x200;  // an item's ev.kind; not an event of the queue
   std::deque<Item> script;
   std::vector<std::pair<int, int>> beeps;
   std::vector<int> timeouts;  // the timeout of every wait_input call
+  std::vector<int> watched;   // the descriptor of every wait_input_or_fd call
   int flushes = 0;
   bool shut = false;
   FakeClock* clock = nullptr;

@@ -1,6 +1,7 @@
 // The key translation, fed the raw bytes terminals send.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ std::vector<int> codes(const std::vector<Event>& evs) {
   std::vector<int> c;
   for (const auto& e : evs) c.push_back(e.kind == platform::EV_KEY ? e.code : -1000 - e.kind);
   return c;
+}
+
+std::vector<std::string> codes_hex(const std::vector<int>& c) {
+  std::vector<std::string> h;
+  for (int x : c) h.push_back(x < 0 ? std::to_string(x) : hex(x));
+  return h;
 }
 
 struct Case {
@@ -229,6 +236,95 @@ TEST(Keymap, X10MouseReportsTrackTheButton) {
   EXPECT_EQ(out[4].code, -5);
 }
 
+namespace {
+
+// A terminal's description with odd key strings, as the terminal would
+// report them through terminfo.
+const std::map<std::string, std::string> odd_terminal = {
+    {"kf1", "\x1b[Z"},      // its F1 sends what is Shift+Tab elsewhere
+    {"kcuu1", "\x1b[@1"},   // read alone: a dropped sequence, then "1"
+    {"kcud1", "\x1bOB"},    // the usual string
+    {"kf5", "\x1b[95~"},    // a number nobody else uses
+    {"kHOM5", "\x1b[H5"},   // Ctrl+Home; alone it is Home, then "5"
+    {"kRIT3", "\x1b}r"},    // Alt+Right; alone Alt+}, then "r"
+    {"kf13", "\x1b[25~"},   // F13 is Shift+F3 here, not Shift+F1
+    {"kf14", "\x1b[96~"},   // unknown elsewhere: Shift+F2 by xterm's count
+    {"kf25", "\x1b[97~"},   // Ctrl+F1 by xterm's count
+    {"ka1", "\x1bOw"},      // the keypad's 7 stays the 7
+    {"kcub1", "\x08"},      // a control character stays what it is
+};
+
+InputDecoder odd_decoder() {
+  InputDecoder d;
+  d.add_terminal_keys([](const char* name) {
+    auto it = odd_terminal.find(name);
+    return it == odd_terminal.end() ? std::string() : it->second;
+  });
+  return d;
+}
+
+std::vector<int> decode_odd(const std::string& bytes) {
+  InputDecoder d = odd_decoder();
+  d.feed(bytes);
+  std::vector<Event> out;
+  d.take(out, true);
+  return codes(out);
+}
+
+}  // namespace
+
+TEST(Keymap, TerminalKeyStringsMergeIntoTheTable) {
+  struct OddCase {
+    const char* what;
+    std::string bytes;
+    std::vector<int> want;
+  };
+  const OddCase cases[] = {
+      {"a named key takes its string from another meaning", "\x1b[Z", {0x3B00}},
+      {"a string the table reads otherwise", "\x1b[@1", {0x4800}},
+      {"the usual string", "\x1bOB", {0x5000}},
+      {"an unknown string", "\x1b[95~", {0x3F00}},
+      {"Ctrl+Home by its extended name", "\x1b[H5", {0x7700}},
+      {"Alt+Right by its extended name", "\x1b}r", {0x9D00}},
+      {"Alt as an Esc prefix to the terminal's string", "\x1b\x1b[95~", {0x6C00}},
+      {"a custom name never takes a known sequence", "\x1b[25~", {0x5600}},
+      {"a custom name fills an unknown one", "\x1b[96~", {0x5500}},
+      {"Ctrl+F1 as F25", "\x1b[97~", {0x5E00}},
+      {"the keypad's 7", "\x1bOw", {0x4737}},
+      {"Backspace stays Backspace", "\x08", {0x0E08}},
+      {"other sequences as before", "\x1b[A\x1b[1;5D\x1b[H", {0x4800, 0x7300, 0x4700}},
+      {"several in one read", "\x1b[Za\x1b[95~", {0x3B00, 0x1E61, 0x3F00}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(codes_hex(decode_odd(c.bytes)), codes_hex(c.want)) << c.what;
+}
+
+TEST(Keymap, TerminalKeyStringsWaitForTheirRest) {
+  // Split across reads; a lone Esc is still Esc after the delay.
+  InputDecoder d = odd_decoder();
+  std::vector<Event> out;
+  for (const char* part : {"\x1b[", "@", "1", "\x1b", "[9", "5~"}) {
+    d.feed(part);
+    d.take(out, false);
+  }
+  EXPECT_EQ(codes(out), (std::vector<int>{0x4800, 0x3F00}));
+  EXPECT_FALSE(d.incomplete());
+  out.clear();
+  d.feed("\x1b");
+  d.take(out, false);
+  EXPECT_TRUE(out.empty());
+  d.take(out, true);
+  EXPECT_EQ(codes(out), (std::vector<int>{0x011B}));
+  // The start of the terminal's string that never goes on: what it reads
+  // as without it ("ESC [ @" is dropped, like any unknown sequence).
+  out.clear();
+  d.feed("\x1b[@");
+  d.take(out, false);
+  EXPECT_TRUE(out.empty());
+  d.take(out, true);
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(d.incomplete());
+}
+
 TEST(Cp437, TableAndReverseAgree) {
   EXPECT_EQ(platform::cp437_to_unicode[0xC9], U'╔');
   EXPECT_EQ(platform::cp437_to_unicode[0xB0], U'░');
@@ -237,7 +333,7 @@ TEST(Cp437, TableAndReverseAgree) {
   EXPECT_EQ(platform::cp437_to_unicode[0xFB], U'√');
   EXPECT_EQ(platform::cp437_to_unicode[0x01], U'☺');
   EXPECT_EQ(platform::cp437_to_unicode[0x02], U'☻');
-  EXPECT_EQ(platform::cp437_to_unicode['A'], U'A');
+  EXPECT_EQ(platform::cp437_to_unicode[static_cast<unsigned char>('A')], U'A');
   // Every code but the blank 00h maps back to itself: the table has no
   // character twice.
   for (int i = 1; i < 256; ++i) EXPECT_EQ(platform::unicode_to_cp437(platform::cp437_to_unicode[i]), i) << i;

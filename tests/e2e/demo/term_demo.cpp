@@ -5,15 +5,21 @@
 //   row 0        title
 //   row 1        CP437 sample: C9 CD BB BA C8 BC B0 B1 B2 DB FA 01 02 FB 10 11
 //   rows 2-5     attribute a as 'x' at row 2 + a / 64, column a % 64
-//   rows 7-22    event log, "NNN KEY 3B00 S0", "NNN MOUSE -2 R10 C20", "NNN BREAK"
+//   rows 7-22    event log, "NNN KEY 3B00 S0", "NNN MOUSE -2 R10 C20", "NNN BREAK",
+//                "NNN FD text"
 //
 // Keys: F2 shows the text cursor at (12, 34), F3 hides it, b beeps,
 // Ctrl+F10 quits (status 0). With --exit, x calls exit(3); with --crash,
-// x raises SIGSEGV.
+// x raises SIGSEGV. With --watch FIFO, every wait also watches the named
+// pipe FIFO, and what is written to it is logged as "NNN FD text".
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/display.h"
@@ -37,6 +43,13 @@ void draw_static(Display& d) {
   for (int a = 0; a < 256; ++a) d.put(2 + a / 64, a % 64, 'x', static_cast<std::uint8_t>(a));
 }
 
+// The next line of the event log.
+void log_line(Display& d, int n, const char* line) {
+  int row = 7 + (n - 1) % 16;
+  for (int c = 0; c < Display::COLS; ++c) d.put(row, c, ' ', 0x07);
+  put_text(d, row, 0, line, 0x07);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,17 +58,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "term_demo: standard input is not a terminal\n");
     return 2;
   }
-  Terminal* t = open_ncurses_terminal();
+  std::unique_ptr<Terminal> t = open_ncurses_terminal();
   if (!t) return 1;
-  set_terminal(t);
+  set_terminal(t.get());
   Display& d = display();
   draw_static(d);
+  // Read and write, so that the pipe never reads as hung up between writers.
+  int watch = -1;
+  if (std::strcmp(mode, "--watch") == 0 && argc > 2) watch = ::open(argv[2], O_RDWR | O_NONBLOCK | O_CLOEXEC);
 
   int n = 0;
   for (;;) {
     t->flush(d);
     std::vector<Event> evs;
-    t->wait_input(-1, evs);
+    if (watch < 0) {
+      t->wait_input(-1, evs);
+    } else if (t->wait_input_or_fd(-1, evs, watch).fd) {
+      char text[64];
+      ssize_t got = read(watch, text, sizeof text - 1);
+      text[got > 0 ? got : 0] = 0;
+      char line[80];
+      std::snprintf(line, sizeof line, "%03d FD %s", ++n % 1000, text);
+      log_line(d, n, line);
+    }
     for (const auto& e : evs) {
       ++n;
       char line[80];
@@ -67,14 +92,13 @@ int main(int argc, char** argv) {
         std::snprintf(line, sizeof line, "%03d BREAK", n % 1000);
       else
         std::snprintf(line, sizeof line, "%03d KIND %d", n % 1000, e.kind);
-      int row = 7 + (n - 1) % 16;
-      for (int c = 0; c < Display::COLS; ++c) d.put(row, c, ' ', 0x07);
-      put_text(d, row, 0, line, 0x07);
+      log_line(d, n, line);
 
       if (e.kind != EV_KEY) continue;
       if (e.code == 0x6700) {  // Ctrl+F10
         t->flush(d);
         t->shutdown();
+        set_terminal(nullptr);
         return 0;
       }
       if (e.code == 0x3C00) {

@@ -1,0 +1,225 @@
+// The ncurses terminal's signals and the putting back of the terminal:
+// SIGINT and resizes wake the wait, a stop from outside leaves the screen
+// and a continue enters it again, and the signals that end a program (and
+// the crashes) restore the terminal first. The handlers use only write(),
+// tcsetattr() and plain data written before they were installed.
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/ncurses_detail.h"
+#include "platform/ncurses_terminal.h"
+
+namespace platform {
+namespace ncurses_detail {
+namespace {
+
+volatile sig_atomic_t g_active = 0;  // the terminal is in the program's modes
+volatile sig_atomic_t g_winch = 0, g_int = 0, g_cont = 0;
+int g_pipe[2] = {-1, -1};  // wakes poll() when a signal came
+struct termios g_orig;
+bool g_have_orig = false;
+char g_reset[512];  // the tracking modes off, then attributes, cursor, screen
+std::size_t g_reset_len = 0;
+std::size_t g_modes_len = 0;  // how much of g_reset is the tracking modes
+char g_enter[512];
+std::size_t g_enter_len = 0;
+// A terminal without an alternate screen (the Linux console) keeps what the
+// program drew after it ends: it is cleared instead.
+char g_clear[64];
+std::size_t g_clear_len = 0;
+
+void wake() {
+  if (g_pipe[1] >= 0) {
+    char c = 0;
+    ssize_t r = write(g_pipe[1], &c, 1);
+    (void)r;
+  }
+}
+
+void on_interrupt(int) {
+  g_int = 1;
+  wake();
+}
+
+void on_winch(int) {
+  g_winch = 1;
+  wake();
+}
+
+void install(int sig, void (*handler)(int), int flags = 0) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
+// The signal again, with its default action, from inside its handler.
+void raise_default(int sig) {
+  signal(sig, SIG_DFL);
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, sig);
+  sigprocmask(SIG_UNBLOCK, &s, nullptr);
+  raise(sig);
+}
+
+// Ends the program the way the signal would, with the terminal put back.
+void on_fatal(int sig) {
+  NcursesTerminal::emergency_restore();
+  raise_default(sig);
+}
+
+// Ctrl+Z from outside: put the terminal back, stop, and redraw on return.
+void on_stop(int) {
+  int saved = errno;
+  NcursesTerminal::emergency_restore();
+  raise_default(SIGTSTP);
+  // Continued.
+  install(SIGTSTP, on_stop);
+  g_cont = 1;
+  wake();
+  errno = saved;
+}
+
+constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+void store(char* buf, std::size_t cap, std::size_t& len, const std::string& s) {
+  len = std::min(s.size(), cap);
+  std::memcpy(buf, s.data(), len);
+}
+
+bool take(volatile sig_atomic_t& flag) {
+  if (!flag) return false;
+  flag = 0;
+  return true;
+}
+
+}  // namespace
+
+void write_all(int fd, const char* s, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void save_tty() { g_have_orig = tcgetattr(IN_FD, &g_orig) == 0; }
+
+void restore_tty() {
+  if (g_have_orig) tcsetattr(IN_FD, TCSANOW, &g_orig);
+}
+
+bool open_wake_pipe(std::string& error) {
+  if (g_pipe[0] < 0 && pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+int wake_fd() { return g_pipe[0]; }
+
+void drain_wake() {
+  char drain[64];
+  while (read(g_pipe[0], drain, sizeof drain) > 0) {
+  }
+}
+
+void install_handlers() {
+  static char alt_stack[64 * 1024];
+  stack_t ss{};
+  ss.ss_sp = alt_stack;
+  ss.ss_size = sizeof alt_stack;
+  sigaltstack(&ss, nullptr);  // a stack overflow can still restore
+  install(SIGINT, on_interrupt);
+  install(SIGWINCH, on_winch, SA_RESTART);
+  install(SIGTSTP, on_stop);
+  for (int s : fatal_signals) install(s, on_fatal, SA_ONSTACK);
+}
+
+void remove_handlers() {
+  for (int s : {SIGINT, SIGWINCH, SIGTSTP}) signal(s, SIG_DFL);
+  for (int s : fatal_signals) signal(s, SIG_DFL);
+}
+
+void set_restore_strings(const std::string& modes_off, const std::string& leave,
+                         const std::string& clear, const std::string& enter) {
+  store(g_clear, sizeof g_clear, g_clear_len, clear);
+  store(g_reset, sizeof g_reset, g_reset_len, modes_off + leave + std::string(g_clear, g_clear_len));
+  g_modes_len = std::min(modes_off.size(), g_reset_len);
+  store(g_enter, sizeof g_enter, g_enter_len, enter);
+}
+
+void write_modes_off() { write_all(OUT_FD, g_reset, g_modes_len); }
+void write_clear() { write_all(OUT_FD, g_clear, g_clear_len); }
+void write_enter() { write_all(OUT_FD, g_enter, g_enter_len); }
+
+void set_in_program_modes(bool on) { g_active = on ? 1 : 0; }
+bool in_program_modes() { return g_active != 0; }
+
+bool take_interrupt() { return take(g_int); }
+bool take_resumed() { return take(g_cont); }
+bool take_resized() { return take(g_winch); }
+
+}  // namespace ncurses_detail
+
+using namespace ncurses_detail;
+
+void NcursesTerminal::emergency_restore() {
+  if (!g_active) return;
+  g_active = 0;
+  write_all(OUT_FD, g_reset, g_reset_len);
+  restore_tty();
+}
+
+void NcursesTerminal::shutdown() {
+  if (!active_) return;
+  active_ = false;
+  if (g_active) {
+    // The tracking modes first, then curses leaves its screen.
+    write_modes_off();
+    if (shown_cursor_ != 1) curs_set(1);
+    endwin();
+    write_clear();
+  }
+  restore_tty();
+  g_active = 0;
+  remove_handlers();
+}
+
+void NcursesTerminal::resume() {
+  if (!active_) return;
+  reset_prog_mode();
+  write_enter();
+  g_active = 1;
+  shown_cursor_ = -1;
+  check_size();
+}
+
+void NcursesTerminal::handle_signals(std::vector<Event>& out) {
+  if (take_interrupt()) {
+    Event e;
+    e.kind = EV_BREAK;
+    out.push_back(e);
+  }
+  if (take_resumed()) resume();
+  if (take_resized()) {
+    if (active_) check_size();
+  }
+}
+
+}  // namespace platform
