@@ -26,6 +26,13 @@ bool is_directory(const std::string& path);
 // Size in bytes of a regular file, -1 when there is none by that name.
 std::int64_t file_size(const std::string& path);
 
+// Creates the directory and the missing ones above it. Returns 0 (also when
+// it was there already) or an errno value.
+int make_directories(const std::string& path);
+
+// The local date and time as "YYYYMMDD-HHMMSS".
+std::string local_timestamp();
+
 struct DirEntry {
   std::string name;
   bool is_dir = false;

@@ -14,6 +14,8 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
+#include "link/dump.h"
+#include "link/radio.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "shell/config.h"
@@ -72,6 +74,15 @@ Outcome run_option() {
   return REBUILD;
 }
 
+Outcome run_upload() {
+  // Nonzero: the signalling form changed with the radio's data.
+  if (!upload()) return GO_ON;
+  cpu_chg = 0;
+  return REBUILD;
+}
+
+Outcome run_download() { download(); return GO_ON; }
+
 Outcome run_scan() { scan.edit(); return GO_ON; }
 Outcome run_power_saving() { misc.psedit(); return GO_ON; }
 Outcome run_front() { front.edit(); return GO_ON; }
@@ -100,8 +111,8 @@ const Command commands[] = {
     {cmd(SIGNAL_MENU, 6), "SignalParams::edit_2tone_cd", nullptr},
     {cmd(HELP_MENU, 1), "about", run_about},
     {cmd(HELP_MENU, 2), "Help::display(1)", run_other_help},
-    {cmd(RADIO_MENU, 1), "upload", nullptr},
-    {cmd(RADIO_MENU, 2), "download", nullptr},
+    {cmd(RADIO_MENU, 1), "upload", run_upload},
+    {cmd(RADIO_MENU, 2), "download", run_download},
     {cmd(CHANNEL_MENU, 1), "Channels::edit_group", nullptr},
     // With 12 channels or fewer the short-table editors (edit_stxclk...).
     {cmd(CHANNEL_MENU, 2), "Channels::edit_txclk", nullptr},
@@ -119,7 +130,7 @@ struct GlobalKey {
 const GlobalKey global_keys[] = {
     {key::F1, "Channels::help", nullptr},
     {key::F2, "Channels::inc_group", nullptr},
-    {key::ShiftF9, "dump_data", nullptr},
+    {key::ShiftF9, "dump_data", dump_data},
 };
 
 // An event the menus did not use: a global key, else the channel grid's

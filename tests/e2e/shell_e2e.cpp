@@ -188,7 +188,9 @@ TEST(ShellE2E, LinuxConsoleIsLeftClean) {
   {
     Pty p({TQ58_BINARY}, env, dir.path());
     ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
-    p.send("\x1b[[A\x1b[33~");  // F1, Shift+F9: nothing to see yet, nothing breaks
+    p.send("\x1b[[A\x1b[33~");  // F1 (nothing to see yet), Shift+F9: the memory dump
+    ASSERT_TRUE(p.wait_for_text("Address $000 - $0ff")) << p.dump();
+    p.send_esc();
     p.send(keys::F10);
     ASSERT_TRUE(p.wait_for_text("Open File")) << p.dump();
     p.send("x");
