@@ -152,10 +152,16 @@ class Radio {
  public:
   Radio(platform::PtyDevice& line, const Options& o) : line_(line), o_(o) {}
 
-  // One byte of a frame out, with the faults that count frame bytes.
+  // One byte of a frame out, with the faults that count frame bytes. The
+  // bytes follow each other as on a line: one every byte_us from the first.
   void put(unsigned char b) {
     count_fault();
-    if (o_.byte_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(o_.byte_us));
+    if (o_.byte_us > 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (frame_bytes_ == 0 || next_ < now - std::chrono::milliseconds(100)) next_ = now;
+      next_ += std::chrono::microseconds(o_.byte_us);
+      std::this_thread::sleep_until(next_);
+    }
     line_.write(&b, 1);
     ++frame_bytes_;
   }
@@ -185,6 +191,7 @@ class Radio {
   platform::PtyDevice& line_;
   const Options& o_;
   long frame_bytes_ = 0;
+  std::chrono::steady_clock::time_point next_;
 };
 
 int run_send(platform::PtyDevice& line, const Options& o) {
