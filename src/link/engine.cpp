@@ -96,6 +96,7 @@ UploadResult Transfer::upload() {
     return up;
   };
   throw_away_input();
+  listener_.upload_step(UploadStep::LISTENING, 0, 0);
 
   int base = 0;
   for (int frame = 0;; ++frame) {

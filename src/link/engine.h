@@ -48,6 +48,7 @@ struct Timing {
 
 // Steps of an upload the screen shows.
 enum class UploadStep {
+  LISTENING,    // what came before is thrown away; the radio may start
   HEADER,       // a header byte arrived (value: the byte)
   LENGTH_HIGH,  // the high length byte arrived
   LENGTH_LOW,   // the low length byte arrived

@@ -119,6 +119,13 @@ class BoxListener : public radiolink::Listener {
   void wait(int fd, int ms) override { zEQ.wait_line(fd, ms); }
   void upload_step(radiolink::UploadStep step, int frame, unsigned char value) override {
     switch (step) {
+      case radiolink::UploadStep::LISTENING:
+        box_.hilite();
+        box_.rowcol(3, 10);
+        box_.puts("Press radio's PTT");
+        box_.rowcol(4, 10);
+        box_.puts("to start uploading");
+        break;
       case radiolink::UploadStep::HEADER:
         if (frame == 0) empty_bar(box_);
         // Known from here on, also when the transfer fails later.
@@ -226,13 +233,6 @@ int upload() {
   box->rowcol(1, 3);
   box->puts("U P L O A D    F U N C T I O N");
   if (!instruct(9, 16, 5, 47, operator_lines)) return 0;
-
-  box->hilite();
-  box->rowcol(3, 10);
-  box->puts("Press radio's PTT");
-  box->rowcol(4, 10);
-  box->puts("to start uploading");
-  box->normal();
 
   BoxListener listener(*box);
   radiolink::Transfer transfer(use.port(), platform::clock(), listener, timing());

@@ -208,6 +208,7 @@ TEST(LinkE2E, FailuresShowTheirMessageAndLeaveTheImage) {
       {"silence mid-frame", true, {"--silence-after", "700"}, "     Timeout 2", 10, 8000},
       {"noise before the header is no failure", true, {"--noise", "50"}, nullptr, 10, 8000},
       {"no acknowledgement", false, {"--no-ack"}, " No response from radio ", 5, 25000},
+      {"a late acknowledgement is waited for", false, {"--late-ack", "1500"}, nullptr, 5, 8000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,7 +229,8 @@ TEST(LinkE2E, FailuresShowTheirMessageAndLeaveTheImage) {
       s.p->send(" ");
     }
     if (!c.message) {
-      ASSERT_TRUE(s.p->wait_for_text("Upload is completed", c.within_ms)) << s.p->dump() << sim.output();
+      ASSERT_TRUE(s.p->wait_for_text(c.upload ? "Upload is completed" : "(☻)", c.within_ms))
+          << s.p->dump() << sim.output();
       s.p->send(" ");
       s.quit();
       continue;
