@@ -10,7 +10,9 @@
 #include "link/history.h"
 #include "objects/objects.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/system.h"
+#include "platform/terminal.h"
 #include "state/globals.h"
 #include "state/settings.h"
 #include "ui/colors.h"
@@ -155,6 +157,13 @@ class BoxListener : public radiolink::Listener {
       box_.printf("%3d%%", p.percent);
       box_.rowcol(5, 20);
       box_.printf("(%c)", spin_char());
+    }
+    // A download sends without looking at the keyboard, so nothing else
+    // brings the figures to the terminal meanwhile.
+    platform::Display& d = platform::display();
+    if (d.dirty()) {
+      platform::terminal().flush(d);
+      d.clean();
     }
   }
   static void empty_bar(zBox& box) {

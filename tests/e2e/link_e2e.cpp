@@ -171,6 +171,9 @@ TEST(LinkE2E, DownloadSendsWhatFormatPacked) {
     s.p->send(" ");
     ASSERT_TRUE(s.p->wait_for_text(" Press radio's MON Key")) << s.p->dump();
     s.p->send(" ");
+    // The figures move while the bytes go.
+    EXPECT_TRUE(s.p->wait_until([&] { return s.p->text(BOX_ROW + 5, BOX_COL + 24, 4) == " 50%"; }, 10000))
+        << s.p->dump();
     ASSERT_TRUE(sim.wait_for("download received", 20000)) << sim.output();
     ASSERT_TRUE(s.p->wait_for_text("(☻)", 5000)) << s.p->dump();
     EXPECT_EQ(s.p->text(BOX_ROW + 5, BOX_COL + 24, 4), "100%");
