@@ -1,6 +1,9 @@
 // Terminal output and idle cost of tq58 in a real pseudo-terminal:
 //   - bytes written for the first full screen,
 //   - bytes written for one cursor move in an open pull-down menu,
+//   - bytes written for one cursor move in the channel grid, and for one
+//     page down in a group of 102 channels (aims: under 200 bytes and
+//     under 2.5 KB),
 //   - CPU seconds used while the program idles,
 //   - a download and an upload of a 2048-byte image through the radio
 //     simulator with byte_pause_ms 2: elapsed time against the sum of the
@@ -18,10 +21,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <chrono>
-#include <iterator>
-#include <vector>
 
 #include "harness.h"
 #include "radiosim.h"
@@ -59,7 +61,40 @@ std::size_t bytes_for(e2e::Pty& p, const std::string& input, int tries) {
   return best;
 }
 
-#if defined(TQ58_RADIOSIM) && defined(TQ58_DATADIR)
+// The grid of an extended radio with all 102 channels in group 1: the
+// VHF default file with Extend EEPROM "Yes" and one group count of 102.
+void measure_grid(const std::vector<std::string>& env, const e2e::TempDir& dir) {
+  std::vector<unsigned char> f = e2e::default_data_file("DEFAULTV.K52");
+  if (f.size() != 2056) {
+    std::printf("channel grid: no default data file to start from\n");
+    return;
+  }
+  f[0x11] &= static_cast<unsigned char>(~0x04);  // Extend EEPROM "Yes"
+  for (int g = 0; g < 9; ++g) f[96 + g] = f[1026 + g] = 0;
+  f[96] = 40;
+  f[1026] = 102;
+  // Every line different: its own frequencies and tag.
+  for (int n = 1; n <= 102; ++n) {
+    unsigned char* rec = f.data() + (n <= 40 ? 210 + 16 * (n - 1) : 1056 + 16 * (n - 41));
+    const unsigned rx = 23260 + 7 * n, tx = 26800 + 5 * n;
+    rec[12] = rx & 0xFF, rec[13] = rx >> 8, rec[14] = tx & 0xFF, rec[15] = tx >> 8;
+    for (int i = 0; i < 6; ++i) rec[4 + i] = static_cast<unsigned char>(n * 37 + i * 11);
+  }
+  e2e::write_data_file(dir, "bench102.k52", f);
+  e2e::Pty p({TQ58_BINARY, "bench102.k52"}, env, dir.path());
+  if (!p.wait_for_text("102 Channels", 5000)) {
+    std::printf("channel grid: the group of 102 did not show\n");
+    return;
+  }
+  std::printf("cursor move in the channel grid: %zu bytes (aim: under 200)\n",
+              bytes_for(p, e2e::keys::Down, 5));
+  std::printf("page down in a group of 102: %zu bytes (aim: under 2500)\n",
+              bytes_for(p, e2e::keys::PgDn, 5));
+  p.kill(15);
+  p.exit_status(3000);
+}
+
+#ifdef TQ58_RADIOSIM
 using steady = std::chrono::steady_clock;
 
 double ms_between(steady::time_point a, steady::time_point b) {
@@ -77,14 +112,13 @@ void report(const char* what, double elapsed_ms, double specified_ms, double cpu
 // device, timed from the key that starts the transfer to the done mark.
 void transfers() {
   e2e::TempDir dir;
-  std::ifstream in(std::string(TQ58_DATADIR) + "/DEFAULTV.K52", std::ios::binary);
-  std::vector<char> file{std::istreambuf_iterator<char>(in), {}};
+  std::vector<unsigned char> file = e2e::default_data_file("DEFAULTV.K52");
   if (file.size() != 2056) {
     std::printf("transfers: no default data file\n");
     return;
   }
-  file[0x11] = static_cast<char>(file[0x11] & ~0x04);  // Extend EEPROM: Yes, 2048 bytes
-  std::ofstream(dir.file("big.k52"), std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+  file[0x11] &= static_cast<unsigned char>(~0x04);  // Extend EEPROM "Yes": 2048 bytes
+  e2e::write_data_file(dir, "big.k52", file);
   constexpr int PAUSE_MS = 2, CHECK_MS = 50, FLUSH_MS = 200;
   constexpr double BYTE_US = 2292;  // the simulator's bytes, as at 4800 bit/s
 
@@ -183,6 +217,7 @@ int main(int argc, char** argv) {
     std::printf("one event line of the demo: %zu bytes\n", move);
   }
   if (first > 0) std::printf("ratio move / full screen: %.4f\n", double(move) / double(first));
+  if (real) measure_grid(env, dir);
 
   p->wait_quiet(300, 3000);
   double cpu0 = cpu_seconds(p->pid());
@@ -200,7 +235,7 @@ int main(int argc, char** argv) {
   std::string problems = p->restore_problems();
   std::printf("ended by SIGTERM: status %d, terminal %s\n", st,
               problems.empty() ? "restored" : ("not restored: " + problems).c_str());
-#if defined(TQ58_RADIOSIM) && defined(TQ58_DATADIR)
+#ifdef TQ58_RADIOSIM
   if (real) transfers();
 #endif
   return 0;

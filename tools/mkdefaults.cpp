@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "channels/channel1.h"
 #include "files/datafile.h"
 #include "image/front.h"
 #include "image/hardware.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     hardware.band = static_cast<std::int16_t>(d.band);
     hardware.set_defaults(d.band);
     band_changed(d.band);  // channels on the band's default frequency
+    channels.init();       // channel 1 in use, the others disabled
     unsigned char image[IMAGE_SIZE] = {};
     format(image);
     const std::string path = dir + "/" + d.name;

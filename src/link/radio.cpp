@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "channels/channel1.h"
 #include "image/image.h"
 #include "image/misc.h"
 #include "image/option.h"
@@ -20,11 +21,6 @@
 #include "ui/toolkit/zwindows.h"
 #include "ui/waits.h"
 
-// The channel grid is drawn anew after an upload once the program has one.
-#if __has_include("channels/channel1.h")
-#include "channels/channel1.h"
-#define TQ58_CHANNEL_GRID 1
-#endif
 
 using radiolink::Outcome;
 
@@ -267,13 +263,11 @@ int upload() {
     std::memcpy(eeprom_data, up.data.data(), static_cast<std::size_t>(up.copy_size));
     extract(eeprom_data);
     std::strcpy(curr_file, "            ");
-#ifdef TQ58_CHANNEL_GRID
     if (!cpu_chg) {
       channels.init_group();
       channels.title();
       channels.draw_page();
     }
-#endif
     notice("Upload is completed");
   }
   return cpu_chg;

@@ -13,13 +13,13 @@ void install_object_hooks();
 void subcpu_changed(int subcpu);
 
 // Leaving the option page with mem_xchg set: Channels::init_group(), then,
-// for an extended radio, Channels::zero_freqs(band, 1). Joins Channels.
+// for an extended radio, Channels::zero_freqs(band, 1); a home channel past
+// the channels now allocated becomes 1. Joins Channels and MiscParams.
 void memory_changed();
 
 // Band change confirmed on the hardware page: Channels::zero_freqs(band, 0)
 // puts every channel on the band's default frequency. Joins Channels.
 void band_changed(int band);
 
-// total_chans of the channel table. Until the table exists: every channel
-// of the memory size.
+// total_chans of the channel table.
 int channels_allocated();

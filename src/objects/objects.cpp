@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "channels/channel1.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
@@ -9,6 +10,7 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
+#include "signalling/signal.h"
 
 namespace {
 
@@ -24,9 +26,9 @@ struct Codec {
 constexpr Codec codecs[] = {
     {[](const unsigned char* i) { hardware.extract(i); }, [](unsigned char* i) { hardware.format(i); }},
     {[](const unsigned char* i) { option.extract(i); }, [](unsigned char* i) { option.format(i); }},
-    // The channel table (channels.extract / channels.format) comes here.
+    {[](const unsigned char* i) { channels.extract(i); }, [](unsigned char* i) { channels.format(i); }},
     {[](const unsigned char* i) { scan.extract(i); }, [](unsigned char* i) { scan.format(i); }},
-    // The signalling object (signal.extract / signal.format) comes here.
+    {[](const unsigned char* i) { signal_params.extract(i); }, [](unsigned char* i) { signal_params.format(i); }},
     {[](const unsigned char* i) { front.extract(i); }, [](unsigned char* i) { front.format(i); }},
     {[](const unsigned char* i) { misc.extract(i); }, [](unsigned char* i) { misc.format(i); }},
     {[](const unsigned char* i) { mkt.extract(i); }, [](unsigned char* i) { mkt.format(i); }},

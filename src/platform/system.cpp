@@ -72,6 +72,21 @@ std::int64_t file_size(const std::string& path) {
   return st.st_size;
 }
 
+bool file_mtime(const std::string& path, std::int64_t& ns) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+bool make_dirs(const std::string& path) {
+  if (path.empty()) return false;
+  if (is_directory(path)) return true;
+  const std::size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !make_dirs(path.substr(0, slash))) return false;
+  return mkdir(path.c_str(), 0700) == 0 || is_directory(path);
+}
+
 bool list_dir(const std::string& path, std::vector<DirEntry>& out) {
   DIR* d = opendir(path.empty() ? "." : path.c_str());
   if (!d) return false;

@@ -25,6 +25,12 @@ bool file_exists(const std::string& path);  // anything by that name
 bool is_directory(const std::string& path);
 // Size in bytes of a regular file, -1 when there is none by that name.
 std::int64_t file_size(const std::string& path);
+// Time of the last change of a file's contents, in nanoseconds since 1970;
+// false when there is no file by that name.
+bool file_mtime(const std::string& path, std::int64_t& ns);
+// Creates a directory and any missing parents, new ones readable only by
+// the user; true when it exists afterwards.
+bool make_dirs(const std::string& path);
 
 // Creates the directory and the missing ones above it. Returns 0 (also when
 // it was there already) or an errno value.

@@ -16,6 +16,7 @@
 #include "shell/password.h"
 #include "state/settings.h"
 #include "shell/tq58.h"
+#include "ui/colors.h"
 #include "ui/toolkit/zscreen.h"
 
 namespace {
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   platform::set_terminal(term.get());
   std::atexit(leave);
   install_object_hooks();
-  Help help;
+  Help help("TQ58", menu3_atr);
 
   show_settings_problems(problems);
   // The password prompt, if any, starts at the top left of the console.

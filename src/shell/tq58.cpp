@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "channels/chanaloc.h"
+#include "channels/channel1.h"
+#include "files/crit_err.h"
 #include "files/datafile.h"
 #include "image/front.h"
 #include "image/hardware.h"
@@ -19,11 +22,13 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "shell/config.h"
+#include "signalling/signal.h"
 #include "state/globals.h"
 #include "shell/screen.h"
 #include "ui/help.h"
 #include "ui/menu.h"
 #include "ui/mensys.h"
+#include "ui/toolkit/zceh.h"
 #include "ui/toolkit/zclock.h"
 #include "ui/ztui.h"
 #include "ui/toolkit/zwindows.h"
@@ -58,17 +63,32 @@ Outcome run_hardware() {
   if (band_xchg) {
     band_xchg = 0;
     // The hardware page named the new band's default file.
-    if (disc_read(curr_file))
+    if (disc_read(curr_file)) {
       extract(eeprom_data);
-    else
+      channels.init_group();
+      channels.title();
+    } else {
       std::strcpy(curr_file, "            ");
+    }
+    // The new band's file may bring the other signalling form: the
+    // Signalling menu must offer that form's pages before any is opened.
+    if (cpu_chg) {
+      cpu_chg = 0;
+      return REBUILD;
+    }
   }
+  channels.draw_page();
   return GO_ON;
 }
 
 Outcome run_option() {
   int r = option.edit();
-  if (mem_xchg) mem_xchg = 0;
+  if (mem_xchg) {
+    // The allocation was reset to one group: its title changed too.
+    channels.title();
+    channels.draw_page();
+    mem_xchg = 0;
+  }
   if (!r) return GO_ON;
   cpu_chg = 0;
   return REBUILD;
@@ -88,8 +108,19 @@ Outcome run_power_saving() { misc.psedit(); return GO_ON; }
 Outcome run_front() { front.edit(); return GO_ON; }
 Outcome run_marketing() { mkt.edit(); return GO_ON; }
 Outcome run_misc() { misc.edit(); return GO_ON; }
+Outcome run_ani() { signal_params.ani_edit(); return GO_ON; }
+Outcome run_dtmf() { signal_params.dtmf_edit(); return GO_ON; }
+Outcome run_dtmf_code() { signal_params.dtmfc_edit(); return GO_ON; }
+Outcome run_paging_code() { signal_params.page_edit(); return GO_ON; }
+Outcome run_2tone() { signal_params.edit_2tone(); return GO_ON; }
+Outcome run_2tone_table() { signal_params.edit_2tone_cd(); return GO_ON; }
 Outcome run_about() { about(); return GO_ON; }
-Outcome run_other_help() { show_help(1); return GO_ON; }
+Outcome run_other_help() { show_help(GENERAL_HELP_TOPIC); return GO_ON; }
+Outcome run_groups() { channels.edit_group(); return GO_ON; }
+// With twelve channels or fewer the list editors are short menus.
+Outcome run_txclk() { edit_channel_list(ChannelList::tx_clock); return GO_ON; }
+Outcome run_rxclk() { edit_channel_list(ChannelList::rx_clock); return GO_ON; }
+Outcome run_kora() { edit_channel_list(ChannelList::kora); return GO_ON; }
 
 const Command commands[] = {
     {cmd(FILES_MENU, 1), "disc_load", nullptr},
@@ -103,21 +134,21 @@ const Command commands[] = {
     {cmd(COMMON_MENU, 5), "FrontParams::edit", run_front},
     {cmd(COMMON_MENU, 6), "MarketingParams::edit", run_marketing},
     {cmd(COMMON_MENU, 7), "MiscParams::edit", run_misc},
-    {cmd(SIGNAL_MENU, 1), "SignalParams::ani_edit", nullptr},
-    {cmd(SIGNAL_MENU, 2), "SignalParams::dtmf_edit", nullptr},
-    {cmd(SIGNAL_MENU, 3), "SignalParams::dtmfc_edit", nullptr},
-    {cmd(SIGNAL_MENU, 4), "SignalParams::page_edit", nullptr},
-    {cmd(SIGNAL_MENU, 5), "SignalParams::edit_2tone", nullptr},
-    {cmd(SIGNAL_MENU, 6), "SignalParams::edit_2tone_cd", nullptr},
+    {cmd(SIGNAL_MENU, 1), "SignalParams::ani_edit", run_ani},
+    {cmd(SIGNAL_MENU, 2), "SignalParams::dtmf_edit", run_dtmf},
+    {cmd(SIGNAL_MENU, 3), "SignalParams::dtmfc_edit", run_dtmf_code},
+    {cmd(SIGNAL_MENU, 4), "SignalParams::page_edit", run_paging_code},
+    {cmd(SIGNAL_MENU, 5), "SignalParams::edit_2tone", run_2tone},
+    {cmd(SIGNAL_MENU, 6), "SignalParams::edit_2tone_cd", run_2tone_table},
     {cmd(HELP_MENU, 1), "about", run_about},
     {cmd(HELP_MENU, 2), "Help::display(1)", run_other_help},
     {cmd(RADIO_MENU, 1), "upload", run_upload},
     {cmd(RADIO_MENU, 2), "download", run_download},
-    {cmd(CHANNEL_MENU, 1), "Channels::edit_group", nullptr},
+    {cmd(CHANNEL_MENU, 1), "Channels::edit_group", run_groups},
     // With 12 channels or fewer the short-table editors (edit_stxclk...).
-    {cmd(CHANNEL_MENU, 2), "Channels::edit_txclk", nullptr},
-    {cmd(CHANNEL_MENU, 3), "Channels::edit_rxclk", nullptr},
-    {cmd(CHANNEL_MENU, 4), "Channels::edit_kora", nullptr},
+    {cmd(CHANNEL_MENU, 2), "Channels::edit_txclk", run_txclk},
+    {cmd(CHANNEL_MENU, 3), "Channels::edit_rxclk", run_rxclk},
+    {cmd(CHANNEL_MENU, 4), "Channels::edit_kora", run_kora},
 };
 
 // Keys the main screen takes before the channel grid sees them (Ctrl+F1,
@@ -128,20 +159,25 @@ struct GlobalKey {
   void (*run)();
 };
 const GlobalKey global_keys[] = {
-    {key::F1, "Channels::help", nullptr},
-    {key::F2, "Channels::inc_group", nullptr},
+    {key::F1, "Channels::help", [] { channels.help(); }},
+    {key::F2, "Channels::inc_group", [] { channels.inc_group(); }},
     {key::ShiftF9, "dump_data", dump_data},
 };
 
 // An event the menus did not use: a global key, else the channel grid's
 // (Channels::process_event, and Channels::scroll first for the mouse).
-void hand_off(const zEvent& ev) {
-  if (ev.kind != platform::EV_KEY) return;
+void hand_off(const zEvent& ev, int buttons) {
+  if (ev.kind != platform::EV_KEY) {
+    const int r = channels.scroll(ev, buttons);
+    if (r == MENU_NOT_USED || r == MENU_CLOSED) channels.process_event(ev);
+    return;
+  }
   for (const GlobalKey& k : global_keys)
     if (k.code == ev.code) {
       if (k.run) k.run();
       return;
     }
+  channels.process_event(ev);
 }
 
 Outcome dispatch(int code) {
@@ -194,6 +230,7 @@ std::int64_t clock100() { return platform::clock().hundredths(); }
 
 // The one-time work of the first call.
 void first_call() {
+  channels.init();
   // disc_read tells the user itself why a file could not be read; the
   // objects then keep their defaults.
   if (disc_read(curr_file))
@@ -268,6 +305,8 @@ void about() {
 int tq58() {
   if (first_entry) first_call();
   reset_vsb = 1;
+  // Device errors ask Retry or Cancel while the screen is up.
+  zCEHandler ceh(crit_err_handler);
 
   // The Signalling menu offers the pages of the form the data uses.
   const zMenSysSpec& spec = option.subcpu == 1 ? menu_spec_2tone : menu_spec_page;
@@ -287,11 +326,17 @@ int tq58() {
     area.rowcol(l.row - scr_spec.row, l.col - scr_spec.col);
     area.puts(l.text);
   }
+  channels.init_group();
+  channels.title();
+  channels.draw_page();
   disp_params();
   zEQ.showmouse();
 
   for (;;) {
     scr::cursor_on();
+    // The text cursor stands in the grid's cursor cell, whatever was
+    // drawn last.
+    channels.update_cursor();
     int code = tui.source(ev, buttons, rewrite);
     if (code == MENU_CLOSED || code == MENU_TIMER) {
       // A pull-down that closed took the message line with it, even when a
@@ -304,7 +349,7 @@ int tq58() {
       if (ev.kind != platform::EV_KEY || ev.code != key::CtrlF1) {
         // A plain mouse move leaves the message line alone.
         if (ev.kind == platform::EV_MOUSE && ev.code == platform::M_MOVE) rewrite = 0;
-        hand_off(ev);
+        hand_off(ev, buttons);
         continue;
       }
     } else if (code & MENU_HELP) {

@@ -15,6 +15,9 @@ void disp_params();
 // The about box, until a key.
 void about();
 
+// The general help, reached by the Help menu's "Other" item.
+constexpr int GENERAL_HELP_TOPIC = 1;
+
 // Help topic of a help request on a menu item (code with bit 0x80), or 0
 // when the item has none.
 int help_topic(int request);

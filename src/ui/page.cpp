@@ -10,6 +10,15 @@
 #include "ui/help.h"
 #include "ui/menu.h"
 
+namespace {
+std::vector<const Page*>& pages() {
+  static std::vector<const Page*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<const Page*>& Page::all() { return pages(); }
+
 Page::Page(const PageSpec& spec)
     : spec_(spec), count_(std::min<int>(static_cast<int>(spec.lines.size()), PAGE_MAX_LINES)) {
   for (int i = 0; i < count_; ++i) {
@@ -17,7 +26,10 @@ Page::Page(const PageSpec& spec)
     comments_[i] = spec.lines[i].comment;
     hot_[i] = spec.lines[i].hot;
   }
+  pages().push_back(this);
 }
+
+Page::~Page() { std::erase(pages(), this); }
 
 const char* Page::line(int item) const { return item >= 1 && item <= count_ ? items_[item - 1] : ""; }
 
@@ -60,18 +72,26 @@ bool Page::run() {
   gen_all();
   const zMenuData data{static_cast<std::int16_t>(count_), texts_, comments_, spec_.hot_keys ? hot_ : nullptr};
   const zBitVec16 allowed = spec_.allowed ? spec_.allowed() : all_lines(count_);
-  zMenu menu(spec_.row, spec_.col, menu1_atr, allowed, data, &comment, nullptr, spec_.shadow);
+  zMenu menu(spec_.row, spec_.col, menu1_atr, allowed, data, spec_.comments ? &comment : nullptr, nullptr,
+             spec_.shadow);
   menu.title(spec_.title);
   for (;;) {
     const int code = menu.select(0);
     if (code == MENU_CLOSED || (code == MENU_TIMER && spec_.timer_closes)) break;
     if (code <= 0) continue;
     if (code & MENU_HELP) {
-      show_help(spec_.help_base + (code & 0x7F));
+      show_help(spec_.help_topic ? spec_.help_topic : spec_.help_base + (code & 0x7F));
       continue;
     }
-    if (code > count_) continue;  // Space on a line: no action
-    if (choose(code)) edited = true;
+    if (code > MENU_SPACE && code <= MENU_SPACE + count_) {
+      // Space on a line: no action unless the page gives one.
+      if (!spec_.space) continue;
+      if (spec_.space(context(code - MENU_SPACE))) edited = true;
+    } else if (code > count_) {
+      continue;
+    } else if (choose(code)) {
+      edited = true;
+    }
     // An action may change more than its own line (the band change resets
     // the whole hardware page); the lines are cheap to regenerate.
     gen_all();
@@ -103,6 +123,12 @@ int edit_pos_double(const LineContext& at, int width, int decimals, double& valu
   scr::setattr(at.atr[4]);
   Pos_Double_editor ed(width);
   return ed.edit(at.row, at.col, value, decimals);
+}
+
+int edit_code(const LineContext& at, int width, char* code) {
+  scr::setattr(at.atr[4]);
+  CodeEditor ed(width);
+  return ed.edit(at.row, at.col, code);
 }
 
 std::string format_value(const char* fmt, ...) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ui/values.h"
 #include "ui/toolkit/zbitvec.h"
@@ -47,6 +48,11 @@ struct PageSpec {
   bool shadow = false;
   bool timer_closes = false;  // a timer or Ctrl-Break event leaves the page too
   bool hot_keys = true;       // false: the menu gets no hot-key table
+  bool comments = true;       // false: the menu gets no comment area
+  int help_topic = 0;         // nonzero: F1 on every line opens this one topic
+  // What Space on a line does (none: nothing); returns true when
+  // data_edited is to be set.
+  bool (*space)(const LineContext&) = nullptr;
 };
 
 constexpr int PAGE_MAX_LINES = 16;
@@ -58,6 +64,7 @@ constexpr int PAGE_LINE_MAX = 80;
 class Page {
  public:
   explicit Page(const PageSpec& spec);
+  ~Page();
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
 
@@ -68,6 +75,10 @@ class Page {
   const char* line(int item) const;
   int count() const { return count_; }
   const PageSpec& spec() const { return spec_; }
+
+  // Every page that exists now, in the order they were made (the help text
+  // has a topic for each of their lines).
+  static const std::vector<const Page*>& all();
 
   // The page loop; returns when the user leaves the page, true when a line's
   // action changed data (the caller marks the data edited).
@@ -89,6 +100,8 @@ class Page {
 int edit_number(const LineContext& at, int width, int& value);
 int edit_double(const LineContext& at, int width, int decimals, double& value);
 int edit_pos_double(const LineContext& at, int width, int decimals, double& value);
+// A code of width digit characters (code holds width + 1 bytes).
+int edit_code(const LineContext& at, int width, char* code);
 
 // Edits a field in place and keeps the result within lo to hi; the field
 // counts as edited whatever the editor's result.

@@ -3,12 +3,11 @@
 // Signalling menu in its two-tone form.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "e2e_pages.h"
 #include "tq58_env.h"
 
 using e2e::Pty;
@@ -16,14 +15,9 @@ namespace keys = e2e::keys;
 
 namespace {
 
-std::vector<unsigned char> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The UHF default file with Sub CPU "2Tone" and serial number 98765*.
 std::string write_radio_file(const e2e::TempDir& dir) {
-  std::vector<unsigned char> f = read_file(std::string(TQ58_BINARY_DIR) + "/share/tq58/defaultu.k52");
+  std::vector<unsigned char> f = e2e::default_data_file("defaultu.k52");
   EXPECT_EQ(f.size(), 2056u);
   if (f.size() != 2056u) return {};
   f[0x11] &= static_cast<unsigned char>(~0x01);  // a sub CPU is fitted
@@ -31,10 +25,7 @@ std::string write_radio_file(const e2e::TempDir& dir) {
   f[0x3FC] = 0x98;
   f[0x3FF] = 0x76;
   f[0x3FE] = 0x5E;
-  std::string path = dir.file("radio.k52");
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
-  return path;
+  return e2e::write_data_file(dir, "radio.k52", f);
 }
 
 // A row of the screen that holds both texts.
@@ -48,17 +39,10 @@ bool line_has(const Pty& p, const std::string& a, const std::string& b) {
 
 // A page of the Common menu, chosen by its hot key, until `shows` is on screen.
 void open_page(Pty& p, const char* hot, const char* shows) {
-  p.send(e2e::alt('c'));
-  ASSERT_TRUE(p.wait_for_text("Hardware dependent data")) << p.dump();
-  p.send(hot);
-  ASSERT_TRUE(p.wait_for_text(shows)) << p.dump();
-  p.wait_quiet();
+  e2e::open_command(p, 'c', "Hardware dependent data", hot, shows);
 }
 
-void close_page(Pty& p, const char* shows) {
-  p.send_esc();
-  ASSERT_TRUE(p.wait_until([&] { return !p.contains(shows); })) << p.dump();
-}
+using e2e::close_page;
 
 TEST(ImageE2E, KnownDataFileShowsInTheHeaderPagesAndMenus) {
   e2e::TempDir dir;
@@ -144,11 +128,7 @@ TEST(ImageE2E, MouseDragOpensAPageAndTypedValuesAreClamped) {
   close_page(p, "SQ Threshold");
 
   // The edits count: quitting asks first.
-  p.send(keys::CtrlF1);
-  ASSERT_TRUE(p.wait_for_text("Quit without saving?")) << p.dump();
-  p.send("y");
-  EXPECT_EQ(p.exit_status(), 0);
-  EXPECT_EQ(p.restore_problems(), "");
+  EXPECT_EQ(e2e::quit_without_saving(p), "");
 }
 
 }  // namespace

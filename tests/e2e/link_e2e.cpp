@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "harness.h"
+#include "image/image.h"
+#include "objects/hooks.h"
+#include "objects/objects.h"
 #include "radiosim.h"
+#include "state/globals.h"
 #include "tq58_env.h"
 
 using e2e::Pty;
@@ -56,6 +60,16 @@ Bytes radio_memory(int memory = 1024) {
   f[0x3FF] = 0x76;
   f[0x3FE] = 0x5E;
   return f;
+}
+
+// The image of a data file as the program packs it before a download.
+Bytes packed(const Bytes& file) {
+  reset_program_state();
+  install_object_hooks();
+  std::copy(file.begin(), file.begin() + IMAGE_SIZE, eeprom_data);
+  extract(eeprom_data);
+  format(eeprom_data);
+  return Bytes(eeprom_data, eeprom_data + IMAGE_SIZE);
 }
 
 // tq58 on the VHF default file with COM1 on the simulator's device.
@@ -180,14 +194,17 @@ TEST(LinkE2E, DownloadSendsWhatFormatPacked) {
     EXPECT_NE(sim.output().find(memory == 2048 ? "header 25h" : "header 27h"), std::string::npos) << sim.output();
     ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("D O W N L O A D"); }, 6000)) << s.p->dump() << sim.output();
 
-    // The simulator got the packed image: the file (it was written by
-    // format) less the bytes 3F6h..3FFh that stay in the program.
+    // The simulator got the packed image, less the bytes 3F6h..3FFh that
+    // stay in the program.
     Bytes got = read_file(s.dir.file("got.k52"));
     ASSERT_EQ(got.size(), 2056u);
-    EXPECT_TRUE(std::equal(file.begin(), file.begin() + 0x3F6, got.begin()));
+    const Bytes want = packed(file);
+    EXPECT_TRUE(std::equal(want.begin(), want.begin() + 0x3F6, got.begin()));
     EXPECT_EQ(Bytes(got.begin() + 0x3F6, got.begin() + 0x400), Bytes(10, 0));
     if (memory == 2048) {
-      EXPECT_TRUE(std::equal(file.begin() + 0x400, file.begin() + 0x800, got.begin() + 0x400));
+      EXPECT_TRUE(std::equal(want.begin() + 0x400, want.begin() + 0x800, got.begin() + 0x400));
+    } else {
+      EXPECT_EQ(Bytes(got.begin() + 0x400, got.end()), Bytes(0x408, 0)) << "one frame only";
     }
     EXPECT_EQ(s.p->text(5, 66, 8), "mine.k52") << "a download changes no file name";
     s.quit();

@@ -188,7 +188,11 @@ TEST(ShellE2E, LinuxConsoleIsLeftClean) {
   {
     Pty p({TQ58_BINARY}, env, dir.path());
     ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
-    p.send("\x1b[[A\x1b[33~");  // F1 (nothing to see yet), Shift+F9: the memory dump
+    p.send("\x1b[[A");  // F1 (the console's own string): the grid column's help
+    ASSERT_TRUE(p.wait_for_text("HELP")) << p.dump();
+    p.send("\x1b");
+    p.pump(100);
+    p.send("\x1b[33~");  // Shift+F9: the memory dump
     ASSERT_TRUE(p.wait_for_text("Address $000 - $0ff")) << p.dump();
     p.send_esc();
     p.send(keys::F10);

@@ -1,7 +1,10 @@
 // Any 2048 bytes as an image (and any 8 more as the Default Split): unpack
-// them, draw every page's lines and the status header values, pack again.
-// Packing must not spill, and one more unpack and pack must give the same
-// bytes.
+// them, draw every page's lines, the two-tone table, the status header
+// values, the channel grid on every group with every channel line and the
+// allocation and list editors' lines, pack again. Packing must not spill, and one more unpack and pack
+// must give the same bytes. The signalling object is taken in the form the
+// image names, then in the other form (and the two-tone form in both tone
+// formats).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +19,11 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
+#include "channels/channel1.h"
+#include "signalling/signal.h"
+#include "signalling/tone.h"
+#include "ui/colors.h"
+#include "ui/toolkit/zwindows.h"
 #include "state/globals.h"
 
 namespace {
@@ -28,18 +36,38 @@ void draw_every_line() {
   for (int i = 0; i <= 10; ++i) misc.gen_menu(i);
   for (int i = 0; i <= 6; ++i) misc.gen_ps_menu(i);
   for (int i = 0; i <= 3; ++i) mkt.gen_menu(i);
+  for (int i = 0; i <= 5; ++i) signal_params.gen_ani_menu(i);
+  for (int i = 0; i <= 6; ++i) signal_params.gen_dtmf_menu(i);
+  for (int i = 0; i <= 11; ++i) signal_params.gen_dtmfc_menu(i);
+  for (int i = 0; i <= 11; ++i) signal_params.gen_page_menu(i);
+  for (int i = 0; i <= 5; ++i) signal_params.gen_2tone_menu(i);
+  if (two_tone_form()) {
+    zBox box(7, 25, 13, 36, menu2_atr);
+    signal_params.table_box = &box;
+    signal_params.disp_alls();
+    signal_params.table_box = nullptr;
+  }
   hardware.disp_params();
   misc.disp_params();
   mkt.disp_params();
+  channels.init_group();
+  for (int g = 0; g < GROUPS; ++g) {
+    channels.title();
+    channels.draw_page();
+    channels.inc_group();
+  }
+  for (int n = 1; n <= CHANNEL_RECORDS; ++n) (void)channel_line(channels.chan[n - 1], n);
+  for (int g = 0; g <= GROUPS + 1; ++g) channels.gen_nr_menu(g);
+  for (int n = 0; n <= CHANNEL_RECORDS; ++n) {
+    channels.gen_txclk_menu(n);
+    channels.gen_rxclk_menu(n);
+    channels.gen_kora_menu(n);
+  }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reset_program_state();
-  unsigned char image[IMAGE_SIZE] = {};
-  std::memcpy(image, data, std::min<std::size_t>(size, IMAGE_SIZE));
-  if (size >= IMAGE_SIZE + SPLIT_BYTES) misc.split = split_from_bytes(data + IMAGE_SIZE);
+// One unpack, draw and pack, then another: the second must give what the
+// first packed.
+void round_trip(unsigned char* image) {
   extract(image);
   draw_every_line();
   format(image);
@@ -49,5 +77,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   draw_every_line();
   format(again);
   if (std::memcmp(image, again, IMAGE_SIZE) != 0) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  unsigned char input[IMAGE_SIZE] = {};
+  std::memcpy(input, data, std::min<std::size_t>(size, IMAGE_SIZE));
+  // The image as it is, then as a paging-form and a two-tone image (Sub CPU
+  // "No" and "2Tone"), the latter in both tone formats.
+  struct Variant { int subcpu; int tone_format; };
+  constexpr Variant variants[] = {{-1, TONE_STANDARD}, {0, TONE_STANDARD}, {1, TONE_STANDARD},
+                                  {1, TONE_USER_DEFINED}};
+  for (const Variant& v : variants) {
+    reset_program_state();
+    channels.init();
+    if (size >= IMAGE_SIZE + SPLIT_BYTES) misc.split = split_from_bytes(data + IMAGE_SIZE);
+    signal_params.tone_format = static_cast<std::int16_t>(v.tone_format);
+    unsigned char image[IMAGE_SIZE];
+    std::memcpy(image, input, IMAGE_SIZE);
+    if (v.subcpu == 0) image[0x11] |= 0x01;
+    if (v.subcpu == 1) {
+      image[0x11] &= static_cast<unsigned char>(~0x01);
+      image[0x10] = static_cast<unsigned char>((image[0x10] & 0xF0) | 0x01);
+    }
+    round_trip(image);
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 // The Miscellaneous, Power Saving, Front Panel and Marketing pages.
 #include <cstring>
 
+#include "channels/channel1.h"
 #include "image/front.h"
 #include "image/marketing.h"
 #include "image/misc.h"
@@ -33,6 +34,7 @@ TEST_F(PageTest, HomeChannelMustBeAnAllocatedChannel) {
   for (const Case& c : cases) {
     SetUp();
     mem_size = static_cast<std::int16_t>(c.mem);
+    channels = Channels();  // every channel of the memory size in group 1
     edit_line('H', c.typed);
     misc.edit();
     EXPECT_EQ(misc.home_channel, c.stored) << c.typed;

@@ -84,6 +84,14 @@ class ShellMain : public ScreenTest {
     out.write(reinterpret_cast<const char*>(image), IMAGE_SIZE);
     out.write(reinterpret_cast<const char*>(split), SPLIT_BYTES);
   }
+  // The UHF default file from the objects as they are, without a split.
+  static void write_uhf_default_file() {
+    unsigned char image[IMAGE_SIZE] = {};
+    format(image);
+    std::ofstream out("defaultu.k52", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image), IMAGE_SIZE);
+    out.write("\0\0\0\0\0\0\0\0", SPLIT_BYTES);
+  }
   static std::vector<unsigned char> cfg_file() {
     std::ifstream in("TQ58.CFG", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -245,13 +253,7 @@ TEST_F(ShellMain, BandChangeReloadsThatBandsDefaultFileOnce) {
   hardware.band = 1;
   hardware.set_defaults(1);
   std::strcpy(mkt.serial, "424242");
-  {
-    unsigned char image[IMAGE_SIZE] = {};
-    format(image);
-    std::ofstream out("defaultu.k52", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(image), IMAGE_SIZE);
-    out.write("\0\0\0\0\0\0\0\0", SPLIT_BYTES);
-  }
+  write_uhf_default_file();
   reset_program_state();
 
   // Hardware, Freq Band, confirm, leave the page.
@@ -268,6 +270,28 @@ TEST_F(ShellMain, BandChangeReloadsThatBandsDefaultFileOnce) {
   snap.keys({key::AltC, key::Enter, key::Esc, key::CtrlF1});
   EXPECT_EQ(tq58(), 1);
   EXPECT_STREQ(mkt.serial, "777777");
+}
+
+// A band's default file of the other signalling form: the screen is rebuilt
+// at once, so the Signalling menu offers that form's pages.
+TEST_F(ShellMain, BandChangeToAFileOfTheOtherSignallingFormRebuilds) {
+  apply_palette(0);
+  reset_program_state();
+  hardware.band = 1;
+  hardware.set_defaults(1);
+  option.subcpu = 1;
+  write_uhf_default_file();
+  reset_program_state();
+
+  snap.keys({key::AltC, key::Enter, key::Enter, key::Enter, key::Esc});
+  EXPECT_EQ(tq58(), 0);  // rebuild
+  EXPECT_EQ(option.subcpu, 1);
+  EXPECT_EQ(cpu_chg, 0);
+  snap.snaps.clear();
+  snap.keys({key::AltS, key::Esc, key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);
+  EXPECT_EQ(at(1).attr(5, 18), menu_atr[3]);  // Paging Code disabled
+  EXPECT_EQ(at(1).attr(6, 18), menu_atr[1]);  // 2Tone allowed
 }
 
 TEST_F(ShellMain, QuitAsksOnlyWithUnsavedData) {
@@ -338,6 +362,22 @@ TEST_F(ShellMain, CommandsOpenTheirPages) {
     EXPECT_GE(find_row(2, c.shown), 3) << c.shown;
     EXPECT_EQ(find_row(3, c.shown), -1) << c.shown;
     EXPECT_EQ(at(3).text(24, 0, 71), help_line) << c.shown;
+  }
+}
+
+// The Signalling commands of both variants open their pages.
+TEST_F(ShellMain, SignallingCommandsOpenTheirPages) {
+  struct { int subcpu; char hot; const char* shown; } cases[] = {
+      {0, 'a', "[ANI Setting]"}, {0, 'd', "[DTMF Setting]"}, {0, 'c', "[DTMF Code]"},
+      {0, 'p', "[Paging Code]"}, {1, 'a', "[ANI Setting]"}, {1, 'd', "[DTMF Setting]"},
+      {1, 'c', "[DTMF Code]"},   {1, '2', "[2 Tone Parameters]"}, {1, 't', " 2 TONE EDIT "}};
+  for (const auto& c : cases) {
+    option.subcpu = static_cast<std::int16_t>(c.subcpu);
+    snap.snaps.clear();
+    snap.keys({key::AltS, pc_key(c.hot), key::Esc, key::CtrlF1});
+    ASSERT_EQ(tq58(), 1) << c.shown;
+    EXPECT_GE(find_row(2, c.shown), 3) << c.shown;
+    EXPECT_EQ(find_row(3, c.shown), -1) << c.shown;
   }
 }
 

@@ -17,33 +17,11 @@
 #include "image/scan.h"
 #include "ui/values.h"
 #include "state/globals.h"
+#include "support/image_bytes.h"
 
 namespace {
 
-using Image = std::array<unsigned char, IMAGE_SIZE>;
-
-class ImageCodec : public ::testing::Test {
- protected:
-  void SetUp() override {
-    reset_program_state();
-    img.fill(0);
-  }
-  Image packed() {
-    format(img.data());
-    return img;
-  }
-  Image img{};
-};
-
-std::string hex(const unsigned char* p, int n) {
-  std::string s;
-  char b[4];
-  for (int i = 0; i < n; ++i) {
-    std::snprintf(b, sizeof b, i ? " %02X" : "%02X", p[i]);
-    s += b;
-  }
-  return s;
-}
+using ImageCodec = ImageTest;
 
 TEST_F(ImageCodec, HardwareBandDefaultsPack) {
   struct Case { int band; const char* bytes52_59; unsigned byte67; double split; };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,32 @@ TEST(PlatformSystem, DirectoryAndFileServices) {
   EXPECT_FALSE(platform::set_current_dir(dir + "/none"));
   EXPECT_EQ(fs::path(platform::current_dir()), fs::canonical(dir + "/sub"));
   ASSERT_TRUE(platform::set_current_dir(before));
+  fs::remove_all(dir);
+}
+
+TEST(PlatformSystem, ModificationTimesAndNewDirectories) {
+  std::string tmpl = (fs::temp_directory_path() / "tq58sys.XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::string dir = tmpl;
+  std::ofstream(dir + "/old") << "a";
+  std::ofstream(dir + "/new") << "b";
+  const auto now = fs::file_time_type::clock::now();
+  fs::last_write_time(dir + "/old", now - std::chrono::milliseconds(1500));
+  fs::last_write_time(dir + "/new", now);
+  std::int64_t t_old = 0, t_new = 0, none = 7;
+  ASSERT_TRUE(platform::file_mtime(dir + "/old", t_old));
+  ASSERT_TRUE(platform::file_mtime(dir + "/new", t_new));
+  // Finer than seconds: the two are apart by one and a half.
+  EXPECT_EQ((t_new - t_old) / 1000000, 1500);
+  EXPECT_FALSE(platform::file_mtime(dir + "/none", none));
+  EXPECT_EQ(none, 7);
+
+  // Missing parents are made too, readable by the user alone.
+  EXPECT_TRUE(platform::make_dirs(dir + "/a/b/c"));
+  EXPECT_TRUE(platform::is_directory(dir + "/a/b/c"));
+  EXPECT_EQ(fs::status(dir + "/a/b").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(platform::make_dirs(dir + "/a/b/c"));  // already there
+  EXPECT_FALSE(platform::make_dirs(dir + "/old/sub"));  // a file in the way
   fs::remove_all(dir);
 }
 

@@ -1,0 +1,151 @@
+// The help viewer in the built program: F1 on a menu item and on a page
+// line shows the shipped topic, and the help index is rebuilt, or written
+// to the cache, as the help file and its directory require.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "harness.h"
+#include "tq58_env.h"
+
+using e2e::Pty;
+namespace keys = e2e::keys;
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::clean_env;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void spit(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The first line of a topic of the shipped help file.
+std::string first_line_of(int topic) {
+  const std::string text = "\n" + slurp(std::string(TQ58_BINARY_DIR) + "/share/tq58/TQ58.HLP");
+  const std::string marker = "\n\\" + std::to_string(topic) + "\r\n";
+  std::size_t at = text.find(marker);
+  if (at == std::string::npos) return "<no topic " + std::to_string(topic) + ">";
+  at += marker.size();
+  return text.substr(at, text.find("\r\n", at) - at);
+}
+
+// The box's first text line is at row 6, column 11.
+std::string shown(const Pty& p, const std::string& expected) { return p.text(6, 11, static_cast<int>(expected.size())); }
+
+void close_help(Pty& p, const std::string& text) {
+  p.send_esc();
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains(text); })) << p.dump();
+}
+
+void quit(Pty& p) {
+  p.send(keys::CtrlF1);
+  EXPECT_EQ(p.exit_status(), 0);
+  EXPECT_EQ(p.restore_problems(), "");
+}
+
+TEST(HelpE2E, F1OnAMenuItemShowsItsTopic) {
+  e2e::TempDir dir;
+  Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.send(e2e::alt('c'));  // Common, on Hardware: topic 7
+  ASSERT_TRUE(p.wait_for_text("Hardware dependent data")) << p.dump();
+  p.send(keys::F1);
+  const std::string title = first_line_of(7);
+  ASSERT_TRUE(p.wait_for_text(title)) << p.dump();
+  EXPECT_EQ(shown(p, title), title);
+  EXPECT_EQ(p.text(5, 39, 4), "HELP");
+  // More than ten lines: the scrolling box with its mark below.
+  EXPECT_EQ(p.text(16, 60, 6), "More \u25BC");
+  p.send(keys::PgDn);
+  ASSERT_TRUE(p.wait_until([&] { return p.text(5, 60, 6) == "More \u25B2"; })) << p.dump();
+  close_help(p, "More ");
+  quit(p);
+}
+
+TEST(HelpE2E, F1OnAPageLineShowsItsTopic) {
+  e2e::TempDir dir;
+  Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.send(e2e::alt('c'));
+  ASSERT_TRUE(p.wait_for_text("Hardware dependent data")) << p.dump();
+  p.send("s");
+  ASSERT_TRUE(p.wait_for_text("Scan Parameters")) << p.dump();
+  p.send(keys::Down);
+  p.send(keys::Down);
+  p.send(keys::Down);
+  ASSERT_TRUE(p.wait_for_text("Radio will transpond")) << p.dump();
+  p.send(keys::F1);  // Talk Back: help base 99 + line 4
+  const std::string title = first_line_of(103);
+  ASSERT_TRUE(p.wait_for_text(title)) << p.dump();
+  EXPECT_EQ(shown(p, title), title);
+  close_help(p, title);
+  // Back on the page, which still works.
+  EXPECT_TRUE(p.contains("Scan Parameters"));
+  p.send_esc();
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Scan Parameters"); })) << p.dump();
+  quit(p);
+}
+
+// Help, Other: the general topic 1.
+void show_general_help(Pty& p, const std::string& text) {
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.send(e2e::alt('h'));
+  ASSERT_TRUE(p.wait_for_text("Information on TQ58")) << p.dump();
+  p.send("o");
+  ASSERT_TRUE(p.wait_for_text(text)) << p.dump();
+  EXPECT_EQ(shown(p, text), text);
+  close_help(p, text);
+}
+
+TEST(HelpE2E, AHelpFileNewerThanItsIndexIsIndexedAgainAtTheNextStart) {
+  e2e::TempDir dir;
+  spit(dir.file("TQ58.HLP"), "\\1\r\nVersion one\r\n");
+  {
+    Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
+    show_general_help(p, "Version one");
+    quit(p);
+  }
+  // Written beside the help file of the working directory.
+  EXPECT_EQ(slurp(dir.file("TQ58.HDX")), "1, 4\n");
+  spit(dir.file("TQ58.HLP"), "Some words\r\n\\1\r\nVersion two\r\n");
+  const auto index_time = fs::last_write_time(dir.file("TQ58.HDX"));
+  fs::last_write_time(dir.file("TQ58.HLP"), index_time + std::chrono::seconds(5));
+  {
+    Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
+    show_general_help(p, "Version two");
+    quit(p);
+  }
+  EXPECT_EQ(slurp(dir.file("TQ58.HDX")), "1, 16\n");
+}
+
+TEST(HelpE2E, AnIndexThatCannotGoBesideTheHelpFileGoesToTheCache) {
+  e2e::TempDir dir;
+  spit(dir.file("TQ58.HLP"), "\\1\r\nFrom the cache\r\n");
+  fs::create_directory(dir.file("TQ58.HDX"));  // nothing can be written under this name
+  std::vector<std::string> env = clean_env(dir);
+  env.push_back("XDG_CACHE_HOME=" + dir.file("cache"));
+  {
+    Pty p({TQ58_BINARY}, env, dir.path());
+    show_general_help(p, "From the cache");
+    quit(p);
+  }
+  int indexes = 0;
+  for (const auto& e : fs::directory_iterator(dir.file("cache/tq58"))) {
+    EXPECT_EQ(e.path().extension(), ".HDX");
+    EXPECT_EQ(slurp(e.path().string()), "1, 4\n");
+    ++indexes;
+  }
+  EXPECT_EQ(indexes, 1);
+}
+
+}  // namespace
