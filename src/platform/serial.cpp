@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -172,6 +173,11 @@ SerialStatus PosixSerialPort::open(const std::string& path) {
   // (a pseudo-terminal) refuses, which does not matter.
   int lines = TIOCM_DTR | TIOCM_RTS;
   ::ioctl(fd_, TIOCMBIS, &lines);
+  // The pauses between the bytes sent are short sleeps; the system's
+  // default slack of 50 us on each would add up over a transfer.
+  int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  saved_slack_ = slack > 0 ? slack : 0;
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   return {};
 }
 
@@ -187,6 +193,8 @@ void PosixSerialPort::close() {
   ::close(fd_);
   fd_ = -1;
   saved_.clear();
+  if (saved_slack_ > 0) ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_slack_), 0, 0, 0);
+  saved_slack_ = 0;
 }
 
 SerialStatus PosixSerialPort::send(unsigned char byte) {

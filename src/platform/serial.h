@@ -97,6 +97,7 @@ class PosixSerialPort : public SerialPort {
 
   int fd_ = -1;
   std::vector<unsigned char> saved_;  // the line settings found at open
+  int saved_slack_ = 0;               // the thread's timer slack (ns) before open
 };
 
 // A port for tests: records what is sent and plays a script of what the
