@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under address and undefined-
-# behaviour sanitizers in build-fuzz/ and runs each for half the given
-# number of seconds (default 60): the image fuzzer seeded with the default
-# data files, then the radio link's receiving side.
+# behaviour sanitizers in build-fuzz/ and runs each of them for the given
+# number of seconds (default 25), each from its own corpus and seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-secs=${1:-60}
-each=$(( secs / 2 > 0 ? secs / 2 : 1 ))
+secs=${1:-25}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
+
+# One line per target: name, longest input in bytes, seed directories.
+targets=(
+  "image_fuzz 2056 $build/share/tq58"
+  "input_fuzz 512 tests/fuzz/seeds/input"
+  # The radio link's receiving side: room for two whole frames and noise.
+  "link_fuzz 4200"
+)
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTQ58_FUZZ=ON -DTQ58_SANITIZE=ON -DTQ58_WERROR=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" --target image_fuzz link_fuzz default_data
-corpus="$build/fuzz-corpus/image"
-mkdir -p "$corpus"
-"$build/bin/image_fuzz" -max_total_time="$each" -max_len=2056 -print_final_stats=1 \
-  "$corpus" "$build/share/tq58"
-corpus="$build/fuzz-corpus/link"
-mkdir -p "$corpus"
-# Long enough for two whole frames and some noise around them.
-"$build/bin/link_fuzz" -max_total_time="$each" -max_len=4200 -print_final_stats=1 "$corpus"
+names=()
+for t in "${targets[@]}"; do names+=("${t%% *}"); done
+cmake --build "$build" --target "${names[@]}" default_data
+for t in "${targets[@]}"; do
+  read -r name max_len seeds <<<"$t"
+  corpus="$build/fuzz-corpus/${name%_fuzz}"
+  mkdir -p "$corpus"
+  # shellcheck disable=SC2086  # the seed directories are separate words
+  "$build/bin/$name" -max_total_time="$secs" -max_len="$max_len" -print_final_stats=1 \
+    "$corpus" $seeds
+done

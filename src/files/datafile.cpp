@@ -1,24 +1,49 @@
 #include "files/datafile.h"
 
 #include <cctype>
-#include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "channels/channel1.h"
+#include "files/crit_err.h"
+#include "files/fselect.h"
 #include "image/image.h"
 #include "image/misc.h"
+#include "objects/objects.h"
+#include "platform/atomic_write.h"
 #include "platform/system.h"
 #include "state/globals.h"
 #include "ui/colors.h"
+#include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zwindows.h"
+#include "ui/waits.h"
 
 // Path names only; the file system itself is asked through platform/.
 namespace fs = std::filesystem;
 
 namespace {
+
+// The patterns of the two dialogs: a pattern entered in one is where that
+// dialog starts next time.
+std::string open_pattern = "*.k52";
+std::string save_pattern = "*.k52";
+platform::FileOps* save_ops = nullptr;
+const bool registered = add_state_reset([] {
+  open_pattern = save_pattern = "*.k52";
+  save_ops = nullptr;
+});
+
+// Notices at row 8, column 20 (and their shadow) end inside the screen's 80
+// columns with lines of at most this many characters.
+constexpr int NOTICE_TEXT_MAX = 54;
+// "    %s" in the notice of a file that cannot be opened.
+constexpr int OPEN_NAME_MAX = NOTICE_TEXT_MAX - 4;
+// "<%s> exists! Overwrite?" in the overwrite question.
+constexpr int EXISTS_NAME_MAX = NOTICE_TEXT_MAX - 21;
 
 bool is_file(const fs::path& p) { return platform::file_size(p.string()) >= 0; }
 
@@ -47,58 +72,155 @@ bool find_in(const fs::path& dir, const std::string& leaf, fs::path& found) {
   return false;
 }
 
-// A split from a file written elsewhere stays inside what the page allows.
-double sane_split(double split) {
-  if (std::isnan(split)) return 0.0;
-  if (split > SPLIT_MAX) return SPLIT_MAX;
-  if (split < -SPLIT_MAX) return -SPLIT_MAX;
-  return split;
+// A disk error: the chirp, then the notice until acknowledged.
+void notice(const std::string& text) {
+  chirp();
+  zNotice box(8, 20, warning_atr, text.c_str());
+  box.wait();
 }
 
-void notice(const char* text) {
-  zNotice box(8, 20, warning_atr, text);
-  box.wait();
+// Reads the file at path (the user knows it as name).
+int read_data_file(const std::string& path, const char* name) {
+  std::FILE* f = nullptr;
+  int err = crit_err_retry(false, [&] {
+    // Only a plain file is a data file: a directory or a device would not
+    // give an image (and a pipe would wait for a writer).
+    if (!is_file(path)) return ENOENT;
+    errno = 0;
+    f = std::fopen(path.c_str(), "rb");
+    return f ? 0 : (errno ? errno : EIO);
+  });
+  if (err) {
+    notice("Problem opening file\n    " + fit_name(name, OPEN_NAME_MAX) + "\n\n   Press any key");
+    return 0;
+  }
+  // Read into a buffer first: a short file leaves the image as it was.
+  unsigned char bytes[DATA_FILE_SIZE];
+  std::size_t got = 0;
+  err = crit_err_retry(false, [&] {
+    std::rewind(f);
+    errno = 0;
+    got = std::fread(bytes, 1, sizeof bytes, f);
+    return got < sizeof bytes && std::ferror(f) ? (errno ? errno : EIO) : 0;
+  });
+  std::fclose(f);
+  if (err || got < static_cast<std::size_t>(IMAGE_SIZE)) {
+    notice("Problem reading from file");
+    return 0;
+  }
+  std::memcpy(eeprom_data, bytes, IMAGE_SIZE);
+  // The split as stored, whatever it holds: a file saved again carries it
+  // unchanged. A file that ends inside it keeps the split held.
+  if (got == sizeof bytes) misc.split = split_from_bytes(bytes + IMAGE_SIZE);
+  data_edited = 0;
+  return 1;
+}
+
+// Runs a file dialog; true with the chosen name in name.
+bool choose(const unsigned char* atr, int must_exist, std::string& pattern, char* name) {
+  scr::cursor_on();
+  int chosen;
+  {
+    FileSelect dialog(5, 10, atr, warning_atr, must_exist, pattern, DIR_ATTRIB);
+    chosen = dialog.select(name);
+  }
+  scr::cursor_off();
+  return chosen != 0;
 }
 
 }  // namespace
 
-std::string find_data_file(const char* name) {
+std::string fit_name(const std::string& whole, int width) {
+  const std::string name = shown_name(whole);
+  if (static_cast<int>(name.size()) <= width) return name;
+  if (width < 5) return name.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+  const std::size_t keep = static_cast<std::size_t>(width - 3);
+  const std::size_t head = (keep + 1) / 2, tail = keep - head;
+  return name.substr(0, head) + "..." + name.substr(name.size() - tail);
+}
+
+std::string find_file_here(const std::string& name) {
   const fs::path given(name);
   const std::string leaf = given.filename().string();
   fs::path found;
-  if (leaf.empty()) return name;
-  if (given.has_parent_path()) return find_in(given.parent_path(), leaf, found) ? found.string() : name;
-  if (find_in("", leaf, found)) return found.string();
-  const std::string shipped = platform::data_dir();
-  if (!shipped.empty() && find_in(shipped, leaf, found)) return found.string();
+  if (leaf.empty()) return "";
+  return find_in(given.parent_path(), leaf, found) ? found.string() : "";
+}
+
+std::string find_data_file(const char* name) {
+  const std::string here = find_file_here(name);
+  if (!here.empty()) return here;
+  const fs::path given(name);
+  const std::string leaf = given.filename().string();
+  fs::path found;
+  if (!leaf.empty() && !given.has_parent_path()) {
+    const std::string shipped = platform::data_dir();
+    if (!shipped.empty() && find_in(shipped, leaf, found)) return found.string();
+  }
   return name;
 }
 
-int disc_read(const char* name) {
-  const std::string path = find_data_file(name);
-  // Only a plain file is a data file: a directory or a device would not
-  // give an image (and a pipe would wait for a writer).
-  std::FILE* f = is_file(path) ? std::fopen(path.c_str(), "rb") : nullptr;
-  if (!f) {
-    std::string text = "Problem opening file\n    ";
-    text += name;
-    text += "\n\n   Press any key";
-    notice(text.c_str());
-    return 0;
+int disc_read(const char* name) { return read_data_file(find_data_file(name), name); }
+
+void set_save_file_ops(platform::FileOps* ops) { save_ops = ops; }
+
+void pack_data_file(const unsigned char* image, double split, unsigned char* out) {
+  std::memcpy(out, image, IMAGE_SIZE);
+  split_to_bytes(split, out + IMAGE_SIZE);
+}
+
+void disc_save() {
+  char name[CURR_FILE_SIZE] = "";
+  if (!choose(save_atr, 0, save_pattern, name)) return;
+
+  // An existing file of that name in any case is the one replaced, as on
+  // the file systems the names come from.
+  std::string target = find_file_here(name);
+  if (!target.empty()) {
+    const std::string text = "***   WARNING   ***\n<" + fit_name(name, EXISTS_NAME_MAX) + "> exists! Overwrite?";
+    zDecision box(8, 20, text.c_str(), warning_atr);
+    if (!box.choice()) return;
+  } else {
+    target = name;
   }
-  // Read into a buffer first: a short file leaves the image as it was.
-  unsigned char image[DATA_RECORD * DATA_RECORDS];
-  const std::size_t records = std::fread(image, DATA_RECORD, DATA_RECORDS, f);
-  if (records < DATA_RECORDS) {
-    std::fclose(f);
-    notice("Problem reading from file");
-    return 0;
+
+  format(eeprom_data);
+  unsigned char bytes[DATA_FILE_SIZE];
+  pack_data_file(eeprom_data, misc.split, bytes);
+  // Written beside the old file and renamed over it only when every byte
+  // is on the disk: a failure leaves the old file as it was.
+  platform::WriteStep step = platform::WriteStep::OPEN;
+  const int err = crit_err_retry(true, [&] {
+    return platform::write_file_atomic(target, bytes, sizeof bytes, step,
+                                       save_ops ? *save_ops : platform::system_file_ops());
+  });
+  if (err) {
+    notice(step == platform::WriteStep::OPEN ? "Problem opening file" : "Problem writing to file");
+    return;
   }
-  std::memcpy(eeprom_data, image, sizeof image);
-  unsigned char split[SPLIT_BYTES];
-  // A file that ends inside the split keeps the split held.
-  if (std::fread(split, 1, SPLIT_BYTES, f) == SPLIT_BYTES) misc.split = sane_split(split_from_bytes(split));
+  std::snprintf(curr_file, CURR_FILE_SIZE, "%s", target.c_str());
   data_edited = 0;
-  std::fclose(f);
-  return 1;
+  zNotice box(10, 25, warning_atr, "Saved OK");
+  zEQ.set_timer(18);
+  wait();
+  zEQ.set_timer(0);
+}
+
+int disc_load() {
+  char name[CURR_FILE_SIZE] = "";
+  if (!choose(retrieve_atr, 1, open_pattern, name)) return cpu_chg;
+  // The file in the directory the dialog showed, in any case; never one of
+  // the program's own default files elsewhere.
+  std::string path = find_file_here(name);
+  if (path.empty()) path = name;
+  if (!read_data_file(path, name)) return cpu_chg;
+  extract(eeprom_data);
+  // With the other signalling form the main loop rebuilds the whole screen.
+  if (!cpu_chg) {
+    channels.init_group();
+    channels.draw_page();
+    channels.title();
+  }
+  std::snprintf(curr_file, CURR_FILE_SIZE, "%s", path.c_str());
+  return cpu_chg;
 }

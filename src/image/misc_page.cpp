@@ -13,9 +13,16 @@ namespace {
 constexpr const char* tx_timer_str[] = {"0.5 Mins", "  1 Mins", "  2 Mins", "  3 Mins",
                                         "  4 Mins", "  5 Mins", "  6 Mins", "  7 Mins"};
 
+// The split as the page and the status header draw it: a value from a file
+// beyond what can be typed shows as the nearest limit (it is kept as read).
+double shown_split() {
+  return misc.split != misc.split ? misc.split : clamp_to(misc.split, -SPLIT_MAX, SPLIT_MAX);
+}
+
+// Stored as typed within the limits; Esc keeps whatever was there.
 bool edit_split(const LineContext& at) {
-  double v = misc.split;
-  edit_double(at, 5, 1, v);
+  double v = shown_split();
+  if (edit_double(at, 5, 1, v) == 0) return false;
   misc.split = clamp_to(v, -SPLIT_MAX, SPLIT_MAX);
   return true;
 }
@@ -32,7 +39,7 @@ bool edit_home_channel(const LineContext& at) {
 const PageLine misc_lines[] = {
     {"Default Split", hotkey('D', 0),
      "Automatic offset above RX applied to TX frequency          -99.9 .. +99.9MHz", nullptr, {}, "",
-     [] { return format_value("%-5.1f MHz", misc.split); }, edit_split},
+     [] { return format_value("%-5.1f MHz", shown_split()); }, edit_split},
     {"Home Channel #", hotkey('H', 0),
      "Home Channel Number                                           1 .. 40/102", nullptr, {}, "",
      [] { return format_value("%-3d", misc.home_channel); }, edit_home_channel, menu3_atr},
@@ -89,7 +96,7 @@ void MiscParams::gen_ps_menu(int item) { ps_page.gen(item); }
 
 void MiscParams::disp_params() const {
   if (split != 0)
-    scr::field(7, STATUS_MID_COL, STATUS_MID_WIDTH, "%4.1fMhz ", split);
+    scr::field(7, STATUS_MID_COL, STATUS_MID_WIDTH, "%4.1fMhz ", shown_split());
   else
     scr::field(7, STATUS_MID_COL, STATUS_MID_WIDTH, "Simplex ");
 }

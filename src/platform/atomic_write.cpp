@@ -76,6 +76,10 @@ unsigned FileOps::new_file_mode() {
   return 0666u & ~static_cast<unsigned>(mask);
 }
 
+int FileOps::may_write(const std::string& path) {
+  return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 FileOps& system_file_ops() {
   static FileOps ops;
   return ops;
@@ -117,11 +121,22 @@ int resolve_target(FileOps& ops, std::string& path, unsigned& mode) {
 }  // namespace
 
 int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size, FileOps& ops) {
+  WriteStep failed;
+  return write_file_atomic(path, data, size, failed, ops);
+}
+
+int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size, WriteStep& failed,
+                      FileOps& ops) {
+  failed = WriteStep::OPEN;
   if (path.empty()) return ENOENT;
   std::string target = path;
   unsigned mode = 0;
   if (int err = resolve_target(ops, target, mode)) return err;
   if (mode != 0 && !S_ISREG(mode)) return S_ISDIR(mode) ? EISDIR : EINVAL;  // never replace a device
+  // A file kept read-only is not replaced behind its back.
+  if (mode != 0) {
+    if (int err = ops.may_write(target)) return err;
+  }
   const unsigned perm = mode != 0 ? (mode & 07777) : ops.new_file_mode();
 
   // A hidden name beside the target, short enough for any file system.
@@ -131,6 +146,7 @@ int write_file_atomic(const std::string& path, const unsigned char* data, std::s
   int fd = -1;
   if (int err = ops.create_temp(prefix, temp, fd)) return err;
 
+  failed = WriteStep::WRITE;
   int err = 0;
   for (std::size_t done = 0; done < size && !err;) {
     std::size_t n = 0;

@@ -33,6 +33,8 @@ class FileOps {
   virtual int sync_dir(const std::string& dir);
   // The permission bits a new file gets (0666 less the umask).
   virtual unsigned new_file_mode();
+  // 0 when this process may write to the existing file, else an errno.
+  virtual int may_write(const std::string& path);
 };
 
 // The operations of the system itself.
@@ -43,7 +45,16 @@ FileOps& system_file_ops();
 // an existing file keeps its permission bits. Returns 0 on success, else an
 // errno value (ENOSPC, EACCES, ...), and then the old file is unchanged and
 // no temporary file is left behind.
+// An existing file that this process may not write to (read-only to it) is
+// not replaced either: EACCES.
 [[nodiscard]] int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size,
                       FileOps& ops = system_file_ops());
+
+// Where a write that failed gave up: before a byte was written (the file
+// could not be created: a directory without write permission, a name that
+// is a directory or a device) or while writing and putting it in place.
+enum class WriteStep { OPEN, WRITE };
+[[nodiscard]] int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size,
+                                    WriteStep& failed, FileOps& ops = system_file_ops());
 
 }  // namespace platform

@@ -164,6 +164,13 @@ void emit_char(std::vector<Event>& out, unsigned char c, bool alt) {
   out.push_back(key_event(code, shift));
 }
 
+// One more decimal digit of a sequence's number. A number past any that a
+// terminal sends stops growing: it only has to stay out of range, and a
+// stream of digits must not overflow it.
+void add_digit(int& n, char digit) {
+  if (n < 100000) n = n * 10 + (digit - '0');
+}
+
 // Parameters of a control sequence: numbers separated by ";", empty = 0.
 std::vector<int> parse_params(std::string_view s) {
   std::vector<int> p(1, 0);
@@ -171,7 +178,7 @@ std::vector<int> parse_params(std::string_view s) {
     if (c == ';') {
       p.push_back(0);
     } else if (c >= '0' && c <= '9') {
-      if (p.back() < 100000) p.back() = p.back() * 10 + (c - '0');
+      add_digit(p.back(), c);
     }
   }
   return p;
@@ -468,7 +475,7 @@ InputDecoder::Parse InputDecoder::parse_ss3(std::size_t& pos, std::vector<Event>
   const std::size_t n = buf_.size();
   std::size_t p = pos;
   int mod_param = 0;
-  while (p < n && buf_[p] >= '0' && buf_[p] <= '9') mod_param = mod_param * 10 + (buf_[p++] - '0');
+  while (p < n && buf_[p] >= '0' && buf_[p] <= '9') add_digit(mod_param, buf_[p++]);
   if (p >= n) return Parse::NeedMore;
   char f = buf_[p];
   if (f < 0x40 || f > 0x7E) {

@@ -7,7 +7,6 @@
 #endif
 #include <curses.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,7 +96,7 @@ Terminal::Ready NcursesTerminal::wait(int timeout_ms, std::vector<Event>& out, i
     }
     if (fds[1].revents & POLLIN) drain_wake();
     const bool fd_ready = fds[2].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL);
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
       char buf[4096];
       ssize_t n = read(IN_FD, buf, sizeof buf);
       if (n > 0) {
@@ -105,10 +104,11 @@ Terminal::Ready NcursesTerminal::wait(int timeout_ms, std::vector<Event>& out, i
         decoder_.take(got, false);
         if (decoder_.incomplete()) pending_since_ms_ = now_ms();  // the delay runs from the last byte
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The terminal is gone: end as a hang-up would.
+        // The terminal is gone: end as a hang-up does, also when SIGHUP is
+        // blocked or ignored (a program that cannot read its keys again
+        // would only wait on a closed line).
         shutdown();
-        raise(SIGHUP);
-        return {};
+        end_as_hangup();
       }
     } else if (r == 0 && pending && now_ms() - pending_since_ms_ >= ESC_DELAY_MS) {
       decoder_.take(got, true);  // nothing followed: a lone Esc

@@ -92,31 +92,45 @@ void NcursesTerminal::start_output() {
   pairs_.assign(16 * 16, 0);
 }
 
-void NcursesTerminal::check_size() {
+bool ncurses_detail::window_size(int& rows, int& cols) {
   struct winsize ws {};
-  if (ioctl(OUT_FD, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    rows_ = ws.ws_row;
-    cols_ = ws.ws_col;
-  } else {
+  if (ioctl(OUT_FD, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+  rows = ws.ws_row;
+  cols = ws.ws_col;
+  return true;
+}
+
+void NcursesTerminal::check_size() {
+  if (!window_size(rows_, cols_)) {
     rows_ = LINES;
     cols_ = COLS;
   }
-  if (rows_ != LINES || cols_ != COLS) resize_term(rows_, cols_);
-  too_small_ = rows_ < Display::ROWS || cols_ < Display::COLS;
-  if (too_small_) show_small_message();
+  // Curses is told no more than it can hold; the program's 80 x 25 lie
+  // within that. Should it still refuse, nothing is drawn until the size
+  // changes again (curses keeps its old size meanwhile).
+  const int curses_rows = std::min(rows_, CURSES_SIZE_LIMIT), curses_cols = std::min(cols_, CURSES_SIZE_LIMIT);
+  bool refused = false;
+  if (curses_rows != LINES || curses_cols != COLS) refused = resize_term(curses_rows, curses_cols) != OK;
+  too_small_ = refused || rows_ < Display::ROWS || cols_ < Display::COLS;
+  if (too_small_) show_small_message(refused);
   else redraw(true);
 }
 
-void NcursesTerminal::show_small_message() {
+void NcursesTerminal::show_small_message(bool refused) {
   erase();
   char size[96];
-  std::snprintf(size, sizeof size, "This one has %d x %d. Please make it larger.", cols_, rows_);
+  std::snprintf(size, sizeof size,
+                refused ? "This one has %d x %d, which cannot be used. Please change it."
+                        : "This one has %d x %d. Please make it larger.",
+                cols_, rows_);
   const char* lines[] = {small_text, size};
+  // Within what curses holds (after a refusal, its old size).
+  const int rows = std::min(rows_, LINES), cols = std::min(cols_, COLS);
   for (int i = 0; i < 2; ++i) {
     int len = static_cast<int>(std::strlen(lines[i]));
-    int row = rows_ / 2 - 1 + i;
-    if (row < 0 || row >= rows_) continue;
-    mvaddnstr(row, std::max(0, (cols_ - len) / 2), lines[i], cols_);
+    int row = rows / 2 - 1 + i;
+    if (row < 0 || row >= rows) continue;
+    mvaddnstr(row, std::max(0, (cols - len) / 2), lines[i], cols);
   }
   if (shown_cursor_ != 0) curs_set(0);
   shown_cursor_ = 0;

@@ -1,13 +1,15 @@
 // The ncurses terminal's signals and the putting back of the terminal:
 // SIGINT and resizes wake the wait, a stop from outside leaves the screen
-// and a continue enters it again, and the signals that end a program (and
-// the crashes) restore the terminal first. The handlers use only write(),
-// tcsetattr() and plain data written before they were installed.
+// and a continue (after a stop of any kind) enters it again, and every
+// signal that ends a program (and the crashes) restores the terminal first.
+// The handlers use only write(), poll(), fcntl(), tcsetattr() and plain data
+// written before they were installed.
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
 #include <curses.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,6 +30,7 @@ volatile sig_atomic_t g_winch = 0, g_int = 0, g_cont = 0;
 int g_pipe[2] = {-1, -1};  // wakes poll() when a signal came
 struct termios g_orig;
 bool g_have_orig = false;
+int g_flags[2] = {-1, -1};  // file status flags of IN_FD and OUT_FD at start
 char g_reset[512];  // the tracking modes off, then attributes, cursor, screen
 std::size_t g_reset_len = 0;
 std::size_t g_modes_len = 0;  // how much of g_reset is the tracking modes
@@ -54,6 +57,15 @@ void on_interrupt(int) {
 void on_winch(int) {
   g_winch = 1;
   wake();
+}
+
+// Continued, whatever stopped the program (SIGSTOP cannot be caught, and the
+// shell may have put the terminal into its own modes meanwhile).
+void on_cont(int) {
+  int saved = errno;
+  g_cont = 1;
+  wake();
+  errno = saved;
 }
 
 void install(int sig, void (*handler)(int), int flags = 0) {
@@ -92,7 +104,65 @@ void on_stop(int) {
   errno = saved;
 }
 
-constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// The signals whose default is to end the program (with or without a core
+// dump), but for SIGKILL. The crashes come first: they get the handler even
+// when ignored, since a fault is never ignored. The others keep an
+// inherited "ignore" (nohup), as curses does.
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int ending_signals[] = {
+    SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+    SIGPIPE, SIGPOLL,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
+// What was there before each signal the handlers took, to put back.
+struct sigaction g_previous[NSIG];
+bool g_taken[NSIG] = {};
+
+void take_over(int sig, void (*handler)(int), int flags, bool keep_ignored) {
+  if (sig <= 0 || sig >= NSIG || g_taken[sig]) return;
+  struct sigaction old {};
+  if (sigaction(sig, nullptr, &old) != 0) return;
+  if (keep_ignored && old.sa_handler == SIG_IGN) return;
+  g_previous[sig] = old;
+  g_taken[sig] = true;
+  install(sig, handler, flags);
+}
+
+// Writes what puts the terminal back without ever waiting long: a terminal
+// that takes no output (stopped by Ctrl+S, a stalled connection) must not
+// keep a handler from ending the program. Waits up to about a second in all.
+void write_bounded(const char* s, std::size_t n) {
+  const int flags = fcntl(OUT_FD, F_GETFL);
+  if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(OUT_FD, F_SETFL, flags | O_NONBLOCK);
+  for (int waits = 0; n > 0 && waits < 10;) {
+    ssize_t w = write(OUT_FD, s, n);
+    if (w > 0) {
+      s += w;
+      n -= static_cast<std::size_t>(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else if (w < 0 && errno == EAGAIN) {
+      struct pollfd out = {OUT_FD, POLLOUT, 0};
+      poll(&out, 1, 100);
+      ++waits;
+    } else {
+      break;
+    }
+  }
+  if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(OUT_FD, F_SETFL, flags);
+}
 
 void store(char* buf, std::size_t cap, std::size_t& len, const std::string& s) {
   len = std::min(s.size(), cap);
@@ -123,6 +193,30 @@ void restore_tty() {
   if (g_have_orig) tcsetattr(IN_FD, TCSANOW, &g_orig);
 }
 
+void block_tty() {
+  // Input and output are mostly one open file: both are looked at before
+  // either is changed.
+  const int fds[2] = {IN_FD, OUT_FD};
+  int flags[2];
+  for (int i = 0; i < 2; ++i) {
+    flags[i] = fcntl(fds[i], F_GETFL);
+    if (g_flags[i] < 0) g_flags[i] = flags[i];
+  }
+  for (int i = 0; i < 2; ++i)
+    if (flags[i] >= 0 && (flags[i] & O_NONBLOCK)) fcntl(fds[i], F_SETFL, flags[i] & ~O_NONBLOCK);
+}
+
+void restore_tty_flags() {
+  const int fds[2] = {IN_FD, OUT_FD};
+  for (int i = 0; i < 2; ++i)
+    if (g_flags[i] >= 0) fcntl(fds[i], F_SETFL, g_flags[i]);
+}
+
+void end_as_hangup() {
+  raise_default(SIGHUP);
+  _exit(128 + SIGHUP);  // not reached: SIGHUP ends the program
+}
+
 bool open_wake_pipe(std::string& error) {
   if (g_pipe[0] < 0 && pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     error = std::string("cannot create a pipe: ") + std::strerror(errno);
@@ -148,12 +242,19 @@ void install_handlers() {
   install(SIGINT, on_interrupt);
   install(SIGWINCH, on_winch, SA_RESTART);
   install(SIGTSTP, on_stop);
-  for (int s : fatal_signals) install(s, on_fatal, SA_ONSTACK);
+  install(SIGCONT, on_cont, SA_RESTART);
+  for (int s : crash_signals) take_over(s, on_fatal, SA_ONSTACK, false);
+  for (int s : ending_signals) take_over(s, on_fatal, SA_ONSTACK, true);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) take_over(s, on_fatal, SA_ONSTACK, true);
 }
 
 void remove_handlers() {
-  for (int s : {SIGINT, SIGWINCH, SIGTSTP}) signal(s, SIG_DFL);
-  for (int s : fatal_signals) signal(s, SIG_DFL);
+  for (int s : {SIGINT, SIGWINCH, SIGTSTP, SIGCONT}) signal(s, SIG_DFL);
+  for (int s = 1; s < NSIG; ++s) {
+    if (!g_taken[s]) continue;
+    sigaction(s, &g_previous[s], nullptr);
+    g_taken[s] = false;
+  }
 }
 
 void set_restore_strings(const std::string& modes_off, const std::string& leave,
@@ -167,6 +268,7 @@ void set_restore_strings(const std::string& modes_off, const std::string& leave,
 void write_modes_off() { write_all(OUT_FD, g_reset, g_modes_len); }
 void write_clear() { write_all(OUT_FD, g_clear, g_clear_len); }
 void write_enter() { write_all(OUT_FD, g_enter, g_enter_len); }
+void write_leave() { write_all(OUT_FD, g_reset, g_reset_len); }
 
 void set_in_program_modes(bool on) { g_active = on ? 1 : 0; }
 bool in_program_modes() { return g_active != 0; }
@@ -182,8 +284,9 @@ using namespace ncurses_detail;
 void NcursesTerminal::emergency_restore() {
   if (!g_active) return;
   g_active = 0;
-  write_all(OUT_FD, g_reset, g_reset_len);
+  write_bounded(g_reset, g_reset_len);
   restore_tty();
+  restore_tty_flags();
 }
 
 void NcursesTerminal::shutdown() {
@@ -197,13 +300,19 @@ void NcursesTerminal::shutdown() {
     write_clear();
   }
   restore_tty();
+  restore_tty_flags();
   g_active = 0;
   remove_handlers();
 }
 
 void NcursesTerminal::resume() {
   if (!active_) return;
+  // Whoever had the terminal meanwhile may have left it cooked or
+  // non-blocking. A stop that could not be caught (SIGSTOP) left the screen
+  // entered: it is left first, so that entering it again starts as fresh.
+  block_tty();
   reset_prog_mode();
+  if (g_active) write_leave();
   write_enter();
   g_active = 1;
   shown_cursor_ = -1;

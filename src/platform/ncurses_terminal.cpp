@@ -17,6 +17,22 @@
 
 #include "platform/ncurses_detail.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TQ58_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TQ58_LEAK_CHECKER 1
+#endif
+#endif
+
+#ifdef TQ58_LEAK_CHECKER
+// ncurses keeps what it allocates while it starts for as long as the
+// program runs, and does not free all of it when it cannot start (an
+// unknown terminal type): the leak checker of the sanitizer build is told
+// to pass over allocations made inside the library, and only those.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libtinfo.so\nleak:libncursesw.so\n"; }
+#endif
+
 namespace platform {
 namespace {
 
@@ -55,21 +71,32 @@ bool NcursesTerminal::start(std::string& error) {
     return false;
   }
   save_tty();
+  block_tty();
   // Only the character type: numbers keep the C locale's decimal point.
   std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
-  if (!open_wake_pipe(error)) return false;
+  if (!open_wake_pipe(error)) {
+    restore_tty_flags();
+    return false;
+  }
   // Our handlers go in first: curses then leaves these signals alone.
   install_handlers();
   const char* term = std::getenv("TERM");
   if (!term || !*term) {
+    restore_tty_flags();
     remove_handlers();
     error = "TERM is not set";
     return false;
   }
+  // A window larger than curses can hold makes it refuse to start: it then
+  // starts on the terminal type's own size, and check_size() tells it what
+  // it can take.
+  int rows = 0, cols = 0;
+  if (window_size(rows, cols) && (rows > CURSES_SIZE_LIMIT || cols > CURSES_SIZE_LIMIT)) use_env(FALSE);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
+    restore_tty_flags();
     remove_handlers();
     error = std::string("cannot use the terminal type \"") + term + "\"";
     return false;
@@ -80,6 +107,7 @@ bool NcursesTerminal::start(std::string& error) {
     endwin();
     delscreen(screen);
     restore_tty();
+    restore_tty_flags();
     remove_handlers();
     error = std::string("the terminal type \"") + term +
             "\" cannot place the cursor; set TERM to the terminal's real type";

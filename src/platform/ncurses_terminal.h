@@ -65,7 +65,8 @@ class NcursesTerminal : public Terminal {
   void check_size();
   void redraw(bool all);
   void draw_cell(int row, int col, const Cell& c);
-  void show_small_message();
+  // refused: curses could not take the size (else it is below 80 x 25).
+  void show_small_message(bool refused);
   int pair_for(int fg, int bg);
 
   // Input. start_input: raw input, and the terminal's own key strings

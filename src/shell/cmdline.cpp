@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/system.h"
 #include "state/globals.h"
 
 const char* const usage_msgs[USAGE_MSGS] = {
@@ -20,6 +21,7 @@ const char* const usage_text =
     "tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>]\n"
     "\n"
     "     <datafl> : Specifies data file to load\n"
+    "     /path/x.K52 : Data file by full path\n"
     "     -? or -h: Gets this message\n"
     "     -m : Specify manufacturer privilege\n"
     "     -c : Specify COM port to use\n"
@@ -45,13 +47,28 @@ int leading_number(const char* s) {
   return n;
 }
 
+// The data file an argument names: ".K52" appended when it has no dot.
+std::string data_file_name(const char* arg) {
+  std::string name(arg);
+  if (name.find('.') == std::string::npos) name += ".K52";
+  return name;
+}
+
+// A leading "/" marks a switch, as on DOS, unless the argument names a data
+// file that is there: an absolute path.
+bool is_switch(const char* arg) {
+  if (arg[0] == '-') return true;
+  if (arg[0] != '/') return false;
+  return platform::file_size(arg) < 0 && platform::file_size(data_file_name(arg)) < 0;
+}
+
 }  // namespace
 
 int walk_args(int argc, const char* const* argv, int (*password)()) {
   int file_args = 0;
   for (int i = 1; i < argc && argv[i]; ++i) {
     const char* arg = argv[i];
-    if (arg[0] == '-' || arg[0] == '/') {
+    if (is_switch(arg)) {
       switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
         case 'm':
           if (password() != -1) privilege = 1;
@@ -81,8 +98,7 @@ int walk_args(int argc, const char* const* argv, int (*password)()) {
     }
     if (++file_args > 1) return USAGE_TWO_FILES;
     // A name that does not fit is refused: cutting it would name another file.
-    std::string name(arg);
-    if (name.find('.') == std::string::npos) name += ".K52";
+    const std::string name = data_file_name(arg);
     if (name.size() >= CURR_FILE_SIZE) return USAGE_NAME_TOO_LONG;
     std::strcpy(curr_file, name.c_str());
   }

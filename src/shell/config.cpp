@@ -1,9 +1,9 @@
 #include "shell/config.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/atomic_write.h"
+#include "platform/plain_file.h"
 #include "shell/screen.h"
 #include "state/globals.h"
 
@@ -15,19 +15,22 @@ namespace {
 }  // namespace
 
 void read_config() {
-  unsigned char buf[CONFIG_SIZE];
-  std::size_t got = 0;
-  if (std::FILE* f = std::fopen(CONFIG_FILE, "rb")) {
-    got = std::fread(buf, 1, sizeof buf, f);
-    std::fclose(f);
+  const platform::PlainFile f = platform::read_plain_file(CONFIG_FILE, CONFIG_SIZE);
+  // Something else by that name (a FIFO, a device, a directory) is left as
+  // it is: the palette serves from memory.
+  if (f.status == platform::PlainFile::NOT_PLAIN) {
+    apply_palette(display_type);
+    return;
   }
   // A file cut short is no configuration: reading half of it would leave the
   // remaining colour sets as they were, so it is treated like a missing one.
-  if (got < sizeof buf) {
+  // Bytes past the 62 are not looked at.
+  if (f.bytes.size() < CONFIG_SIZE) {
     apply_palette(display_type);
     write_config();
     return;
   }
+  const auto* buf = reinterpret_cast<const unsigned char*>(f.bytes.data());
   display_type = static_cast<std::int16_t>(buf[0] | buf[1] << 8);
   for (int i = 0; i < COLOR_SETS; ++i) std::memcpy(color_sets[i], buf + 2 + 5 * i, 5);
 }

@@ -35,21 +35,31 @@ int get_password() {
   return password_matches(keys, settings().password_sha256) ? 0 : -1;
 }
 
-void show_settings_problems(const std::vector<std::string>& problems) {
+void show_settings_problems(const SettingsProblems& problems) {
   if (problems.empty()) return;
-  // At most a screenful, each line cut to fit the box.
-  constexpr int MAX_LINES = 14;
-  constexpr std::size_t MAX_WIDTH = 70;
+  // As many as fit on the screen below the box's top at row 3; a long one
+  // goes on over a second line, indented, and is cut after that.
+  constexpr int MAX_LINES = static_cast<int>(SettingsProblems::KEPT);
+  constexpr std::size_t WIDTH = 70;
   std::string text = "Settings ignored:\n\n";
-  int shown = 0;
+  int lines = 0;
+  std::size_t shown = 0;
   for (const std::string& p : problems) {
-    if (shown == MAX_LINES) {
-      text += "... and " + std::to_string(problems.size() - MAX_LINES) + " more\n";
-      break;
+    // A long one is broken at the last blank that fits (if not too early).
+    std::size_t first = p.size();
+    if (first > WIDTH) {
+      const std::size_t blank = p.rfind(' ', WIDTH);
+      first = blank != std::string::npos && blank >= WIDTH / 2 ? blank : WIDTH;
     }
-    text += p.substr(0, MAX_WIDTH) + "\n";
+    const std::string rest = first < p.size() ? p.substr(first + (p[first] == ' ' ? 1 : 0)) : "";
+    const int needs = rest.empty() ? 1 : 2;
+    if (lines + needs > MAX_LINES) break;
+    text += p.substr(0, first) + "\n";
+    if (!rest.empty()) text += "    " + rest.substr(0, WIDTH - 4) + "\n";
+    lines += needs;
     ++shown;
   }
+  if (shown < problems.total()) text += "... and " + std::to_string(problems.total() - shown) + " more\n";
   text += "\n   Press any key";
   zNotice notice(3, 3, warning_atr, text.c_str(), 0);
   notice.wait();

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tq58: standard input is not a terminal; run tq58 in a terminal window\n");
     return 2;
   }
-  const std::vector<std::string> problems = load_settings();
+  const SettingsProblems problems = load_settings();
   read_config();
   term = platform::open_ncurses_terminal();
   if (!term) return 2;  // the reason is on standard error already

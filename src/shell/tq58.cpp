@@ -94,13 +94,16 @@ Outcome run_option() {
   return REBUILD;
 }
 
-Outcome run_upload() {
-  // Nonzero: the signalling form changed with the radio's data.
-  if (!upload()) return GO_ON;
+// A load or an upload in the other signalling form needs the other menu bar.
+Outcome rebuild_on(int changed) {
+  if (!changed) return GO_ON;
   cpu_chg = 0;
   return REBUILD;
 }
 
+Outcome run_load() { return rebuild_on(disc_load()); }
+Outcome run_upload() { return rebuild_on(upload()); }
+Outcome run_save() { disc_save(); return GO_ON; }
 Outcome run_download() { download(); return GO_ON; }
 
 Outcome run_scan() { scan.edit(); return GO_ON; }
@@ -123,8 +126,8 @@ Outcome run_rxclk() { edit_channel_list(ChannelList::rx_clock); return GO_ON; }
 Outcome run_kora() { edit_channel_list(ChannelList::kora); return GO_ON; }
 
 const Command commands[] = {
-    {cmd(FILES_MENU, 1), "disc_load", nullptr},
-    {cmd(FILES_MENU, 2), "disc_save", nullptr},
+    {cmd(FILES_MENU, 1), "disc_load", run_load},
+    {cmd(FILES_MENU, 2), "disc_save", run_save},
     {cmd(FILES_MENU, 4), "printout", nullptr},
     {cmd(FILES_MENU, 6), "configure", run_configure},
     {cmd(COMMON_MENU, 1), "Hardware::edit", run_hardware},

@@ -2,11 +2,12 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "platform/plain_file.h"
 
 const char* const DEFAULT_PASSWORD_SHA256 =
     "8fb417ed08239722a510913e21804d08c1ac503f8c5e4690c20e67a5f99ad4d6";
+const char* const DIRECTORY_SETTINGS = "tq58.ini";
 
 Settings::Settings() {
   for (int i = 0; i < 4; ++i) com[i] = "/dev/ttyS" + std::to_string(i);
@@ -19,6 +20,11 @@ Settings::Settings() {
     upload_history = std::string(xdg) + "/tq58/uploads";
   else if (home && home[0] == '/')
     upload_history = std::string(home) + "/.local/share/tq58/uploads";
+}
+
+void SettingsProblems::push_back(std::string problem) {
+  if (kept_.size() < KEPT) kept_.push_back(std::move(problem));
+  ++total_;
 }
 
 namespace {
@@ -42,7 +48,8 @@ constexpr int MAX_BYTE_PAUSE_MS = 1000;
 
 // One key and its value into s. Returns an empty string when accepted, else
 // why not.
-std::string set_key(Settings& s, const std::string& key, std::string_view value) {
+std::string set_key(Settings& s, const std::string& key, std::string_view value, SettingsTrust trust) {
+  const bool own = trust == SettingsTrust::OWN;
   auto path_value = [&](std::string& field) -> std::string {
     if (value.empty()) return "needs a value";
     field = std::string(value);
@@ -50,9 +57,16 @@ std::string set_key(Settings& s, const std::string& key, std::string_view value)
   };
   for (int i = 0; i < 4; ++i)
     if (key == "com" + std::to_string(i + 1)) return path_value(s.com[i]);
-  for (int i = 0; i < 2; ++i)
-    if (key == "lpt" + std::to_string(i + 1)) return path_value(s.lpt[i]);
+  for (int i = 0; i < 2; ++i) {
+    if (key != "lpt" + std::to_string(i + 1)) continue;
+    if (!value.empty() && value.front() == '|') {
+      if (trim(value.substr(1)).empty()) return "needs a command after \"|\"";
+      if (!own) return "runs a command, taken only from your own settings file";
+    }
+    return path_value(s.lpt[i]);
+  }
   if (key == "password_sha256") {
+    if (!own) return "is taken only from your own settings file";
     if (value.size() != 64) return "needs 64 hexadecimal digits";
     for (char c : value)
       if (!std::isxdigit(static_cast<unsigned char>(c))) return "needs 64 hexadecimal digits";
@@ -80,10 +94,30 @@ std::string set_key(Settings& s, const std::string& key, std::string_view value)
 const char* const KEYS[] = {"com1", "com2", "com3", "com4", "lpt1",
                             "lpt2", "password_sha256", "byte_pause_ms", "upload_history"};
 
+// Why a settings file is not read at all; "" when it is (or is missing).
+std::string refusal(const platform::PlainFile& f) {
+  switch (f.status) {
+    case platform::PlainFile::OK: return f.others_may_write ? "writable by other users, not read" : "";
+    case platform::PlainFile::MISSING: return "";
+    case platform::PlainFile::NOT_PLAIN: return "not a plain file, not read";
+    case platform::PlainFile::TOO_LARGE: return "larger than 64 KiB, not read";
+    case platform::PlainFile::UNREADABLE: return "cannot be read (" + platform::error_text(f.error) + ")";
+  }
+  return "";
+}
+
+void read_settings(const std::string& path, const platform::PlainFile& f, Settings& s,
+                   SettingsProblems& problems, SettingsTrust trust) {
+  const std::string why = refusal(f);
+  if (!why.empty()) problems.push_back(path + ": " + why);
+  else if (f.status == platform::PlainFile::OK) parse_settings(f.bytes, path, s, problems, trust);
+}
+
 }  // namespace
 
 void parse_settings(std::string_view text, const std::string& origin, Settings& s,
-                    std::vector<std::string>& problems) {
+                    SettingsProblems& problems, SettingsTrust trust) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
   int number = 0;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -93,51 +127,55 @@ void parse_settings(std::string_view text, const std::string& origin, Settings& 
     std::string_view body = trim(line);
     if (body.empty() || body.front() == '#') continue;
     std::string where = origin + ":" + std::to_string(number) + ": ";
+    // A NUL would cut the value short wherever it is passed on as a C string.
+    if (body.find('\0') != std::string_view::npos) {
+      problems.push_back(where + "holds a NUL byte, line ignored");
+      continue;
+    }
     std::size_t eq = body.find('=');
     if (eq == std::string_view::npos) {
       problems.push_back(where + "not \"key = value\", line ignored");
       continue;
     }
     std::string key = lower(trim(body.substr(0, eq)));
-    std::string why = set_key(s, key, trim(body.substr(eq + 1)));
+    std::string why = set_key(s, key, trim(body.substr(eq + 1)), trust);
     if (!why.empty()) problems.push_back(where + "\"" + key + "\" " + why + ", line ignored");
   }
 }
 
-void apply_environment(Settings& s, std::vector<std::string>& problems, EnvLookup lookup) {
+void apply_environment(Settings& s, SettingsProblems& problems, EnvLookup lookup) {
   for (const char* key : KEYS) {
     std::string name = "TQ58_" + std::string(key);
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const char* value = lookup(name.c_str());
     if (!value) continue;
-    std::string why = set_key(s, key, trim(value));
+    std::string why = set_key(s, key, trim(value), SettingsTrust::OWN);
     if (!why.empty()) problems.push_back("environment " + name + ": " + why + ", ignored");
   }
 }
 
-std::vector<std::string> settings_search_path() {
-  std::vector<std::string> path{"tq58.ini"};
+std::string own_settings_path() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
   // A relative XDG_CONFIG_HOME is invalid and is ignored.
-  if (xdg && xdg[0] == '/')
-    path.push_back(std::string(xdg) + "/tq58/tq58.ini");
-  else if (home && home[0])
-    path.push_back(std::string(home) + "/.config/tq58/tq58.ini");
-  return path;
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/tq58/tq58.ini";
+  if (home && home[0]) return std::string(home) + "/.config/tq58/tq58.ini";
+  return {};
 }
 
-std::vector<std::string> load_settings() {
+SettingsProblems load_settings() {
   Settings s;
-  std::vector<std::string> problems;
-  for (const std::string& file : settings_search_path()) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    parse_settings(text.str(), file, s, problems);
-    break;
+  SettingsProblems problems;
+  const std::string own_path = own_settings_path();
+  platform::PlainFile own;
+  if (!own_path.empty()) {
+    own = platform::read_plain_file(own_path, MAX_SETTINGS_BYTES);
+    read_settings(own_path, own, s, problems, SettingsTrust::OWN);
   }
+  // The current directory's file over it, unless it is the same file.
+  const platform::PlainFile here = platform::read_plain_file(DIRECTORY_SETTINGS, MAX_SETTINGS_BYTES);
+  const bool same = own.inode != 0 && own.device == here.device && own.inode == here.inode;
+  if (!same) read_settings(DIRECTORY_SETTINGS, here, s, problems, SettingsTrust::DIRECTORY);
   apply_environment(s, problems, [](const char* name) -> const char* { return std::getenv(name); });
   current = s;
   return problems;

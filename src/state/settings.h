@@ -1,10 +1,13 @@
 // The program's settings: where the COM and LPT ports lead, the manufacturer
 // password (as a SHA-256 hash), the pause after each byte sent to the radio
-// and where uploads are kept. They live in tq58.ini (the current directory first, then
-// $XDG_CONFIG_HOME/tq58/, default ~/.config/tq58/), lines "key = value"; an
-// environment variable TQ58_<KEY> overrides each key. Read once at start.
+// and where uploads are kept. They live in tq58.ini, lines "key = value": the user's own file in
+// $XDG_CONFIG_HOME/tq58/ (default ~/.config/tq58/), and over it one in the
+// current directory; an environment variable TQ58_<KEY> overrides each key.
+// A printer command and the password hash are taken only from the user's
+// own file and the environment. Read once at start.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,23 +27,56 @@ struct Settings {
 // SHA-256 of the default manufacturer password "KR52".
 extern const char* const DEFAULT_PASSWORD_SHA256;
 
-// Lines of a settings file into s. Each malformed line (no "=", an unknown
-// key, a value the key cannot take) leaves s as it was and adds one message
-// to problems, naming origin and the line number.
+// The largest settings file read; a larger one is not a settings file.
+constexpr std::size_t MAX_SETTINGS_BYTES = 64 * 1024;
+
+// The problems found in the settings: the first ones in full, as many as the
+// notice can show, the rest only counted.
+class SettingsProblems {
+ public:
+  static constexpr std::size_t KEPT = 15;
+  void push_back(std::string problem);
+  std::size_t size() const { return kept_.size(); }  // the ones kept
+  bool empty() const { return total_ == 0; }
+  const std::string& operator[](std::size_t i) const { return kept_[i]; }
+  std::vector<std::string>::const_iterator begin() const { return kept_.begin(); }
+  std::vector<std::string>::const_iterator end() const { return kept_.end(); }
+  std::size_t total() const { return total_; }  // kept or not
+
+ private:
+  std::vector<std::string> kept_;
+  std::size_t total_ = 0;
+};
+
+// Who wrote a settings file. The user's own file may set everything; a
+// tq58.ini in the current directory may be anyone's, so what it says is not
+// allowed to run a command or to set the password.
+enum class SettingsTrust { OWN, DIRECTORY };
+
+// Lines of a settings file into s. Each malformed line (no "=", a NUL byte,
+// an unknown key, a value the key cannot take, a key the file may not set)
+// leaves s as it was and adds one message to problems, naming origin and
+// the line number. A UTF-8 byte order mark at the start is passed over.
 void parse_settings(std::string_view text, const std::string& origin, Settings& s,
-                    std::vector<std::string>& problems);
+                    SettingsProblems& problems, SettingsTrust trust);
 
 // The TQ58_* environment variables over s; a value a key cannot take is
 // reported like a malformed line. lookup returns null for an unset name.
 using EnvLookup = const char* (*)(const char*);
-void apply_environment(Settings& s, std::vector<std::string>& problems, EnvLookup lookup);
+void apply_environment(Settings& s, SettingsProblems& problems, EnvLookup lookup);
 
-// The settings files in the order they are looked for.
-std::vector<std::string> settings_search_path();
+// The user's own settings file; "" when neither XDG_CONFIG_HOME nor HOME
+// tells where it is.
+std::string own_settings_path();
+// The settings file of the current directory.
+extern const char* const DIRECTORY_SETTINGS;  // "tq58.ini"
 
-// Once at start: defaults, the first settings file found, the environment.
-// Returns the problems found (empty when all was well).
-std::vector<std::string> load_settings();
+// Once at start: defaults, the user's own file, the current directory's,
+// the environment. A file is read only when it is a plain file of at most
+// MAX_SETTINGS_BYTES that no other user may write; a missing one is no
+// problem, any other reason not to read it is one. Returns the problems
+// found (empty when all was well).
+SettingsProblems load_settings();
 
 // The settings in force.
 const Settings& settings();
@@ -48,4 +84,4 @@ const Settings& settings();
 void set_settings(const Settings& s);
 
 // The problems load_settings found, in a notice until a key.
-void show_settings_problems(const std::vector<std::string>& problems);
+void show_settings_problems(const SettingsProblems& problems);

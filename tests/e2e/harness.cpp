@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 extern char** environ;
 
@@ -60,16 +63,20 @@ std::vector<char*> c_strings(std::vector<std::string>& v) {
 }
 
 [[noreturn]] void exec_child(std::vector<std::string> args, const std::vector<std::string>& env,
-                             const std::string& cwd) {
+                             const std::string& cwd, const Options& opt = {}) {
   if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
   std::vector<std::string> envs = child_env(env);
   auto argv = c_strings(args);
   auto envp = c_strings(envs);
-  // Signals the test runner may have ignored or blocked must not leak in.
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGTSTP}) signal(s, SIG_DFL);
+  // Signals the test runner may have ignored or blocked must not leak in;
+  // the ones the test asks for are blocked.
+  for (int s = 1; s < NSIG; ++s)
+    if (s != SIGKILL && s != SIGSTOP) signal(s, SIG_DFL);
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (int s : opt.blocked_signals) sigaddset(&mask, s);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  if (opt.nonblocking) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
   execve(argv[0], argv.data(), envp.data());
   _exit(127);
 }
@@ -150,7 +157,7 @@ Pty::Pty(std::vector<std::string> args, std::vector<std::string> env, std::strin
   ws.ws_row = static_cast<unsigned short>(rows_);
   ws.ws_col = static_cast<unsigned short>(cols_);
   pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-  if (pid_ == 0) exec_child(std::move(args), env, cwd);
+  if (pid_ == 0) exec_child(std::move(args), env, cwd, opt);
   if (pid_ < 0) {
     master_ = -1;
     return;
@@ -215,9 +222,25 @@ void Pty::resize(int rows, int cols) {
   if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH
 }
 
+void Pty::hang_up() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  eof_ = true;
+}
+
+void Pty::cooked_modes() {
+  struct termios t {};
+  if (master_ < 0 || tcgetattr(master_, &t) != 0) return;
+  t.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+  t.c_iflag |= ICRNL | IXON;
+  t.c_oflag |= OPOST;
+  tcsetattr(master_, TCSANOW, &t);
+}
+
 void Pty::read_available(int wait_ms) {
   if (master_ < 0 || eof_) {
     reap(false);
+    if (!exited_ && wait_ms > 0) poll(nullptr, 0, wait_ms);  // nothing more to read: only wait
     return;
   }
   struct pollfd pfd {master_, POLLIN, 0};
@@ -506,6 +529,19 @@ PipedResult run_piped(const std::vector<std::string>& args, const std::vector<st
     usleep(10000);
   }
   return res;
+}
+
+long cpu_ticks(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto end_of_name = stat.rfind(')');
+  if (end_of_name == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(end_of_name + 2));
+  std::string field;
+  for (int i = 3; i < 14; ++i) rest >> field;  // state to cmajflt
+  long utime = 0, stime = 0;
+  if (!(rest >> utime >> stime)) return -1;
+  return utime + stime;
 }
 
 TempDir::TempDir() {

@@ -87,7 +87,15 @@ struct Color {
 struct Options {
   int rows = 25;
   int cols = 80;
+  // The terminal as an earlier program may leave it: its open file
+  // non-blocking (O_NONBLOCK), some signals blocked from the start.
+  bool nonblocking = false;
+  std::vector<int> blocked_signals = {};
 };
+
+// Processor time a running process used so far, in clock ticks (1/100 s);
+// -1 when the system does not tell.
+long cpu_ticks(pid_t pid);
 
 class Pty {
  public:
@@ -110,6 +118,12 @@ class Pty {
   void click(int row, int col, bool right = false);
   // New window size (the program gets SIGWINCH).
   void resize(int rows, int cols);
+  // The terminal goes away (the emulator's side is closed): the program
+  // reads end of file and gets SIGHUP. Nothing is read or sent after it.
+  void hang_up();
+  // Canonical input with echo, as a shell puts the terminal when a job has
+  // stopped.
+  void cooked_modes();
 
   // Waits (pumping output) until the text appears anywhere on the screen
   // (then a little longer, until the output pauses for 30 ms, so that the

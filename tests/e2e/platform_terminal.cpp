@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "harness.h"
 
@@ -48,21 +47,6 @@ class TerminalDemo : public ::testing::Test {
   }
   int n_ = 0;
 };
-
-// Processor time a running process used so far, in clock ticks; -1 when
-// the system does not tell.
-long cpu_ticks(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  auto end_of_name = stat.rfind(')');
-  if (end_of_name == std::string::npos) return -1;
-  std::istringstream rest(stat.substr(end_of_name + 2));
-  std::string field;
-  for (int i = 3; i < 14; ++i) rest >> field;  // state to cmajflt
-  long utime = 0, stime = 0;
-  if (!(rest >> utime >> stime)) return -1;
-  return utime + stime;
-}
 
 }  // namespace
 
@@ -167,9 +151,9 @@ TEST_F(TerminalDemo, WaitWatchesTheKeyboardAndOneMoreDescriptorAtOnce) {
   ASSERT_GE(line, 0);
   // Waiting on both with nothing coming blocks in one poll: no processor
   // time goes by.
-  const long before = cpu_ticks(p->pid());
+  const long before = e2e::cpu_ticks(p->pid());
   p->wait_quiet(500, 600);
-  const long after = cpu_ticks(p->pid());
+  const long after = e2e::cpu_ticks(p->pid());
   if (before >= 0 && after >= 0) {
     EXPECT_LE(after - before, 5) << "the idle wait spins";
   }

@@ -1,6 +1,10 @@
 // Reading data files: the image and the Default Split, the lookup of the
 // default files, and the notices of a failed read.
+#include <sys/stat.h>
+
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -99,8 +103,9 @@ TEST_F(DataFileTest, DefaultFilesAreFoundOutsideTheCurrentDirectory) {
 
 TEST_F(DataFileTest, MissingFileShowsItsName) {
   fs::create_directories("folder.k52");
+  ASSERT_EQ(::mkfifo("pipe.k52", 0600), 0);  // would wait for a writer if opened
   std::size_t n = 0;
-  for (const char* name : {"lost.k52", "folder.k52"}) {
+  for (const char* name : {"lost.k52", "folder.k52", "pipe.k52", "/dev/null"}) {
     snap();
     key(key::Enter);
     data_edited = 1;
@@ -132,20 +137,23 @@ TEST_F(DataFileTest, ShortFileLeavesImageAndSplit) {
   EXPECT_EQ(data_edited, 1);
 }
 
-TEST_F(DataFileTest, SplitCutShortOrOutOfRange) {
-  struct Case { std::size_t size; double in; double held; double out; };
+TEST_F(DataFileTest, SplitIsKeptExactlyAsStored) {
+  struct Case { std::size_t size; std::uint64_t in; double held; bool kept_held; };
   const Case cases[] = {
-      {2052, 2.5, 3.0, 3.0},  // ends inside the split: the held one stays
-      {2048, 2.5, 3.0, 3.0},
-      {DATA_FILE_SIZE, 1e300, 0.0, 99.9},
-      {DATA_FILE_SIZE, -1e300, 0.0, -99.9},
-      {DATA_FILE_SIZE, std::nan(""), 4.0, 0.0},
+      {2052, std::bit_cast<std::uint64_t>(2.5), 3.0, true},  // ends inside the split: the held one stays
+      {2048, std::bit_cast<std::uint64_t>(2.5), 3.0, true},
+      {DATA_FILE_SIZE, std::bit_cast<std::uint64_t>(1e300), 0.0, false},
+      {DATA_FILE_SIZE, std::bit_cast<std::uint64_t>(-1e300), 0.0, false},
+      {DATA_FILE_SIZE, std::bit_cast<std::uint64_t>(-0.0), 4.0, false},
+      {DATA_FILE_SIZE, 0x7FF8DEADBEEF0001ull, 4.0, false},  // no number, with a payload
+      {DATA_FILE_SIZE, 0xFFF0000000000000ull, 4.0, false},  // minus infinity
   };
   for (const Case& c : cases) {
-    write("split.k52", c.size, c.in);
+    write("split.k52", c.size, std::bit_cast<double>(c.in));
     misc.split = c.held;
     ASSERT_EQ(disc_read("split.k52"), 1) << c.size << " " << c.in;
-    EXPECT_DOUBLE_EQ(misc.split, c.out) << c.size << " " << c.in;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(misc.split), c.kept_held ? std::bit_cast<std::uint64_t>(c.held) : c.in)
+        << c.size << " " << std::hex << c.in;
     EXPECT_TRUE(image_is_file());
   }
 }

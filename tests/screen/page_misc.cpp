@@ -1,5 +1,8 @@
 // The Miscellaneous, Power Saving, Front Panel and Marketing pages.
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "channels/channel1.h"
 #include "image/front.h"
@@ -115,6 +118,36 @@ TEST_F(PageTest, SplitInTheStatusHeader) {
     misc.split = c.split;
     misc.disp_params();
     EXPECT_EQ(text(7, 39, static_cast<int>(strlen(c.shown))), c.shown) << c.split;
+  }
+}
+
+// A split read from a file beyond what can be typed (or no number at all)
+// is kept; the header and the page draw it within their fields, and Esc on
+// the page leaves it as it was.
+TEST_F(PageTest, SplitFromAFileBeyondTheLimitsIsKeptAndDrawnInItsField) {
+  struct Case { double split; const char* header; const char* page; };
+  const Case cases[] = {
+      {1e300, "99.9Mhz ", "99.9  MHz"},
+      {-std::numeric_limits<double>::infinity(), "-99.9Mhz ", "-99.9 MHz"},
+      {std::numeric_limits<double>::quiet_NaN(), " nanMhz ", "nan   MHz"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    d().clear(0x07);
+    for (int col = 0; col < 80; ++col) d().put(7, col, '#', 0x07);
+    misc.split = c.split;
+    misc.disp_params();
+    EXPECT_EQ(text(7, 39, static_cast<int>(strlen(c.header))), c.header) << c.split;
+    EXPECT_EQ(text(7, 38, 1), "#") << "nothing drawn before the field";
+    EXPECT_EQ(text(7, 39 + 15, 1), "#") << "nothing drawn past the field";
+    snap();
+    key(pc_key('D'));
+    esc();  // leaves the editor
+    esc();  // leaves the page
+    misc.edit();
+    EXPECT_EQ(shot(0, 5, MISC_VALUE, 9), c.page) << c.split;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(misc.split), std::bit_cast<std::uint64_t>(c.split)) << c.split;
+    EXPECT_EQ(data_edited, 0);
   }
 }
 

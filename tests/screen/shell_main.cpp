@@ -453,6 +453,7 @@ TEST_F(ShellMain, UsageNotice) {
       "tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>]",
       "",
       "     <datafl> : Specifies data file to load",
+      "     /path/x.K52 : Data file by full path",
       "     -? or -h: Gets this message",
       "     -m : Specify manufacturer privilege",
       "     -c : Specify COM port to use",

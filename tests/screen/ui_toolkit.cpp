@@ -18,14 +18,6 @@ const unsigned char kDouble[6] = {0, 0x1F, 0x4E, 0x19, 0x1E, 0};
 
 class Toolkit : public ScreenTest {
  protected:
-  static zEvent mouse_event(int code, int row, int col) {
-    zEvent e;
-    e.kind = platform::EV_MOUSE;
-    e.code = code;
-    e.row = row;
-    e.col = col;
-    return e;
-  }
   // A recognisable background: every cell its own character and attribute.
   void paint_background() {
     for (int r = 0; r < 25; ++r)

@@ -51,12 +51,7 @@ platform::Terminal::Ready ScriptedTerminal::wait_input_or_fd(int timeout_ms,
   return {wait_input(timeout_ms, out), false};
 }
 
-void ScriptedTerminal::key(int code) {
-  platform::Event e;
-  e.kind = platform::EV_KEY;
-  e.code = code;
-  script.push_back({false, 0, e});
-}
+void ScriptedTerminal::key(int code) { script.push_back({false, 0, key_event(code)}); }
 
 void ScriptedTerminal::keys(std::initializer_list<int> codes) {
   for (int c : codes) key(c);
@@ -66,14 +61,23 @@ void ScriptedTerminal::text(const std::string& s) {
   for (char c : s) key(pc_key(c));
 }
 
-void ScriptedTerminal::mouse(int code, int row, int col) {
+platform::Event mouse_event(int code, int row, int col) {
   platform::Event e;
   e.kind = platform::EV_MOUSE;
   e.code = code;
   e.row = row;
   e.col = col;
-  script.push_back({false, 0, e});
+  return e;
 }
+
+platform::Event key_event(int code) {
+  platform::Event e;
+  e.kind = platform::EV_KEY;
+  e.code = code;
+  return e;
+}
+
+void ScriptedTerminal::mouse(int code, int row, int col) { script.push_back({false, 0, mouse_event(code, row, col)}); }
 
 void ScriptedTerminal::ctrl_break() {
   platform::Event e;

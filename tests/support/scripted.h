@@ -63,6 +63,10 @@ class ScriptedTerminal : public platform::Terminal {
 // PC key code of a printable character (scan code x 256 + character).
 int pc_key(char c);
 
+// Single events, for code that takes them one at a time.
+platform::Event mouse_event(int code, int row, int col);
+platform::Event key_event(int code);
+
 // What the help hook was asked for.
 struct HelpRecorder {
   int last_topic = 0;  // the topic of the last request (0: none yet)

@@ -2,7 +2,11 @@
 // fail at a chosen point.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "platform/atomic_write.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +27,14 @@ using Bytes = std::vector<unsigned char>;
 
 // The system's operations, but one of them fails when told to.
 struct FailingOps : platform::FileOps {
-  enum Step { NONE, CREATE, WRITE, SET_MODE, SYNC, CLOSE, RENAME };
+  enum Step { NONE, MAY_WRITE, CREATE, WRITE, SET_MODE, SYNC, CLOSE, RENAME };
   Step fail = NONE;
   int err = EIO;
   std::size_t write_budget = 0;  // with WRITE: bytes that still go through
   std::size_t chunk = 0;         // nonzero: no write takes more than this
   int removed = 0;
 
+  int may_write(const std::string& path) override { return fail == MAY_WRITE ? err : FileOps::may_write(path); }
   int create_temp(const std::string& prefix, std::string& path, int& handle) override {
     return fail == CREATE ? err : FileOps::create_temp(prefix, path, handle);
   }
@@ -68,13 +74,8 @@ class AtomicWrite : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string at(const std::string& name) const { return (dir_ / name).string(); }
-  static Bytes read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static void put(const std::string& path, const Bytes& b) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-  }
+  static Bytes read(const std::string& path) { return testfiles::read(path); }
+  static void put(const std::string& path, const Bytes& b) { testfiles::put(path, b); }
   // Every name in the directory tree, so that a left-over temporary shows.
   std::vector<std::string> names() const {
     std::vector<std::string> out;
@@ -131,7 +132,7 @@ TEST_F(AtomicWrite, AnyFailureLeavesTheOldFileAsItWas) {
     std::size_t budget;
   };
   const Case cases[] = {
-      {FailingOps::CREATE, EACCES, 0},    {FailingOps::WRITE, ENOSPC, 0},    {FailingOps::WRITE, ENOSPC, 1},
+      {FailingOps::MAY_WRITE, EACCES, 0}, {FailingOps::CREATE, EACCES, 0},    {FailingOps::WRITE, ENOSPC, 0},    {FailingOps::WRITE, ENOSPC, 1},
       {FailingOps::WRITE, ENOSPC, 1500},  {FailingOps::WRITE, ENOSPC, 2055}, {FailingOps::SET_MODE, EPERM, 0},
       {FailingOps::SYNC, EIO, 0},         {FailingOps::CLOSE, EIO, 0},       {FailingOps::RENAME, EXDEV, 0},
   };
@@ -145,11 +146,15 @@ TEST_F(AtomicWrite, AnyFailureLeavesTheOldFileAsItWas) {
     ops.fail = c.step;
     ops.err = c.err;
     ops.write_budget = c.budget;
-    EXPECT_EQ(platform::write_file_atomic(at("DATA.K52"), data.data(), data.size(), ops), c.err);
+    platform::WriteStep failed = platform::WriteStep::WRITE;
+    EXPECT_EQ(platform::write_file_atomic(at("DATA.K52"), data.data(), data.size(), failed, ops), c.err);
+    // Failed before a byte went to a new file, or after.
+    const bool early = c.step == FailingOps::MAY_WRITE || c.step == FailingOps::CREATE;
+    EXPECT_EQ(failed, early ? platform::WriteStep::OPEN : platform::WriteStep::WRITE);
     EXPECT_EQ(read(at("DATA.K52")), old);
     EXPECT_EQ(perm(at("DATA.K52")), 0640u);
     EXPECT_EQ(names(), std::vector<std::string>{"DATA.K52"});  // no temporary left
-    EXPECT_EQ(ops.removed, c.step == FailingOps::CREATE ? 0 : 1);
+    EXPECT_EQ(ops.removed, early ? 0 : 1);
   }
 }
 
@@ -186,6 +191,37 @@ TEST_F(AtomicWrite, WhatIsNoRegularFileIsNotReplaced) {
   EXPECT_TRUE(fs::is_directory(dir_ / "TQ58.CFG"));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_EQ(names(), (std::vector<std::string>{"TQ58.CFG", "loop"}));
+}
+
+// A real disk that is full: a small file system mounted over the test's
+// directory in a mount namespace of a child process (where the machine
+// allows one), holding the old file and a filler that took the rest.
+TEST_F(AtomicWrite, RealFullFileSystemKeepsTheOldFile) {
+  const Bytes old = pattern(2056, 21);
+  const Bytes data = pattern(2056, 99);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", dir_.c_str(), "tmpfs", 0, "size=12k") != 0)
+      ::_exit(77);
+    put(at("DATA.K52"), old);
+    {
+      std::ofstream fill(at("fill"), std::ios::binary);
+      const Bytes block(1024, 0);
+      for (int i = 0; i < 64 && fill; ++i) fill.write(reinterpret_cast<const char*>(block.data()), 1024);
+    }
+    const int err = platform::write_file_atomic(at("DATA.K52"), data.data(), data.size());
+    const bool kept = read(at("DATA.K52")) == old;
+    const bool clean = names() == std::vector<std::string>{"DATA.K52", "fill"};
+    ::_exit(err == ENOSPC && kept && clean ? 0 : 1 + (err != ENOSPC) + 2 * !kept + 4 * !clean);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace for a small file system here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 + 1: not ENOSPC, + 2: old file changed, + 4: something left behind";
+  EXPECT_TRUE(names().empty()) << "the small file system was the child's alone";
 }
 
 }  // namespace

@@ -191,6 +191,30 @@ TEST(Keymap, UnknownSequencesAreDroppedWhole) {
   EXPECT_TRUE(decode("\x1b[1;5", true).empty());
 }
 
+TEST(Keymap, OverlongNumbersInSequencesStayInRange) {
+  // A terminal never sends such numbers; a stream of digits must still end
+  // as one sequence, with the next key intact and no coordinate below 0.
+  const std::string digits(40, '9');
+  struct Case { std::string bytes; std::size_t keys_before_a; };
+  const Case cases[] = {
+      {"\x1bO" + digits + "P", 1},          // SS3 modifier
+      {"\x1bO" + digits + "M", 1},          // keypad, modifier
+      {"\x1b[" + digits + "~", 0},          // tilde key number
+      {"\x1b[1;" + digits + "A", 1},        // CSI modifier
+  };
+  for (const auto& c : cases) {
+    auto evs = decode(c.bytes + "a");
+    ASSERT_EQ(evs.size(), c.keys_before_a + 1) << c.bytes;
+    EXPECT_EQ(evs.back().code, 0x1E61) << c.bytes;
+  }
+  for (const std::string& report : {"\x1b[<0;" + digits + ";" + digits + "M", "\x1b[" + digits + ";1;1M"}) {
+    for (const Event& e : decode(report)) {
+      EXPECT_GE(e.row, 0) << report;
+      EXPECT_GE(e.col, 0) << report;
+    }
+  }
+}
+
 TEST(Keymap, CtrlCIsBreak) {
   auto evs = decode("\x03");
   ASSERT_EQ(evs.size(), 1u);

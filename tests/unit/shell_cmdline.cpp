@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -93,6 +95,35 @@ TEST(ShellCmdlineFile, SeventyFiveCharactersGetTheExtension) {
   const char* argv[] = {"tq58", name.c_str()};
   EXPECT_EQ(walk_args(2, argv, fake_password), ARGS_OK);
   EXPECT_EQ(std::string(curr_file), name + ".K52");
+}
+
+// A leading "/" is a switch, as on DOS, unless a file of that name is there.
+TEST(ShellCmdlineFile, AbsolutePathOfAFileThatIsThereIsADataFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "tq58_cmdline_abs";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "m");
+  std::ofstream(dir / "unit7.K52") << "x";
+  std::ofstream(dir / "unit8.dat") << "x";
+  const std::string d = dir.string();
+  struct Abs { std::string arg; int result; std::string file; int privilege; };
+  const Abs cases[] = {
+      {d + "/unit7.K52", ARGS_OK, d + "/unit7.K52", 0},
+      {d + "/unit7", ARGS_OK, d + "/unit7.K52", 0},     // the extension added, as for any name
+      {d + "/unit8.dat", ARGS_OK, d + "/unit8.dat", 0},
+      {d + "/missing.K52", USAGE_BAD_OPTION, "DEFAULTV.K52", 0},  // no such file: a switch "/t..."
+      {d + "/m", USAGE_BAD_OPTION, "DEFAULTV.K52", 0},  // a directory is no data file
+      {"/m", ARGS_OK, "DEFAULTV.K52", 1},
+  };
+  for (const Abs& c : cases) {
+    reset_program_state();
+    password_answer = 0;
+    const char* argv[] = {"tq58", c.arg.c_str()};
+    EXPECT_EQ(walk_args(2, argv, fake_password), c.result) << c.arg;
+    EXPECT_EQ(std::string(curr_file), c.file) << c.arg;
+    EXPECT_EQ(privilege, c.privilege) << c.arg;
+  }
+  fs::remove_all(dir);
 }
 
 TEST(ShellCmdlinePassword, RefusedPasswordKeepsDealer) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -85,6 +86,15 @@ TEST_F(ShellConfig, WriteIsByteExact) {
   apply_palette(0);
   write_config();
   EXPECT_EQ(file(), expected(0));
+}
+
+TEST_F(ShellConfig, SomethingElseByThatNameIsNotOpenedNorReplaced) {
+  // A FIFO would block the start in open() until a writer came.
+  ASSERT_EQ(mkfifo("TQ58.CFG", 0600), 0);
+  read_config();
+  EXPECT_EQ(display_type, 1);
+  EXPECT_EQ(0, std::memcmp(menu3_atr, palettes[1][11], 5));
+  EXPECT_TRUE(fs::is_fifo("TQ58.CFG"));
 }
 
 TEST_F(ShellConfig, UnwritableFileIsSkippedSilently) {

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "shell/password.h"
 #include "state/settings.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,7 +29,7 @@ TEST(ShellSettings, Defaults) {
 
 TEST(ShellSettings, FileLinesAndMalformedOnesReportedOnce) {
   Settings s;
-  std::vector<std::string> problems;
+  SettingsProblems problems;
   parse_settings(
       "# ports\r\n"
       "com2 = /dev/ttyUSB0\r\n"
@@ -35,7 +42,7 @@ TEST(ShellSettings, FileLinesAndMalformedOnesReportedOnce) {
       "byte_pause_ms = fast\n"
       "password_sha256 = 1234\n"
       "com1 =\n",
-      "tq58.ini", s, problems);
+      "tq58.ini", s, problems, SettingsTrust::OWN);
   EXPECT_EQ(s.com[0], "/dev/ttyS0");
   EXPECT_EQ(s.com[1], "/dev/ttyUSB0");
   EXPECT_EQ(s.lpt[0], "/tmp/report.txt");
@@ -56,8 +63,8 @@ TEST(ShellSettings, EnvironmentOverridesTheFile) {
          {"TQ58_PASSWORD_SHA256", std::string(64, 'A')},
          {"TQ58_BYTE_PAUSE_MS", "99999"}};
   Settings s;
-  std::vector<std::string> problems;
-  parse_settings("com1 = /dev/ttyUSB1\nbyte_pause_ms = 3\n", "x.ini", s, problems);
+  SettingsProblems problems;
+  parse_settings("com1 = /dev/ttyUSB1\nbyte_pause_ms = 3\n", "x.ini", s, problems, SettingsTrust::DIRECTORY);
   apply_environment(s, problems, [](const char* name) -> const char* {
     auto it = env.find(name);
     return it == env.end() ? nullptr : it->second.c_str();
@@ -67,6 +74,169 @@ TEST(ShellSettings, EnvironmentOverridesTheFile) {
   EXPECT_EQ(s.byte_pause_ms, 3);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0], "environment TQ58_BYTE_PAUSE_MS: needs a number from 0 to 1000, ignored");
+}
+
+// Lines a hostile or careless file may hold, and who may set what.
+TEST(ShellSettings, WhatALineMayHoldAndWhoMaySetIt) {
+  const std::string hash(64, 'a');
+  struct Case {
+    const char* what;
+    std::string text;
+    SettingsTrust trust;
+    std::string problem;  // "" when the line is taken
+    void (*want)(Settings&);
+  };
+  const Case cases[] = {
+      {"a pipe that names no command", "lpt1 = |\n", SettingsTrust::OWN,
+       "tq58.ini:1: \"lpt1\" needs a command after \"|\", line ignored", [](Settings&) {}},
+      {"a pipe and blanks", "lpt2 = | \t \n", SettingsTrust::OWN,
+       "tq58.ini:1: \"lpt2\" needs a command after \"|\", line ignored", [](Settings&) {}},
+      {"a NUL in the value", std::string("com1 = /dev/tty\0USB0\n", 21), SettingsTrust::OWN,
+       "tq58.ini:1: holds a NUL byte, line ignored", [](Settings&) {}},
+      {"a NUL in the key", std::string("co\0m1 = /dev/ttyUSB0\n", 21), SettingsTrust::OWN,
+       "tq58.ini:1: holds a NUL byte, line ignored", [](Settings&) {}},
+      {"a byte order mark", "\xEF\xBB\xBF" "com1 = /dev/ttyUSB0\n", SettingsTrust::OWN, "",
+       [](Settings& s) { s.com[0] = "/dev/ttyUSB0"; }},
+      {"a command in the own file", "lpt1 = |lpr -P office\n", SettingsTrust::OWN, "",
+       [](Settings& s) { s.lpt[0] = "|lpr -P office"; }},
+      {"the password in the own file", "password_sha256 = " + hash + "\n", SettingsTrust::OWN, "",
+       [](Settings& s) { s.password_sha256 = std::string(64, 'a'); }},
+      {"a command in the directory's file", "lpt1 = |sh -c evil\n", SettingsTrust::DIRECTORY,
+       "tq58.ini:1: \"lpt1\" runs a command, taken only from your own settings file, line ignored",
+       [](Settings&) {}},
+      {"the password in the directory's file", "password_sha256 = " + hash + "\n", SettingsTrust::DIRECTORY,
+       "tq58.ini:1: \"password_sha256\" is taken only from your own settings file, line ignored",
+       [](Settings&) {}},
+      {"a printer file in the directory's file", "lpt2 = /tmp/report.txt\ncom3 = /dev/ttyUSB2\n",
+       SettingsTrust::DIRECTORY, "", [](Settings& s) {
+         s.lpt[1] = "/tmp/report.txt";
+         s.com[2] = "/dev/ttyUSB2";
+       }},
+  };
+  for (const Case& c : cases) {
+    Settings s, want;
+    c.want(want);
+    SettingsProblems problems;
+    parse_settings(c.text, "tq58.ini", s, problems, c.trust);
+    if (c.problem.empty()) {
+      EXPECT_TRUE(problems.empty()) << c.what << ": " << (problems.empty() ? "" : problems[0]);
+    } else {
+      ASSERT_EQ(problems.size(), 1u) << c.what;
+      EXPECT_EQ(problems[0], c.problem) << c.what;
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.com[i], want.com[i]) << c.what;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(s.lpt[i], want.lpt[i]) << c.what;
+    EXPECT_EQ(s.password_sha256, want.password_sha256) << c.what;
+  }
+}
+
+TEST(ShellSettings, OnlyTheProblemsShownAreKept) {
+  std::string junk;
+  for (int i = 0; i < 30000; ++i) junk += "junk\n";
+  Settings s;
+  SettingsProblems problems;
+  parse_settings(junk, "tq58.ini", s, problems, SettingsTrust::OWN);
+  EXPECT_EQ(problems.size(), SettingsProblems::KEPT);
+  EXPECT_EQ(problems.total(), 30000u);
+  EXPECT_EQ(problems[0], "tq58.ini:1: not \"key = value\", line ignored");
+}
+
+// load_settings on real files: the user's own file under XDG_CONFIG_HOME
+// and the one in the current directory, each in a fresh directory.
+class ShellSettingsFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    root_ = fs::temp_directory_path() /
+            ("tq58_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "config/tq58");
+    fs::create_directories(root_ / "work");
+    fs::current_path(root_ / "work");
+    setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    for (const char* key : {"TQ58_COM1", "TQ58_COM2", "TQ58_COM3", "TQ58_COM4", "TQ58_LPT1", "TQ58_LPT2",
+                            "TQ58_PASSWORD_SHA256", "TQ58_BYTE_PAUSE_MS"})
+      unsetenv(key);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(root_);
+  }
+  fs::path own() const { return root_ / "config/tq58/tq58.ini"; }
+  static void write(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::others_read);
+  }
+  static std::vector<std::string> all(const SettingsProblems& p) { return {p.begin(), p.end()}; }
+  fs::path old_, root_;
+};
+
+TEST_F(ShellSettingsFiles, TheDirectorysFileGoesOverTheOwnButSetsNoCommandOrPassword) {
+  const std::string hash(64, 'b');
+  write(own(), "lpt1 = |lpr -P office\npassword_sha256 = " + hash + "\ncom1 = /dev/ttyUSB9\n");
+  write("tq58.ini", "com1 = /dev/ttyUSB0\nlpt1 = |sh -c evil\nlpt2 = |evil\npassword_sha256 = " +
+                        std::string(64, 'c') + "\n");
+  const SettingsProblems problems = load_settings();
+  EXPECT_EQ(settings().com[0], "/dev/ttyUSB0");
+  EXPECT_EQ(settings().lpt[0], "|lpr -P office");
+  EXPECT_EQ(settings().lpt[1], "|lp");
+  EXPECT_EQ(settings().password_sha256, hash);
+  EXPECT_EQ(all(problems),
+            (std::vector<std::string>{
+                "tq58.ini:2: \"lpt1\" runs a command, taken only from your own settings file, line ignored",
+                "tq58.ini:3: \"lpt2\" runs a command, taken only from your own settings file, line ignored",
+                "tq58.ini:4: \"password_sha256\" is taken only from your own settings file, line ignored"}));
+}
+
+TEST_F(ShellSettingsFiles, StartedInTheOwnDirectoryTheFileIsReadOnceAsTheOwn) {
+  write(own(), "lpt1 = |lpr -P office\n");
+  fs::current_path(own().parent_path());
+  EXPECT_TRUE(load_settings().empty());
+  EXPECT_EQ(settings().lpt[0], "|lpr -P office");
+}
+
+TEST_F(ShellSettingsFiles, FilesThatAreNoSettingsAreReportedAndNotRead) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& own);
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path&) { ASSERT_EQ(mkfifo("tq58.ini", 0600), 0); },
+       {"tq58.ini: not a plain file, not read"}},
+      {"a link to /dev/zero", [](const fs::path&) { fs::create_symlink("/dev/zero", "tq58.ini"); },
+       {"tq58.ini: not a plain file, not read"}},
+      {"a directory", [](const fs::path&) { fs::create_directory("tq58.ini"); },
+       {"tq58.ini: not a plain file, not read"}},
+      {"over 64 KiB", [](const fs::path&) { write("tq58.ini", std::string(MAX_SETTINGS_BYTES, '#') + "\ncom1 = x\n"); },
+       {"tq58.ini: larger than 64 KiB, not read"}},
+      {"writable by everyone",
+       [](const fs::path&) {
+         write("tq58.ini", "com1 = /dev/ttyUSB0\n");
+         fs::permissions("tq58.ini", fs::perms::others_write, fs::perm_options::add);
+       },
+       {"tq58.ini: writable by other users, not read"}},
+      {"the own file writable by the group",
+       [](const fs::path& own) {
+         write(own, "com1 = /dev/ttyUSB0\n");
+         fs::permissions(own, fs::perms::group_write, fs::perm_options::add);
+       },
+       {own().string() + ": writable by other users, not read"}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all("tq58.ini");
+    fs::remove(own());
+    c.make(own());
+    EXPECT_EQ(all(load_settings()), c.problems) << c.what;
+    EXPECT_EQ(settings().com[0], "/dev/ttyS0") << c.what;
+  }
+  // Just 64 KiB is still a settings file.
+  fs::remove_all("tq58.ini");
+  fs::remove(own());
+  write("tq58.ini", std::string(MAX_SETTINGS_BYTES - 21, '#') + "\ncom1 = /dev/ttyUSB0\n");
+  EXPECT_TRUE(load_settings().empty());
+  EXPECT_EQ(settings().com[0], "/dev/ttyUSB0");
 }
 
 TEST(ShellSettings, UploadHistoryFollowsTheDataHomeAndCanBeSwitchedOff) {
@@ -100,10 +270,10 @@ TEST(ShellSettings, UploadHistoryFollowsTheDataHomeAndCanBeSwitchedOff) {
   }
 
   Settings s;
-  std::vector<std::string> problems;
-  parse_settings("upload_history = /srv/radios\n", "a.ini", s, problems);
+  SettingsProblems problems;
+  parse_settings("upload_history = /srv/radios\n", "a.ini", s, problems, SettingsTrust::DIRECTORY);
   EXPECT_EQ(s.upload_history, "/srv/radios");
-  parse_settings("upload_history =\n", "b.ini", s, problems);
+  parse_settings("upload_history =\n", "b.ini", s, problems, SettingsTrust::OWN);
   EXPECT_EQ(s.upload_history, "") << "empty: uploads are not kept";
   EXPECT_TRUE(problems.empty());
   apply_environment(s, problems, [](const char* name) -> const char* {

@@ -1,0 +1,69 @@
+#include "platform/plain_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+PlainFile failed(PlainFile::Status status, int error = 0) {
+  PlainFile f;
+  f.status = status;
+  f.error = error;
+  return f;
+}
+
+}  // namespace
+
+PlainFile read_plain_file(const std::string& path, std::size_t limit) {
+  // What the name is, before anything is opened: opening some devices does
+  // something by itself.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? failed(PlainFile::MISSING) : failed(PlainFile::UNREADABLE, errno);
+  if (!S_ISREG(st.st_mode)) return failed(PlainFile::NOT_PLAIN);
+  // Without blocking, and then checked again: the name may have been made a
+  // FIFO in between.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? failed(PlainFile::MISSING) : failed(PlainFile::UNREADABLE, errno);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    ::close(fd);
+    return S_ISREG(st.st_mode) ? failed(PlainFile::UNREADABLE, err) : failed(PlainFile::NOT_PLAIN);
+  }
+  PlainFile f;
+  f.status = PlainFile::OK;
+  f.device = static_cast<std::uint64_t>(st.st_dev);
+  f.inode = static_cast<std::uint64_t>(st.st_ino);
+  f.others_may_write = (st.st_uid != geteuid() && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  // One byte more than the limit tells a file that is too large.
+  f.bytes.resize(limit + 1);
+  std::size_t got = 0;
+  while (got < f.bytes.size()) {
+    const ssize_t n = ::read(fd, f.bytes.data() + got, f.bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return failed(PlainFile::UNREADABLE, err);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got > limit) {
+    f.status = PlainFile::TOO_LARGE;
+    got = limit;
+  }
+  f.bytes.resize(got);
+  return f;
+}
+
+std::string error_text(int error) { return std::strerror(error); }
+
+}  // namespace platform

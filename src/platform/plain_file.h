@@ -1,0 +1,37 @@
+// Reading a small file the program finds by name (its settings, its
+// colours): only a plain file is read, never a FIFO or a device, which could
+// block the start or never end, and never more than the caller can use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct PlainFile {
+  enum Status {
+    OK,
+    MISSING,     // nothing by that name
+    NOT_PLAIN,   // a directory, FIFO, device or socket: not opened, or not read
+    TOO_LARGE,   // more than the limit: `bytes` holds the first `limit` bytes
+    UNREADABLE,  // it cannot be opened or read: `error` says why
+  };
+  Status status = MISSING;
+  int error = 0;      // the system's error number, for UNREADABLE
+  std::string bytes;  // the content
+  // Someone other than the user who runs the program could have written it:
+  // it belongs to another user (root aside), or its group or everyone may
+  // write it.
+  bool others_may_write = false;
+  // Which file it is: two names of one file give the same pair.
+  std::uint64_t device = 0, inode = 0;
+};
+
+// Reads the file at path, at most `limit` bytes of it.
+PlainFile read_plain_file(const std::string& path, std::size_t limit);
+
+// The system's text for an error number ("Permission denied").
+std::string error_text(int error);
+
+}  // namespace platform
