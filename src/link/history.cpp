@@ -4,7 +4,6 @@
 #include <cerrno>
 
 #include "files/datafile.h"
-#include "image/image.h"
 #include "image/marketing.h"
 #include "platform/atomic_write.h"
 #include "platform/system.h"
@@ -31,8 +30,7 @@ int keep_upload(const std::string& dir, const std::string& stamp, const unsigned
     path = dir + "/" + name.substr(0, name.size() - 4) + "-" + std::to_string(n) + ".k52";
   }
   unsigned char file[DATA_FILE_SIZE];
-  for (int i = 0; i < IMAGE_SIZE; ++i) file[i] = memory[i];
-  split_to_bytes(split, file + IMAGE_SIZE);
+  pack_data_file(memory, split, file);
   return platform::write_file_atomic(path, file, sizeof file);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "channels/channel1.h"
+#include "files/datafile.h"
 #include "image/image.h"
 #include "image/misc.h"
 #include "image/option.h"
@@ -71,14 +72,6 @@ std::string wrap(const std::string& text, int width) {
     line += (line.empty() ? "" : " ") + word;
   }
   return out + line;
-}
-
-// A name from the settings as it can be shown: nothing that steers the
-// terminal.
-std::string printable(const std::string& s) {
-  std::string r;
-  for (unsigned char c : s) r += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-  return r;
 }
 
 // The selected port, opened for one transfer and let go when it ends.
@@ -209,9 +202,8 @@ void keep_copy(const radiolink::UploadResult& up) {
   int err = radiolink::keep_upload(dir, platform::local_timestamp(), up.data.data(), misc.split, path);
   if (err == 0) return;
   chirp();
-  notice(wrap("Could not keep a copy of the upload in " + printable(path) + ": " + std::strerror(err) +
-                  ". The upload goes on.",
-              NOTICE_WIDTH));
+  notice("Could not keep a copy of the upload\n" + fit_name(path, NOTICE_WIDTH) + "\n" +
+         wrap(std::string(std::strerror(err)) + ". The upload goes on.", NOTICE_WIDTH));
 }
 
 }  // namespace
@@ -227,8 +219,9 @@ void set_radio_port(platform::SerialPort* port) { installed_port = port; }
 std::string com_problem_text(const platform::SerialStatus& st, const std::string& path) {
   const std::string why = platform::serial_error_text(st, path).substr(path.size() + 2);
   const int n = com_port >= 0 && com_port < 4 ? com_port : 0;
-  return "Problem with COM port\n" + wrap("COM" + std::to_string(n + 1) + ": " + printable(path), NOTICE_WIDTH) +
-         "\n" + wrap(why, NOTICE_WIDTH);
+  const std::string com = "COM" + std::to_string(n + 1) + ": ";
+  return "Problem with COM port\n" + com + fit_name(path, NOTICE_WIDTH - static_cast<int>(com.size())) + "\n" +
+         wrap(why, NOTICE_WIDTH);
 }
 
 int upload() {
