@@ -19,6 +19,7 @@
 // byte. The PC sends header 25h or 27h (bit 3 with -df), block 0 with
 // length 03F8h (image 000h-3F5h) and, for 2048 bytes, block 1 with 0402h.
 #include <chrono>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,13 @@ void remove_link() {
   if (made_link.empty()) return;
   std::error_code ec;
   fs::remove(made_link, ec);
+}
+
+// Ctrl-C or a kill also takes the link away.
+char link_for_signal[4096];
+extern "C" void on_signal(int sig) {
+  if (link_for_signal[0]) std::remove(link_for_signal);
+  std::_Exit(128 + sig);
 }
 
 const char usage[] =
@@ -357,6 +365,10 @@ int main(int argc, char** argv) {
     }
     made_link = o.link;
     std::atexit(remove_link);
+    std::snprintf(link_for_signal, sizeof link_for_signal, "%s", o.link.c_str());
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGTERM, on_signal);
+    std::signal(SIGHUP, on_signal);
     shown = o.link + " -> " + line.path();
   }
   say("radio on %s", shown.c_str());

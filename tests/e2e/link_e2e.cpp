@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -271,9 +272,13 @@ TEST(LinkE2E, FailuresShowTheirMessageAndLeaveTheImage) {
 
 TEST(LinkE2E, EscAtTheSpacePromptsAndWhileWaitingForTheRadio) {
   Session s;
-  RadioSim sim(SIM, {"receive", s.dir.file("got.k52"), "--byte-us", "0"});
-  ASSERT_FALSE(sim.path().empty()) << sim.output();
-  s.start(sim.path());
+  // The port by a link of the user's choice, gone when the simulator ends.
+  const std::string link = s.dir.file("kr52");
+  auto sim_owner = std::make_unique<RadioSim>(SIM, std::vector<std::string>{"receive", s.dir.file("got.k52"), "--link", link});
+  RadioSim& sim = *sim_owner;
+  ASSERT_EQ(sim.path(), link) << sim.output();
+  ASSERT_TRUE(fs::is_symlink(link));
+  s.start(link);
   // Download, Esc at the second prompt: nothing is sent.
   s.radio("d", "D O W N L O A D   F U N C T I O N");
   s.p->send(" ");
@@ -294,6 +299,8 @@ TEST(LinkE2E, EscAtTheSpacePromptsAndWhileWaitingForTheRadio) {
   EXPECT_EQ(s.p->text(5, 66, 12), "defaultv.k52");
   EXPECT_EQ(sim.output().find("frame"), std::string::npos) << sim.output();
   s.quit();
+  sim_owner.reset();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
 }
 
 TEST(LinkE2E, APortThatWillNotOpenSaysWhy) {
