@@ -28,9 +28,11 @@ using radiolink::Outcome;
 namespace {
 
 int spin_phase = 0;
-[[maybe_unused]] const bool registered = add_state_reset([] { spin_phase = 0; });
-
 platform::SerialPort* installed_port = nullptr;
+[[maybe_unused]] const bool registered = add_state_reset([] {
+  spin_phase = 0;
+  installed_port = nullptr;
+});
 
 constexpr unsigned char LIGHT_SHADE = 0xB0, DARK_SHADE = 0xB2, DONE_MARK = 0x02;
 constexpr int NOTICE_WIDTH = 50;  // a notice at column 20 stays on the screen
