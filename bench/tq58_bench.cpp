@@ -101,10 +101,10 @@ double ms_between(steady::time_point a, steady::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-void report(const char* what, double elapsed_ms, double specified_ms, double cpu_s) {
-  std::printf("%s: %.0f ms elapsed, %.0f ms of specified pauses and waits (%+.1f%%), %.3f CPU seconds (%.1f%% of "
+void report(const char* what, double elapsed_ms, double protocol_ms, double cpu_s) {
+  std::printf("%s: %.0f ms elapsed, %.0f ms of the protocol's pauses and waits (%+.1f%%), %.3f CPU seconds (%.1f%% of "
               "elapsed)\n",
-              what, elapsed_ms, specified_ms, 100.0 * (elapsed_ms - specified_ms) / specified_ms, cpu_s,
+              what, elapsed_ms, protocol_ms, 100.0 * (elapsed_ms - protocol_ms) / protocol_ms, cpu_s,
               100.0 * cpu_s * 1000.0 / elapsed_ms);
 }
 
@@ -148,9 +148,9 @@ void transfers() {
     const auto t1 = steady::now();
     const double cpu1 = cpu_seconds(p->pid());
     // Per frame: a pause before it, one after each byte, 50 ms before the BCC.
-    const double specified = (1 + 4 + 0x3F6 + 1) * PAUSE_MS + CHECK_MS + (1 + 4 + 0x400 + 1) * PAUSE_MS + CHECK_MS;
+    const double protocol = (1 + 4 + 0x3F6 + 1) * PAUSE_MS + CHECK_MS + (1 + 4 + 0x400 + 1) * PAUSE_MS + CHECK_MS;
     if (done)
-      report("download, 2 frames", ms_between(t0, t1), specified, cpu1 - cpu0);
+      report("download, 2 frames", ms_between(t0, t1), protocol, cpu1 - cpu0);
     else
       std::printf("download: did not finish\n%s\n", sim.output().c_str());
     p->kill(15);
@@ -168,9 +168,9 @@ void transfers() {
     const double cpu1 = cpu_seconds(p->pid());
     // What the PC waits for: the input thrown away, the radio's bytes, and
     // per frame 50 ms and a byte pause around its 06h.
-    const double specified = FLUSH_MS + 2 * ((4 + 1024 + 1) * BYTE_US / 1000.0 + CHECK_MS + PAUSE_MS);
+    const double protocol = FLUSH_MS + 2 * ((4 + 1024 + 1) * BYTE_US / 1000.0 + CHECK_MS + PAUSE_MS);
     if (done)
-      report("upload, 2 frames (the radio at 4800 bit/s)", ms_between(t0, t1), specified, cpu1 - cpu0);
+      report("upload, 2 frames (the radio at 4800 bit/s)", ms_between(t0, t1), protocol, cpu1 - cpu0);
     else
       std::printf("upload: did not finish\n%s\n", sim.output().c_str());
     p->kill(15);
