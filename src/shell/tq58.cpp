@@ -9,6 +9,7 @@
 #include "channels/channel1.h"
 #include "files/crit_err.h"
 #include "files/datafile.h"
+#include "files/prnt.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
@@ -56,6 +57,7 @@ struct Command {
   Outcome (*run)();
 };
 
+Outcome run_printout() { printout(); return GO_ON; }
 Outcome run_configure() { return configure() ? REBUILD : GO_ON; }
 
 Outcome run_hardware() {
@@ -128,7 +130,7 @@ Outcome run_kora() { edit_channel_list(ChannelList::kora); return GO_ON; }
 const Command commands[] = {
     {cmd(FILES_MENU, 1), "disc_load", run_load},
     {cmd(FILES_MENU, 2), "disc_save", run_save},
-    {cmd(FILES_MENU, 4), "printout", nullptr},
+    {cmd(FILES_MENU, 4), "printout", run_printout},
     {cmd(FILES_MENU, 6), "configure", run_configure},
     {cmd(COMMON_MENU, 1), "Hardware::edit", run_hardware},
     {cmd(COMMON_MENU, 2), "OptionParams::edit", run_option},

@@ -1,0 +1,315 @@
+#include "files/prnt.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "channels/channel1.h"
+#include "files/crit_err.h"
+#include "image/front.h"
+#include "image/hardware.h"
+#include "image/marketing.h"
+#include "image/misc.h"
+#include "image/option.h"
+#include "image/scan.h"
+#include "platform/display.h"
+#include "platform/printer.h"
+#include "platform/terminal.h"
+#include "signalling/signal.h"
+#include "signalling/tone.h"
+#include "state/globals.h"
+#include "state/settings.h"
+#include "ui/colors.h"
+#include "ui/values.h"
+#include "ui/toolkit/zwindows.h"
+
+namespace {
+
+// Formatted text appended to out.
+__attribute__((format(printf, 2, 3))) void add(std::string& out, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  va_list again;
+  va_copy(again, ap);
+  const int n = std::vsnprintf(nullptr, 0, fmt, ap);
+  va_end(ap);
+  if (n > 0) {
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(out.data() + at, static_cast<std::size_t>(n) + 1, fmt, again);
+    out.resize(at + static_cast<std::size_t>(n));
+  }
+  va_end(again);
+}
+
+// The text of a value; an index an image written elsewhere put outside its
+// list shows as "?" and the number.
+std::string text(ValueList list, int index) { return list.text(index); }
+
+void print_heading(std::string& o) {
+  add(o, "        ************************************************\n");
+  add(o, "        *****   Tamrel  KR52 Portable Transceiver  *****\n");
+  add(o, "        ************************************************\n");
+  add(o, "\n");
+  // Printed in lower case as it always was; the name itself keeps its case,
+  // since here the case of a file name matters to the next save.
+  std::string name(curr_file, strnlen(curr_file, CURR_FILE_SIZE));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  add(o, "                                                   File Name: %-12s\n", name.c_str());
+  add(o, "\n\n");
+  add(o, "Serial No:  %.*s", SERIAL_SIZE, mkt.serial);
+  add(o, "\n\n");
+}
+
+void print_hardware(std::string& o) {
+  add(o, "Hardware Environments\n\n");
+  add(o, "     Band:                 %s\n", text(band_str, hardware.band).c_str());
+  add(o, "     Ref Xtal:             %5.2fMHz\n", hardware.ref_xtal);
+  add(o, "     First IF:             %4.1fMHz\n", hardware.first_if);
+  add(o, "     Local Offset:         %s\n", text(inj_side, hardware.injection).c_str());
+  add(o, "     Channel Spacing:      %s\n\n", text(spc_str, hardware.spacing).c_str());
+  add(o, "     Encryption Device:    %s\n", text(yesno_str, option.encryption_device).c_str());
+  if (option.encryption_device == 0)
+    add(o, "     Encryption Function:  %s\n", text(off_on, option.encryption_func).c_str());
+  add(o, "     Extend EEPROM:        %s\n", text(yesno_str, option.extend_eeprom).c_str());
+  add(o, "     CTCSS Device:         %s\n", text(yesno_str, option.ctcss_device).c_str());
+  add(o, "     Sub CPU:              %s\n\n\n", text(cpu_str, option.subcpu).c_str());
+}
+
+void print_power_saving(std::string& o) {
+  add(o, "Power Saving Parameters\n\n");
+  if (misc.tx_timer == 0)
+    add(o, "     Tx Timeout Timer:     0.5 mins\n");
+  else
+    add(o, "     Tx Timeout Timer:     %-3d mins\n", misc.tx_timer);
+  add(o, "     TOT Penalty Timer:    %-3.3s secs\n", text(tot_pen, misc.penalty_timer).c_str());
+  add(o, "     PTT Release Timer:    %-3.3s secs\n", text(tot_rel, misc.release_timer).c_str());
+  if (misc.apo_time != 0)
+    add(o, "     Auto switch off after %s \n", text(apo_tab, misc.apo_time).c_str());
+  add(o, "     Receive Save Mode:    %s\n", text(rxsave_tab, misc.rx_save).c_str());
+  add(o, "\n\n");
+}
+
+void print_scan(std::string& o) {
+  add(o, "Scan Parameters\n\n");
+  add(o, "     Dual Watch Time:      %-4.4s msec\n", text(dw_tab, scan.dw_timer).c_str());
+  add(o, "     Scan Resume Time 1:   %-4.4s secs\n", text(scan1_tab, scan.resume_time1).c_str());
+  add(o, "     Scan Resume Time 2:   %-4.4s secs\n", text(scan2_tab, scan.resume_time2).c_str());
+  add(o, "     Talk Back:            %s\n", text(dis_en, scan.talk_back).c_str());
+  add(o, "     Revert Channel:       %s\n", text(revert_ch, scan.revert_channel).c_str());
+  add(o, "\n\n");
+}
+
+void print_keys(std::string& o) {
+  add(o, "Key Definition\n\n");
+  add(o, "     Set Mode:             %s\n", text(dis_en, front.set_mode).c_str());
+  add(o, "     PTT Lock:             %s\n", text(off_on, front.ptt_lock).c_str());
+  add(o, "     Dial Lock:            %s\n", text(off_on, front.dial_lock).c_str());
+  add(o, "     Key Lock:             %s\n", text(off_on, front.key_lock).c_str());
+  add(o, "     Monitor Key:          %s\n", text(dis_en, front.monitor_key).c_str());
+  add(o, "     Select Knob:          %s\n", text(key_str, front.select_knob).c_str());
+  add(o, "     [A] Key:              %s\n", text(key_str, front.key_a).c_str());
+  add(o, "     [B] Key:              %s\n", text(key_str, front.key_b).c_str());
+  add(o, "     [C] Key:              %s\n", text(key_str, front.key_c).c_str());
+  add(o, "     [D] Key:              %s\n\n\n", text(key_str, front.key_d).c_str());
+  add(o, "     Switch on condition:  %s\n", text(pwr_on, misc.power_on).c_str());
+}
+
+// The texts of group_flag.
+const char* const group_flag_str[] = {"PRI Disabled", "PRI Enabled", "ZEK Group"};
+
+// The X-mark of a flag: the printout's own, not the grid's check mark.
+const char* mark(int flag) { return flag ? "X" : "-"; }
+
+// The title of a signalling section.
+void section_title(std::string& o, const char* title) {
+  add(o, "\n\n     %s", title);
+  add(o, "\n\n");
+}
+
+// Shows what was drawn so far: the notice stays up while the printer works.
+void show_now() {
+  if (!platform::has_terminal()) return;
+  platform::Display& d = platform::display();
+  platform::terminal().flush(d);
+  d.clean();
+}
+
+// One attempt at the whole report.
+platform::PrintStatus print_once(platform::Printer& printer, const std::string& destination,
+                                 const std::string& bytes) {
+  platform::PrintStatus st = printer.open(destination);
+  if (!st.ok()) return st;
+  st = printer.write(bytes);
+  if (!st.ok()) {
+    printer.close();
+    return st;
+  }
+  return printer.close();
+}
+
+// The critical-error code the box shows for a printer's failure: a printer
+// that cannot be reached (not opened, not started, or a command that did
+// not take the report) is not ready; a failed write is a write fault.
+int error_code(const platform::PrintStatus& st) {
+  using platform::PrintError;
+  const bool writing = st.error == PrintError::WRITE_FAULT;
+  if (st.error != PrintError::COMMAND_FAILED) {
+    const int code = crit_err_code(st.cause, writing);
+    if (code >= 0) return code;
+  }
+  return writing ? CE_WRITE_FAULT : CE_NOT_READY;
+}
+
+}  // namespace
+
+void print_params(std::string& out) {
+  print_heading(out);
+  print_hardware(out);
+  print_power_saving(out);
+  print_scan(out);
+  print_keys(out);
+}
+
+void print_chdata(std::string& o, const Channel& ch) {
+  add(o, "%9.5f ", ch.rx_freq);
+  if (ch.tx_inhibit)
+    add(o, "---------  ");
+  else
+    add(o, "%9.5f ", ch.tx_freq);
+  add(o, " %-8.8s ", ch.tag);
+  add(o, " %s %s  ", mark(ch.ps_rx), mark(ch.ps_tx));
+  switch (ch.tone_type) {
+    case 0:
+      add(o, "----- ----- ----- ");
+      break;
+    case 1:
+      add(o, "CTCSS %s %s ", text(ctcss_tab, ch.ctcss_dec).c_str(), text(ctcss_tab, ch.ctcss_enc).c_str());
+      break;
+    case 2:
+      add(o, "DCS     %s   %s ", text(dcs_tab, ch.dcs_dec).c_str(), text(dcs_tab, ch.dcs_enc).c_str());
+      break;
+    default:  // a type the record cannot hold: the columns are left out
+      break;
+  }
+  add(o, "%s %s %s ", mark(ch.x_flag), text(pwr_str, ch.power_low).c_str(), text(pwrlo_str, ch.low_level).c_str());
+  add(o, " %s %s ", text(sc_str, ch.scan_list).c_str(), mark(ch.tot));
+  add(o, "%s %s ", text(lock_str, ch.lockout).c_str(), mark(ch.ani));
+  if (ch.sig_code != 0)
+    add(o, "%d ", ch.sig_code);
+  else
+    add(o, "%s ", "-");
+}
+
+void print_channels(std::string& o) {
+  const bool two_tone = two_tone_form();
+  int cursor = 0;
+  for (int g = 0; g < GROUPS; ++g) {
+    const int count = channels.group_count[g];
+    if (count == 0) continue;
+    add(o, "GROUP %d:  %s   \n\n", g + 1, text(group_flag_str, channels.group_flag[g]).c_str());
+    add(o, "                                  Power                   Power     T      A %s  \n", two_tone ? "2" : "P");
+    add(o, "       FREQUENCY                  Save  SUB AUDIO           H     S O Lock N %s  \n", two_tone ? "T" : "A");
+    add(o, "Ch# Receive   Transmit      Tag   RX TX Type   Dec   Enc  X L LO  C T Out  I %s  \n", two_tone ? "N" : "G");
+    add(o, "-------------------------------------------------------------------------------\n\n");
+    // Every record counts, printed or not; a count beyond the table (an
+    // image written elsewhere) ends at its last record.
+    for (int i = 0; i < count && cursor < CHANNEL_RECORDS; ++i, ++cursor) {
+      const Channel& ch = channels.chan[cursor];
+      if (!ch.enabled || (ch.rx_freq == 0 && ch.tx_freq == 0)) continue;
+      add(o, "%3d ", cursor + 1);
+      print_chdata(o, ch);
+      add(o, "\n");
+    }
+    add(o, "\n\n");
+  }
+}
+
+void print_ani(std::string& o, const SignalParams& s) {
+  section_title(o, "ANI Parameters");
+  add(o, "        ANI Transmit:     %s\n", text(ani_tx, s.ani_transmit).c_str());
+  add(o, "        ANI Delay:        %s\n", text(ani_delay, s.ani_delay_time).c_str());
+  add(o, "        ANI Speed:        %s\n\n", text(ani_speed, s.ani_speed_time).c_str());
+  add(o, "        ANI Code:         %15.15s\n", s.ani_code);
+  add(o, "\n\n");
+}
+
+void print_dtmf(std::string& o, const SignalParams& s) {
+  section_title(o, "DTMF Parameters");
+  add(o, "        DTMF Speed:       %s\n", text(dtmf_speed, s.dtmf_speed_time).c_str());
+  add(o, "        Answer Back:      %s\n", text(off_on, s.answer_back).c_str());
+  add(o, "        DTMF Delay:       %s\n", text(dtmf_delay, s.dtmf_delay_time).c_str());
+  add(o, "        Call times:       %s\n", text(dtmf_call, s.call_times).c_str());
+  add(o, "        DTMF A to D INH:  %s\n\n", text(endis_str, s.ad_keys).c_str());
+  for (int n = 1; n <= DTMF_CODES; ++n) add(o, "        DTMF Code %2d:     %15.15s\n", n, s.dtmf_codes[n - 1]);
+  add(o, "\n\n");
+}
+
+void print_page(std::string& o, const SignalParams& s) {
+  const bool two_tone = two_tone_form();
+  section_title(o, two_tone ? "2 TONE Codes" : "PAGE Codes");
+  for (int n = 1; n <= PAGE_CODES; ++n) {
+    const unsigned char* e = s.page_codes[n - 1];
+    const int group = e[0];
+    if (!two_tone)
+      add(o, "        Page Code %2d:     %3.3s\n", n, reinterpret_cast<const char*>(e));
+    else if (group == NO_GROUP || group > USER_GROUP)
+      add(o, "        %2d:  -----------   ------   ------ \n", n);
+    else if (s.tone_format == TONE_USER_DEFINED)
+      add(o, "        %2d:      USER       %3.3d      %3.3d \n", n, e[1], e[2]);
+    else
+      add(o, "        %2d:  %11s   %6s   %6s \n", n, group_text(group, TONE_STANDARD).c_str(),
+          tone_text(group, e[1]).c_str(), tone_text(group, e[2]).c_str());
+  }
+  add(o, "\n\n");
+}
+
+std::string report_text() {
+  std::string o;
+  print_params(o);
+  add(o, "\f\n\n");
+  add(o, "     ");
+  add(o, "                **********   CHANNEL DATA   **********\n\n");
+  print_channels(o);
+  add(o, "\f\n\n");
+  print_ani(o, signal_params);
+  print_dtmf(o, signal_params);
+  print_page(o, signal_params);
+  add(o, "\f\n\n");
+  return o;
+}
+
+std::string printer_bytes(const std::string& text) {
+  std::string bytes;
+  bytes.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
+}
+
+void printout(platform::Printer& printer) {
+  {
+    zDecision ask(8, 30, "Set up printer", warning_atr, 0);
+    if (!ask.choice()) return;
+  }
+  zNotice notice(8, 25, warning_atr, "Printing ... please wait", 0);
+  show_now();
+  const std::string bytes = printer_bytes(report_text());
+  const std::string& destination = settings().lpt[lpt != 0 ? 1 : 0];
+  for (;;) {
+    const platform::PrintStatus st = print_once(printer, destination, bytes);
+    if (st.ok()) return;
+    if (crit_err_raise(error_code(st)) != 1) {
+      crit_err_flag = 0;
+      return;
+    }
+  }
+}
+
+void printout() {
+  platform::PosixPrinter printer;
+  printout(printer);
+}
