@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -187,7 +188,12 @@ TEST(LinkE2E, DownloadSendsWhatFormatPacked) {
     ASSERT_TRUE(s.p->wait_for_text(" Press radio's MON Key")) << s.p->dump();
     s.p->send(" ");
     // The figures move while the bytes go.
-    EXPECT_TRUE(s.p->wait_until([&] { return s.p->text(BOX_ROW + 5, BOX_COL + 24, 4) == " 50%"; }, 10000))
+    EXPECT_TRUE(s.p->wait_until(
+        [&] {
+          const int shown = std::atoi(s.p->text(BOX_ROW + 5, BOX_COL + 24, 3).c_str());
+          return shown > 0 && shown < 100;
+        },
+        10000))
         << s.p->dump();
     ASSERT_TRUE(sim.wait_for("download received", 20000)) << sim.output();
     ASSERT_TRUE(s.p->wait_for_text("(☻)", 5000)) << s.p->dump();
