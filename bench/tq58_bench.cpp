@@ -4,7 +4,10 @@
 //   - bytes written for one cursor move in the channel grid, and for one
 //     page down in a group of 102 channels (aims: under 200 bytes and
 //     under 2.5 KB),
-//   - CPU seconds used while the program idles.
+//   - CPU seconds used while the program idles,
+//   - a download and an upload of a 2048-byte image through the radio
+//     simulator with byte_pause_ms 2: elapsed time against the sum of the
+//     pauses and waits the protocol asks for, and the CPU time used.
 // When the built tq58 does not show its menu bar yet, the platform demo
 // program is measured instead (a key echoed in its event log stands in for
 // the cursor move). Prints figures and ratios; never fails on timing.
@@ -20,7 +23,10 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+
 #include "harness.h"
+#include "radiosim.h"
 #include "tq58_env.h"
 
 namespace {
@@ -88,6 +94,90 @@ void measure_grid(const std::vector<std::string>& env, const e2e::TempDir& dir) 
   p.exit_status(3000);
 }
 
+#ifdef TQ58_RADIOSIM
+using steady = std::chrono::steady_clock;
+
+double ms_between(steady::time_point a, steady::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+void report(const char* what, double elapsed_ms, double protocol_ms, double cpu_s) {
+  std::printf("%s: %.0f ms elapsed, %.0f ms of the protocol's pauses and waits (%+.1f%%), %.3f CPU seconds (%.1f%% of "
+              "elapsed)\n",
+              what, elapsed_ms, protocol_ms, 100.0 * (elapsed_ms - protocol_ms) / protocol_ms, cpu_s,
+              100.0 * cpu_s * 1000.0 / elapsed_ms);
+}
+
+// A download and an upload of a 2048-byte image: tq58 on the simulator's
+// device, timed from the key that starts the transfer to the done mark.
+void transfers() {
+  e2e::TempDir dir;
+  std::vector<unsigned char> file = e2e::default_data_file("DEFAULTV.K52");
+  if (file.size() != 2056) {
+    std::printf("transfers: no default data file\n");
+    return;
+  }
+  file[0x11] &= static_cast<unsigned char>(~0x04);  // Extend EEPROM "Yes": 2048 bytes
+  e2e::write_data_file(dir, "big.k52", file);
+  constexpr int PAUSE_MS = 2, CHECK_MS = 50, FLUSH_MS = 200;
+  constexpr double BYTE_US = 2292;  // the simulator's bytes, as at 4800 bit/s
+
+  auto session = [&](e2e::RadioSim& sim, const char* hot, const char* title) {
+    std::vector<std::string> env = e2e::clean_env(dir);
+    env.push_back("TQ58_COM1=" + sim.path());
+    env.push_back("TQ58_BYTE_PAUSE_MS=" + std::to_string(PAUSE_MS));
+    auto p = std::make_unique<e2e::Pty>(std::vector<std::string>{TQ58_BINARY, "big.k52"}, env, dir.path());
+    p->wait_for_text("Clock Index", 5000);
+    p->wait_quiet(200, 3000);
+    p->send(e2e::alt('r'));
+    p->wait_for_text("Read data from radio", 3000);
+    p->send(hot);
+    p->wait_for_text(title, 3000);
+    return p;
+  };
+  {
+    e2e::RadioSim sim(TQ58_RADIOSIM, {"receive", dir.file("got.k52"), "--byte-us", "0"});
+    auto p = session(sim, "d", "D O W N L O A D");
+    p->send(" ");
+    p->wait_for_text("MON Key", 3000);
+    p->wait_quiet(100, 2000);
+    const double cpu0 = cpu_seconds(p->pid());
+    const auto t0 = steady::now();
+    p->send(" ");
+    const bool done = p->wait_for_text("(\u263B)", 30000);
+    const auto t1 = steady::now();
+    const double cpu1 = cpu_seconds(p->pid());
+    // Per frame: a pause before it, one after each byte, 50 ms before the BCC.
+    const double protocol = (1 + 4 + 0x3F6 + 1) * PAUSE_MS + CHECK_MS + (1 + 4 + 0x400 + 1) * PAUSE_MS + CHECK_MS;
+    if (done)
+      report("download, 2 frames", ms_between(t0, t1), protocol, cpu1 - cpu0);
+    else
+      std::printf("download: did not finish\n%s\n", sim.output().c_str());
+    p->kill(15);
+  }
+  {
+    e2e::RadioSim sim(TQ58_RADIOSIM, {"send", dir.file("big.k52"), "--byte-us", std::to_string(int(BYTE_US))});
+    auto p = session(sim, "u", "U P L O A D");
+    const double cpu0 = cpu_seconds(p->pid());
+    const auto t0 = steady::now();
+    p->send(" ");
+    p->wait_for_text("Press radio's PTT", 3000);
+    sim.enter();
+    const bool done = p->wait_for_text("(\u263B)", 30000);
+    const auto t1 = steady::now();
+    const double cpu1 = cpu_seconds(p->pid());
+    // What the PC waits for: the input thrown away, the radio's bytes, and
+    // per frame 50 ms and a byte pause around its 06h.
+    const double protocol = FLUSH_MS + 2 * ((4 + 1024 + 1) * BYTE_US / 1000.0 + CHECK_MS + PAUSE_MS);
+    if (done)
+      report("upload, 2 frames (the radio at 4800 bit/s)", ms_between(t0, t1), protocol, cpu1 - cpu0);
+    else
+      std::printf("upload: did not finish\n%s\n", sim.output().c_str());
+    p->kill(15);
+  }
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,5 +235,8 @@ int main(int argc, char** argv) {
   std::string problems = p->restore_problems();
   std::printf("ended by SIGTERM: status %d, terminal %s\n", st,
               problems.empty() ? "restored" : ("not restored: " + problems).c_str());
+#ifdef TQ58_RADIOSIM
+  if (real) transfers();
+#endif
   return 0;
 }

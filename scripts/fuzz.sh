@@ -11,6 +11,8 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 targets=(
   "image_fuzz 2056 $build/share/tq58"
   "input_fuzz 512 tests/fuzz/seeds/input"
+  # The radio link's receiving side: room for two whole frames and noise.
+  "link_fuzz 4200"
 )
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

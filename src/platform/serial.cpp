@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -100,7 +101,7 @@ std::string serial_error_text(const SerialStatus& st, const std::string& path) {
       struct stat sb;
       if (::stat(path.c_str(), &sb) == 0) {
         if (struct group* g = ::getgrgid(sb.st_gid))
-          what += std::string(" (the port belongs to group ") + g->gr_name + ")";
+          what += std::string(" (you must be a member of group ") + g->gr_name + ")";
       }
       break;
     }
@@ -168,6 +169,15 @@ SerialStatus PosixSerialPort::open(const std::string& path) {
   saved_.assign(reinterpret_cast<const unsigned char*>(&saved),
                 reinterpret_cast<const unsigned char*>(&saved) + sizeof saved);
   ::tcflush(fd_, TCIOFLUSH);  // nothing from before the open counts
+  // The PC's serial service raised DTR and RTS; a port without modem lines
+  // (a pseudo-terminal) refuses, which does not matter.
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  ::ioctl(fd_, TIOCMBIS, &lines);
+  // The pauses between the bytes sent are short sleeps; the system's
+  // default slack of 50 us on each would add up over a transfer.
+  int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  saved_slack_ = slack > 0 ? slack : 0;
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   return {};
 }
 
@@ -183,6 +193,8 @@ void PosixSerialPort::close() {
   ::close(fd_);
   fd_ = -1;
   saved_.clear();
+  if (saved_slack_ > 0) ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_slack_), 0, 0, 0);
+  saved_slack_ = 0;
 }
 
 SerialStatus PosixSerialPort::send(unsigned char byte) {
@@ -313,13 +325,16 @@ SerialStatus FakeSerialPort::send(unsigned char byte) {
   return {};
 }
 
-SerialStatus FakeSerialPort::receive(unsigned char& byte, int) {
+SerialStatus FakeSerialPort::receive(unsigned char& byte, int timeout_ms) {
   byte = 0;
   if (!open_) return status(SerialError::NOT_OPEN);
-  if (script_.empty()) return status(SerialError::TIMED_OUT);
-  Step s = script_.front();
-  script_.pop_front();
+  Step s{after_script, 0};
+  if (!script_.empty()) {
+    s = script_.front();
+    script_.pop_front();
+  }
   if (s.status.ok()) byte = s.byte;
+  if (s.status.error == SerialError::TIMED_OUT && clock && timeout_ms > 0) clock->sleep_ms(timeout_ms);
   return s.status;
 }
 

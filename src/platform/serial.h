@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace platform {
 
 enum class SerialError {
@@ -37,14 +39,16 @@ struct ModemLines {
 };
 
 // Plain words for a failure to open or use the port at `path`, e.g.
-// "/dev/ttyUSB0: permission denied (the port belongs to group dialout)".
+// "/dev/ttyUSB0: permission denied (you must be a member of group dialout)".
 std::string serial_error_text(const SerialStatus& status, const std::string& path);
 
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
-  // Opens the port for this program alone and sets 4800 8N2 raw. An open
-  // port is closed first.
+  // Opens the port for this program alone, sets 4800 8N2 raw, throws away
+  // what either direction held and raises DTR and RTS (cables that draw
+  // their power from them need it; a port without the lines opens all the
+  // same). An open port is closed first.
   virtual SerialStatus open(const std::string& path) = 0;
   // Puts the line settings back as they were and lets the port go.
   virtual void close() = 0;
@@ -93,6 +97,7 @@ class PosixSerialPort : public SerialPort {
 
   int fd_ = -1;
   std::vector<unsigned char> saved_;  // the line settings found at open
+  int saved_slack_ = 0;               // the thread's timer slack (ns) before open
 };
 
 // A port for tests: records what is sent and plays a script of what the
@@ -103,6 +108,13 @@ class FakeSerialPort : public SerialPort {
   void play(const std::vector<unsigned char>& bytes);  // one byte per receive
   void play_silence(int receives = 1);                 // receives that time out
   void play_error(SerialStatus status);                // one receive that fails
+
+  // When set, a receive that times out lets its time-out pass on this
+  // clock, as a real port would.
+  Clock* clock = nullptr;
+  // What every receive answers once the script is played (a line that hung
+  // up keeps failing).
+  SerialStatus after_script{SerialError::TIMED_OUT, 0};
 
   // The next open() answers this (once).
   SerialStatus next_open;
@@ -121,7 +133,7 @@ class FakeSerialPort : public SerialPort {
   void close() override;
   bool is_open() const override { return open_; }
   SerialStatus send(unsigned char byte) override;
-  // Past the end of the script every receive times out.
+  // Past the end of the script every receive answers after_script.
   SerialStatus receive(unsigned char& byte, int timeout_ms) override;
   // Counted only: the script is what the other end sends after the flush.
   SerialStatus flush() override;

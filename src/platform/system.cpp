@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <ctime>
 
 namespace platform {
 
@@ -29,6 +32,28 @@ std::string executable_dir() {
 std::string data_dir() {
   const std::string bin = executable_dir();
   return bin.empty() ? std::string() : bin + "/../share/tq58";
+}
+
+int make_directories(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  std::size_t at = 0;
+  for (;;) {
+    at = path.find('/', at + 1);
+    const std::string part = path.substr(0, at);
+    if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+    if (at == std::string::npos) break;
+  }
+  return is_directory(path) ? 0 : ENOTDIR;
+}
+
+std::string local_timestamp() {
+  std::time_t now = std::time(nullptr);
+  struct tm t;
+  if (!::localtime_r(&now, &t)) return "00000000-000000";
+  char b[32];
+  std::snprintf(b, sizeof b, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                t.tm_min, t.tm_sec);
+  return b;
 }
 
 bool file_exists(const std::string& path) {

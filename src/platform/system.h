@@ -32,6 +32,13 @@ bool file_mtime(const std::string& path, std::int64_t& ns);
 // the user; true when it exists afterwards.
 bool make_dirs(const std::string& path);
 
+// Creates the directory and the missing ones above it. Returns 0 (also when
+// it was there already) or an errno value.
+int make_directories(const std::string& path);
+
+// The local date and time as "YYYYMMDD-HHMMSS".
+std::string local_timestamp();
+
 struct DirEntry {
   std::string name;
   bool is_dir = false;

@@ -18,6 +18,8 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
+#include "link/dump.h"
+#include "link/radio.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "shell/config.h"
@@ -94,14 +96,17 @@ Outcome run_option() {
   return REBUILD;
 }
 
-// A loaded file with the other signalling form needs the other menu bar.
-Outcome run_load() {
-  if (!disc_load()) return GO_ON;
+// A load or an upload in the other signalling form needs the other menu bar.
+Outcome rebuild_on(int changed) {
+  if (!changed) return GO_ON;
   cpu_chg = 0;
   return REBUILD;
 }
 
+Outcome run_load() { return rebuild_on(disc_load()); }
+Outcome run_upload() { return rebuild_on(upload()); }
 Outcome run_save() { disc_save(); return GO_ON; }
+Outcome run_download() { download(); return GO_ON; }
 
 Outcome run_scan() { scan.edit(); return GO_ON; }
 Outcome run_power_saving() { misc.psedit(); return GO_ON; }
@@ -142,8 +147,8 @@ const Command commands[] = {
     {cmd(SIGNAL_MENU, 6), "SignalParams::edit_2tone_cd", run_2tone_table},
     {cmd(HELP_MENU, 1), "about", run_about},
     {cmd(HELP_MENU, 2), "Help::display(1)", run_other_help},
-    {cmd(RADIO_MENU, 1), "upload", nullptr},
-    {cmd(RADIO_MENU, 2), "download", nullptr},
+    {cmd(RADIO_MENU, 1), "upload", run_upload},
+    {cmd(RADIO_MENU, 2), "download", run_download},
     {cmd(CHANNEL_MENU, 1), "Channels::edit_group", run_groups},
     // With 12 channels or fewer the short-table editors (edit_stxclk...).
     {cmd(CHANNEL_MENU, 2), "Channels::edit_txclk", run_txclk},
@@ -161,7 +166,7 @@ struct GlobalKey {
 const GlobalKey global_keys[] = {
     {key::F1, "Channels::help", [] { channels.help(); }},
     {key::F2, "Channels::inc_group", [] { channels.inc_group(); }},
-    {key::ShiftF9, "dump_data", nullptr},
+    {key::ShiftF9, "dump_data", dump_data},
 };
 
 // An event the menus did not use: a global key, else the channel grid's

@@ -13,6 +13,13 @@ Settings::Settings() {
   for (int i = 0; i < 4; ++i) com[i] = "/dev/ttyS" + std::to_string(i);
   lpt[0] = lpt[1] = "|lp";
   password_sha256 = DEFAULT_PASSWORD_SHA256;
+  // A relative XDG_DATA_HOME is invalid and is ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg && xdg[0] == '/')
+    upload_history = std::string(xdg) + "/tq58/uploads";
+  else if (home && home[0] == '/')
+    upload_history = std::string(home) + "/.local/share/tq58/uploads";
 }
 
 void SettingsProblems::push_back(std::string problem) {
@@ -77,11 +84,15 @@ std::string set_key(Settings& s, const std::string& key, std::string_view value,
     s.byte_pause_ms = n;
     return {};
   }
+  if (key == "upload_history") {
+    s.upload_history = std::string(value);  // empty: uploads are not kept
+    return {};
+  }
   return "unknown key";
 }
 
 const char* const KEYS[] = {"com1", "com2", "com3", "com4", "lpt1",
-                            "lpt2", "password_sha256", "byte_pause_ms"};
+                            "lpt2", "password_sha256", "byte_pause_ms", "upload_history"};
 
 // Why a settings file is not read at all; "" when it is (or is missing).
 std::string refusal(const platform::PlainFile& f) {

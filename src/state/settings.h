@@ -1,6 +1,6 @@
 // The program's settings: where the COM and LPT ports lead, the manufacturer
-// password (as a SHA-256 hash) and the pause after each byte sent to the
-// radio. They live in tq58.ini, lines "key = value": the user's own file in
+// password (as a SHA-256 hash), the pause after each byte sent to the radio
+// and where uploads are kept. They live in tq58.ini, lines "key = value": the user's own file in
 // $XDG_CONFIG_HOME/tq58/ (default ~/.config/tq58/), and over it one in the
 // current directory; an environment variable TQ58_<KEY> overrides each key.
 // A printer command and the password hash are taken only from the user's
@@ -17,6 +17,9 @@ struct Settings {
   std::string lpt[2];           // LPT1, LPT2: "|command args" or a file path
   std::string password_sha256;  // 64 lower-case hex digits
   int byte_pause_ms = 2;        // pause after each byte sent to the radio
+  // Where every upload is kept as a data file, "" for nowhere. Default
+  // $XDG_DATA_HOME/tq58/uploads (~/.local/share/tq58/uploads).
+  std::string upload_history;
 
   Settings();  // the defaults
 };

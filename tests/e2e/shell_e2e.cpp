@@ -192,7 +192,9 @@ TEST(ShellE2E, LinuxConsoleIsLeftClean) {
     ASSERT_TRUE(p.wait_for_text("HELP")) << p.dump();
     p.send("\x1b");
     p.pump(100);
-    p.send("\x1b[33~");  // Shift+F9
+    p.send("\x1b[33~");  // Shift+F9: the memory dump
+    ASSERT_TRUE(p.wait_for_text("Address $000 - $0ff")) << p.dump();
+    p.send_esc();
     p.send(keys::F10);
     ASSERT_TRUE(p.wait_for_text("Open File")) << p.dump();
     p.send("x");

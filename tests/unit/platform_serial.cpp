@@ -226,7 +226,7 @@ TEST(SerialErrorText, PlainWordsForEachFailure) {
   };
   const Case cases[] = {
       {{SerialError::NO_DEVICE, ENOENT}, dev + ": no such device"},
-      {{SerialError::PERMISSION, EACCES}, dev + ": permission denied (the port belongs to group " + group + ")"},
+      {{SerialError::PERMISSION, EACCES}, dev + ": permission denied (you must be a member of group " + group + ")"},
       {{SerialError::BUSY, EBUSY}, dev + ": in use by another program"},
       {{SerialError::NOT_A_PORT, ENOTTY}, dev + ": not a serial port"},
       {{SerialError::FAILED, EIO}, dev + ": input/output error"},

@@ -239,6 +239,49 @@ TEST_F(ShellSettingsFiles, FilesThatAreNoSettingsAreReportedAndNotRead) {
   EXPECT_EQ(settings().com[0], "/dev/ttyUSB0");
 }
 
+TEST(ShellSettings, UploadHistoryFollowsTheDataHomeAndCanBeSwitchedOff) {
+  struct Saved {
+    std::string name, value;
+    bool set;
+  };
+  std::vector<Saved> saved;
+  for (const char* n : {"XDG_DATA_HOME", "HOME"}) {
+    const char* v = std::getenv(n);
+    saved.push_back({n, v ? v : "", v != nullptr});
+  }
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"/data", "/home/dealer", "/data/tq58/uploads"},
+      {"relative/data", "/home/dealer", "/home/dealer/.local/share/tq58/uploads"},
+      {nullptr, "/home/dealer", "/home/dealer/.local/share/tq58/uploads"},
+      {nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
+    if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
+    EXPECT_EQ(Settings().upload_history, c.want) << (c.xdg ? c.xdg : "unset");
+  }
+  for (const Saved& v : saved) {
+    if (v.set) setenv(v.name.c_str(), v.value.c_str(), 1); else unsetenv(v.name.c_str());
+  }
+
+  Settings s;
+  SettingsProblems problems;
+  parse_settings("upload_history = /srv/radios\n", "a.ini", s, problems, SettingsTrust::DIRECTORY);
+  EXPECT_EQ(s.upload_history, "/srv/radios");
+  parse_settings("upload_history =\n", "b.ini", s, problems, SettingsTrust::OWN);
+  EXPECT_EQ(s.upload_history, "") << "empty: uploads are not kept";
+  EXPECT_TRUE(problems.empty());
+  apply_environment(s, problems, [](const char* name) -> const char* {
+    return std::string(name) == "TQ58_UPLOAD_HISTORY" ? "/tmp/up" : nullptr;
+  });
+  EXPECT_EQ(s.upload_history, "/tmp/up");
+}
+
 // The keys as the prompt normalises them: low 7 bits, upper case, every key
 // one position (Backspace included).
 std::string typed(std::initializer_list<int> keys) {

@@ -81,6 +81,20 @@ bool zEventQueue::fill(int timeout_ms) {
   return any && !got.empty();
 }
 
+bool zEventQueue::wait_line(int fd, int timeout_ms) {
+  run_clocks();
+  platform::Display& d = platform::display();
+  platform::terminal().flush(d);
+  d.clean();
+  int t = timeout();
+  if (t < 0 || (timeout_ms >= 0 && timeout_ms < t)) t = timeout_ms;
+  std::vector<zEvent> got;
+  platform::Terminal::Ready r = platform::terminal().wait_input_or_fd(t, got, fd);
+  for (auto& e : got) pending_.push_back(e);
+  run_clocks();
+  return r.fd;
+}
+
 void zEventQueue::track_buttons(const zEvent& ev) {
   if (ev.kind != platform::EV_MOUSE) return;
   switch (ev.code) {

@@ -21,6 +21,12 @@ class zEventQueue {
   // at once when none is pending. Events of other kinds are dropped.
   bool get(zEvent& ev, int kinds = platform::EV_ANY, bool wait = true);
 
+  // Waits at most timeout_ms for input (queued as events, read them with
+  // get) or for the descriptor fd (a serial line) to have bytes, whichever
+  // comes first; the timer and the second hooks run meanwhile. True when fd
+  // is ready (or hung up). The display is brought up to date first.
+  bool wait_line(int fd, int timeout_ms);
+
   // One timer event after n ticks; a new call replaces the pending one (also
   // one already due but not read yet); 0 cancels.
   void set_timer(int ticks);

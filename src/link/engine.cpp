@@ -1,0 +1,198 @@
+#include "link/engine.h"
+
+#include <cstdio>
+
+namespace radiolink {
+
+using platform::SerialError;
+using platform::SerialStatus;
+
+const char* outcome_message(Outcome o) {
+  switch (o) {
+    case Outcome::DONE:
+    case Outcome::CANCELLED:
+      return "";
+    case Outcome::COMM_ERROR:
+      return "Communication Error";
+    case Outcome::DATA_TIMEOUT:
+      return "     Timeout 2";
+    case Outcome::BCC_TIMEOUT:
+      return "     Timeout 4";
+    case Outcome::BCC_ERROR:
+      return "    BCC Error";
+    case Outcome::SEND_ERROR:
+      return "   Communication Error  ";
+    case Outcome::NO_RESPONSE:
+      return " No response from radio ";
+  }
+  return "";
+}
+
+void Listener::upload_step(UploadStep, int, unsigned char) {}
+void Listener::progress(const Progress&) {}
+
+bool line_lost(const SerialStatus& st) {
+  return !st.ok() && st.error != SerialError::TIMED_OUT && st.error != SerialError::LINE_ERROR;
+}
+
+namespace {
+
+Result failure(Outcome o, const SerialStatus& st, int frame, int offset, std::string detail = {}) {
+  Result r;
+  r.outcome = o;
+  r.cause = st;
+  r.frame = frame;
+  r.offset = offset;
+  r.detail = std::move(detail);
+  return r;
+}
+
+std::string hex2(unsigned v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
+  return b;
+}
+
+}  // namespace
+
+Transfer::Rx Transfer::receive(unsigned char& byte, int timeout_ms, SerialStatus& st) {
+  byte = 0;
+  const std::int64_t deadline = clock_.now_ms() + (timeout_ms > 0 ? timeout_ms : 0);
+  for (;;) {
+    if (listener_.cancelled()) return Rx::CANCELLED;
+    std::int64_t left = deadline - clock_.now_ms();
+    if (left < 0) left = 0;
+    const int fd = port_.fd();
+    if (fd < 0) {
+      // A port that cannot be watched waits by itself.
+      st = port_.receive(byte, static_cast<int>(left));
+      return st.ok() ? Rx::BYTE : Rx::FAILED;
+    }
+    st = port_.receive(byte, 0);
+    if (st.ok()) return Rx::BYTE;
+    if (st.error != SerialError::TIMED_OUT || left == 0) return Rx::FAILED;
+    listener_.wait(fd, static_cast<int>(left));
+  }
+}
+
+bool Transfer::send(unsigned char byte, SerialStatus& st) {
+  st = port_.send(byte);
+  if (!st.ok()) return false;
+  // The byte has left the port; the radio needs a moment before the next.
+  clock_.sleep_ms(timing_.byte_pause_ms);
+  return true;
+}
+
+void Transfer::throw_away_input() {
+  // Whatever arrives in this time is thrown away with what came before.
+  clock_.sleep_ms(timing_.flush_ms);
+  port_.flush();
+}
+
+UploadResult Transfer::upload() {
+  UploadResult up;
+  auto fail = [&up](Outcome o, const SerialStatus& st, int frame, int offset, std::string detail = {}) {
+    static_cast<Result&>(up) = failure(o, st, frame, offset, std::move(detail));
+    return up;
+  };
+  throw_away_input();
+  listener_.upload_step(UploadStep::LISTENING, 0, 0);
+
+  int base = 0;
+  for (int frame = 0;; ++frame) {
+    unsigned char b = 0;
+    SerialStatus st;
+    // The header: whatever else comes first (noise, damaged bytes, nothing
+    // at all) is passed over; the radio starts when its operator presses PTT.
+    for (;;) {
+      Rx rx = receive(b, timing_.attempt_ms, st);
+      if (rx == Rx::CANCELLED) return fail(Outcome::CANCELLED, {}, frame, -1);
+      if (rx == Rx::BYTE && is_header(b)) break;
+      if (line_lost(st)) return fail(Outcome::COMM_ERROR, st, frame, -1, "the line is gone");
+    }
+    up.header = b;
+    up.mem_size = header_mem_size(b);
+    up.copy_size = up.mem_size ? TRANSFER_BYTES : BLOCK_BYTES;
+    listener_.upload_step(UploadStep::HEADER, frame, b);
+    unsigned char sum = b;
+
+    // Length (not used: a frame from the radio always holds 1024 bytes) and
+    // block number.
+    unsigned char field[3];
+    for (int k = 0; k < 3; ++k) {
+      Rx rx = receive(field[k], timing_.in_frame_ms, st);
+      if (rx == Rx::CANCELLED) return fail(Outcome::CANCELLED, {}, frame, -1);
+      if (rx == Rx::FAILED) return fail(Outcome::COMM_ERROR, st, frame, -1);
+      sum = static_cast<unsigned char>(sum + field[k]);
+      if (k < 2) listener_.upload_step(k == 0 ? UploadStep::LENGTH_HIGH : UploadStep::LENGTH_LOW, frame, field[k]);
+    }
+    const unsigned char block = field[2];
+    if (frame == 0 && block == 1) {
+      // The first half of the memory would never come: taking the second
+      // alone would put bytes from nowhere into the image.
+      return fail(Outcome::COMM_ERROR, {}, frame, -1, "the radio sent block 1 before block 0");
+    }
+    if (frame > 0) base = SECOND_BLOCK_AT;  // the second frame is always the upper half
+
+    const int end = base ? TRANSFER_BYTES : BLOCK_BYTES;
+    for (int i = base; i < end; ++i) {
+      Rx rx = receive(b, timing_.in_frame_ms, st);
+      if (rx == Rx::CANCELLED) return fail(Outcome::CANCELLED, {}, frame, i);
+      if (rx == Rx::FAILED) return fail(Outcome::DATA_TIMEOUT, st, frame, i);
+      up.data[i] = b;
+      sum = static_cast<unsigned char>(sum + b);
+      Progress p = upload_progress(i, up.mem_size);
+      if (p.any()) listener_.progress(p);
+    }
+
+    Rx rx = receive(b, timing_.in_frame_ms, st);
+    if (rx == Rx::CANCELLED) return fail(Outcome::CANCELLED, {}, frame, -1);
+    if (rx == Rx::FAILED) return fail(Outcome::BCC_TIMEOUT, st, frame, -1);
+    if (b != sum) return fail(Outcome::BCC_ERROR, {}, frame, -1, "BCC " + hex2(b) + ", sum " + hex2(sum));
+
+    clock_.sleep_ms(timing_.check_pause_ms);
+    send(ACK, st);
+    // The radio answers our 06h with one byte; whatever comes, or nothing,
+    // or Esc, the upload goes on.
+    receive(b, timing_.echo_ms, st);
+
+    if (!(up.mem_size == 1 && base == 0)) break;
+  }
+  return up;
+}
+
+Result Transfer::download(const unsigned char* image, int mem_size, bool def_cal) {
+  const unsigned char header = send_header(mem_size, def_cal);
+  SerialStatus st;
+  for (int f = 0; f < send_frame_count(mem_size); ++f) {
+    const SendFrame& fr = send_frames[f];
+    clock_.sleep_ms(timing_.byte_pause_ms);
+    const unsigned char head[4] = {header, static_cast<unsigned char>(fr.length_field >> 8),
+                                   static_cast<unsigned char>(fr.length_field & 0xFF),
+                                   static_cast<unsigned char>(fr.block)};
+    for (unsigned char h : head)
+      if (!send(h, st)) return failure(Outcome::SEND_ERROR, st, f, -1);
+    unsigned char sum = bcc(head, sizeof head);
+    for (int i = fr.start; i < fr.end; i += 2) {
+      if (!send(image[i], st)) return failure(Outcome::SEND_ERROR, st, f, i);
+      if (!send(image[i + 1], st)) return failure(Outcome::NO_RESPONSE, st, f, i + 1);
+      sum = bcc(image + i, 2, sum);
+      Progress p = download_progress(i + 1, mem_size);
+      if (p.any()) listener_.progress(p);
+    }
+    clock_.sleep_ms(timing_.check_pause_ms);
+    send(sum, st);
+
+    bool acked = false;
+    for (int attempt = 0; attempt < timing_.ack_attempts && !acked; ++attempt) {
+      unsigned char b;
+      Rx rx = receive(b, timing_.attempt_ms, st);
+      if (rx == Rx::CANCELLED) return failure(Outcome::CANCELLED, {}, f, -1);
+      acked = rx == Rx::BYTE && b == ACK;
+    }
+    if (!acked) return failure(Outcome::NO_RESPONSE, st, f, -1, "no 06h after the frame");
+  }
+  return {};
+}
+
+}  // namespace radiolink

@@ -1,0 +1,114 @@
+// The exchange with the radio, without a screen: a download sends the image
+// in block frames and waits for 06h after each; an upload takes the radio's
+// frames into a buffer of its own, checks each BCC and answers 06h. It talks
+// to an open serial port, keeps time on a clock, and tells a listener how
+// far it got; the listener also says when the user wants to stop.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "link/frame.h"
+#include "platform/clock.h"
+#include "platform/serial.h"
+
+namespace radiolink {
+
+// How a transfer ended.
+enum class Outcome {
+  DONE,
+  CANCELLED,     // the user pressed Esc while the program waited
+  // upload
+  COMM_ERROR,    // a length byte or the block number did not come, or the line is gone
+  DATA_TIMEOUT,  // a data byte did not come
+  BCC_TIMEOUT,   // the BCC byte did not come
+  BCC_ERROR,     // the BCC does not match the sum
+  // download
+  SEND_ERROR,    // the header, a length byte, the block number or an even data byte did not go
+  NO_RESPONSE,   // an odd data byte did not go, or no 06h came
+};
+
+// The line the upload or download box shows for an outcome; "" for DONE and
+// CANCELLED.
+const char* outcome_message(Outcome o);
+
+// Pauses and limits, in milliseconds.
+struct Timing {
+  int byte_pause_ms = 2;   // after every byte sent, and before each frame sent
+  int check_pause_ms = 50; // before the BCC sent and before the 06h sent
+  int flush_ms = 200;      // input thrown away before an upload starts
+  int attempt_ms = 500;    // one attempt to receive a byte
+  int ack_attempts = 30;   // attempts to receive the radio's 06h
+  // The radio sends a frame without a gap: a byte that does not come within
+  // this time inside a frame is a receive failure, not a reason to wait on.
+  int in_frame_ms = 2000;
+  // After our 06h the radio sends one byte back; it is waited for this long.
+  int echo_ms = 2000;
+};
+
+// Steps of an upload the screen shows.
+enum class UploadStep {
+  LISTENING,    // what came before is thrown away; the radio may start
+  HEADER,       // a header byte arrived (value: the byte)
+  LENGTH_HIGH,  // the high length byte arrived
+  LENGTH_LOW,   // the low length byte arrived
+};
+
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  // Asked before every wait for a byte: true when the user wants to stop
+  // (a pending Esc). Must not block.
+  virtual bool cancelled() = 0;
+  // Waits at most ms until the descriptor fd has bytes to read (or hung up),
+  // or the user did something (a key), whichever comes first. fd is never -1.
+  virtual void wait(int fd, int ms) = 0;
+  virtual void upload_step(UploadStep step, int frame, unsigned char value);
+  virtual void progress(const Progress& p);
+};
+
+struct Result {
+  Outcome outcome = Outcome::DONE;
+  // The port's own word behind a failure (NONE: the other side broke the
+  // protocol, e.g. a wrong BCC).
+  platform::SerialStatus cause;
+  int frame = -1;   // the frame it happened in (0, 1), -1 none
+  int offset = -1;  // the image offset of the byte, -1 none
+  std::string detail;  // plain words for a protocol failure, "" when none
+  bool ok() const { return outcome == Outcome::DONE; }
+};
+
+struct UploadResult : Result {
+  int header = -1;    // the last header byte received, -1 none
+  int mem_size = -1;  // from that header: 1 = 2048 bytes, 0 = 1024, -1 none yet
+  int copy_size = 0;  // bytes of the buffer that are the radio's memory
+  std::array<unsigned char, TRANSFER_BYTES> data{};
+};
+
+class Transfer {
+ public:
+  Transfer(platform::SerialPort& port, platform::Clock& clock, Listener& listener, Timing timing = {})
+      : port_(port), clock_(clock), listener_(listener), timing_(timing) {}
+
+  // Reads the radio's memory. The port is open.
+  UploadResult upload();
+  // Writes the image into the radio: 1024 bytes (mem_size 0) or 2048.
+  Result download(const unsigned char* image, int mem_size, bool def_cal);
+
+ private:
+  enum class Rx { BYTE, FAILED, CANCELLED };
+  Rx receive(unsigned char& byte, int timeout_ms, platform::SerialStatus& st);
+  bool send(unsigned char byte, platform::SerialStatus& st);
+  void throw_away_input();
+
+  platform::SerialPort& port_;
+  platform::Clock& clock_;
+  Listener& listener_;
+  Timing timing_;
+};
+
+// A port status that will not get better by waiting: the device is gone or
+// the system refuses it (not a time-out and not one damaged byte).
+bool line_lost(const platform::SerialStatus& st);
+
+}  // namespace radiolink

@@ -1,0 +1,21 @@
+// Every successful upload is kept as an ordinary data file, so that what was
+// in a radio can be loaded again whatever happens to the program's data
+// afterwards.
+#pragma once
+
+#include <string>
+
+namespace radiolink {
+
+// "<stamp>-<serial>.k52": the stamp YYYYMMDD-HHMMSS, the serial number as
+// the memory holds it (characters a file name cannot hold as '_').
+std::string upload_file_name(const std::string& stamp, const unsigned char* memory);
+
+// Writes the 2048 bytes of memory and the Default Split as a data file into
+// dir (created when missing), under a name of its own: a second upload in
+// the same second gets "-2" and so on. Returns 0, or an errno value; path
+// gets the file's name either way.
+int keep_upload(const std::string& dir, const std::string& stamp, const unsigned char* memory, double split,
+                std::string& path);
+
+}  // namespace radiolink

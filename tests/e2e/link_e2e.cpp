@@ -1,0 +1,370 @@
+// Radio -> Upload and Radio -> Download of the built program against the
+// radio simulator on a pseudo-terminal, the port troubles it explains, and
+// the memory dump on Shift+F9.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "image/image.h"
+#include "objects/hooks.h"
+#include "objects/objects.h"
+#include "radiosim.h"
+#include "state/globals.h"
+#include "tq58_env.h"
+
+using e2e::Pty;
+using e2e::RadioSim;
+namespace keys = e2e::keys;
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+const std::string SIM = std::string(TQ58_BINARY_DIR) + "/bin/tq58-radiosim";
+const std::string SHIPPED = std::string(TQ58_BINARY_DIR) + "/share/tq58/";
+
+Bytes read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const std::string& path, const Bytes& b) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// Extend EEPROM on the Option page: byte 11h bit 2, set for "No" (1024).
+void set_memory_size(Bytes& f, int memory) {
+  if (memory == 1024)
+    f[0x11] |= 0x04;
+  else
+    f[0x11] &= static_cast<unsigned char>(~0x04);
+}
+
+// The UHF default file as a radio's memory, with the serial number 98765*.
+Bytes radio_memory(int memory = 1024) {
+  Bytes f = read_file(SHIPPED + "defaultu.k52");
+  EXPECT_EQ(f.size(), 2056u);
+  f.resize(2056);
+  set_memory_size(f, memory);
+  f[0x3FC] = 0x98;
+  f[0x3FF] = 0x76;
+  f[0x3FE] = 0x5E;
+  return f;
+}
+
+// The image of a data file as the program packs it before a download.
+Bytes packed(const Bytes& file) {
+  reset_program_state();
+  install_object_hooks();
+  std::copy(file.begin(), file.begin() + IMAGE_SIZE, eeprom_data);
+  extract(eeprom_data);
+  format(eeprom_data);
+  return Bytes(eeprom_data, eeprom_data + IMAGE_SIZE);
+}
+
+// tq58 on the VHF default file with COM1 on the simulator's device.
+struct Session {
+  e2e::TempDir dir;
+  std::unique_ptr<Pty> p;
+  void start(const std::string& com1, std::vector<std::string> args = {}) {
+    std::vector<std::string> env = e2e::clean_env(dir);
+    env.push_back("TQ58_COM1=" + com1);
+    args.insert(args.begin(), TQ58_BINARY);
+    p = std::make_unique<Pty>(args, env, dir.path());
+    ASSERT_TRUE(p->wait_for_text("Clock Index")) << p->dump();
+    p->wait_quiet();
+  }
+  // Radio -> item by its hot key, until the box title shows.
+  void radio(const char* hot, const char* title) {
+    p->send(e2e::alt('r'));
+    ASSERT_TRUE(p->wait_for_text("Read data from radio")) << p->dump();
+    p->send(hot);
+    ASSERT_TRUE(p->wait_for_text(title)) << p->dump();
+    p->wait_quiet();
+  }
+  void quit() {
+    p->send(keys::CtrlF1);
+    if (p->wait_for_text("Quit without saving?", 500)) p->send("y");
+    EXPECT_EQ(p->exit_status(), 0);
+    EXPECT_EQ(p->restore_problems(), "");
+  }
+  std::vector<fs::path> kept() const {
+    std::vector<fs::path> files;
+    const fs::path up = fs::path(dir.path()) / ".local/share/tq58/uploads";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(up, ec)) files.push_back(e.path());
+    return files;
+  }
+};
+
+// The upload box sits at screen row 6, column 20; its inside starts one
+// further in.
+constexpr int BOX_ROW = 7, BOX_COL = 21;
+
+void start_upload(Session& s, RadioSim& sim) {
+  s.radio("u", "U P L O A D    F U N C T I O N");
+  EXPECT_EQ(s.p->text(BOX_ROW + 1, BOX_COL + 3, 30), "U P L O A D    F U N C T I O N");
+  EXPECT_TRUE(s.p->contains(" Switch OFF, and while holding PTT Switch"));
+  s.p->send(" ");
+  ASSERT_TRUE(s.p->wait_for_text("Press radio's PTT")) << s.p->dump();
+  EXPECT_EQ(s.p->text(BOX_ROW + 4, BOX_COL + 10, 18), "to start uploading");
+  sim.enter();
+}
+
+TEST(LinkE2E, UploadFromA2048And1024ByteRadioTakesItsDataAndKeepsACopy) {
+  for (int memory : {2048, 1024}) {
+    SCOPED_TRACE(memory);
+    Session s;
+    const Bytes mem = radio_memory(memory);
+    write_file(s.dir.file("radio.k52"), mem);
+    RadioSim sim(SIM, {"send", s.dir.file("radio.k52"), "--memory", std::to_string(memory), "--byte-us", "0"});
+    ASSERT_FALSE(sim.path().empty()) << sim.output();
+    s.start(sim.path());
+    EXPECT_EQ(s.p->text(4, 12, 7), "100000 ");  // the VHF default file's
+    start_upload(s, sim);
+
+    // The done mark and a full bar, then the completion.
+    ASSERT_TRUE(s.p->wait_for_text("(☻)", 10000)) << s.p->dump() << sim.output();
+    EXPECT_EQ(s.p->text(BOX_ROW + 5, BOX_COL + 10, 8), "▓▓▓▓▓▓▓▓");
+    EXPECT_EQ(s.p->text(BOX_ROW + 5, BOX_COL + 24, 4), "100%");
+    EXPECT_EQ(s.p->text(BOX_ROW + 3, BOX_COL + 10, 18), " Please wait      ");
+    ASSERT_TRUE(s.p->wait_for_text("Upload is completed", 5000)) << s.p->dump();
+    EXPECT_TRUE(sim.wait_for("upload sent")) << sim.output();
+    s.p->send(" ");
+    ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("Upload is completed"); })) << s.p->dump();
+    s.p->wait_quiet();
+
+    // The radio's data in the header; no file name any more.
+    EXPECT_EQ(s.p->text(4, 12, 7), "98765* ");
+    EXPECT_EQ(s.p->text(6, 12, 3), "UHF");
+    EXPECT_EQ(s.p->text(5, 66, 14), std::string(14, ' '));
+    // ... and on the hardware page.
+    s.p->send(e2e::alt('c'));
+    ASSERT_TRUE(s.p->wait_for_text("Hardware dependent data")) << s.p->dump();
+    s.p->send("h");
+    ASSERT_TRUE(s.p->wait_for_text("Hardware Parameters")) << s.p->dump();
+    EXPECT_TRUE(s.p->contains("UHF"));
+    s.p->send_esc();
+    s.p->wait_quiet();
+
+    // The copy in the upload history is an ordinary data file of what came.
+    std::vector<fs::path> kept = s.kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].filename().string().find("-98765_.k52"), std::string::npos) << kept[0];
+    Bytes copy = read_file(kept[0].string());
+    ASSERT_EQ(copy.size(), 2056u);
+    EXPECT_TRUE(std::equal(mem.begin(), mem.begin() + memory, copy.begin()));
+    s.quit();
+  }
+}
+
+TEST(LinkE2E, DownloadSendsWhatFormatPacked) {
+  for (int memory : {2048, 1024}) {
+    SCOPED_TRACE(memory);
+    Session s;
+    // A data file whose Option page says the memory size.
+    Bytes file = read_file(SHIPPED + "DEFAULTV.K52");
+    ASSERT_EQ(file.size(), 2056u);
+    set_memory_size(file, memory);
+    write_file(s.dir.file("mine.k52"), file);
+    RadioSim sim(SIM, {"receive", s.dir.file("got.k52"), "--byte-us", "0"});
+    ASSERT_FALSE(sim.path().empty()) << sim.output();
+    s.start(sim.path(), {"mine.k52"});
+    s.radio("d", "D O W N L O A D   F U N C T I O N");
+    EXPECT_EQ(s.p->text(BOX_ROW + 1, BOX_COL + 3, 33), "D O W N L O A D   F U N C T I O N");
+    s.p->send(" ");
+    ASSERT_TRUE(s.p->wait_for_text(" Press radio's MON Key")) << s.p->dump();
+    s.p->send(" ");
+    // The figures move while the bytes go.
+    EXPECT_TRUE(s.p->wait_until(
+        [&] {
+          const int shown = std::atoi(s.p->text(BOX_ROW + 5, BOX_COL + 24, 3).c_str());
+          return shown > 0 && shown < 100;
+        },
+        10000))
+        << s.p->dump();
+    ASSERT_TRUE(sim.wait_for("download received", 20000)) << sim.output();
+    ASSERT_TRUE(s.p->wait_for_text("(☻)", 5000)) << s.p->dump();
+    EXPECT_EQ(s.p->text(BOX_ROW + 5, BOX_COL + 24, 4), "100%");
+    EXPECT_NE(sim.output().find(memory == 2048 ? "header 25h" : "header 27h"), std::string::npos) << sim.output();
+    ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("D O W N L O A D"); }, 6000)) << s.p->dump() << sim.output();
+
+    // The simulator got the packed image, less the bytes 3F6h..3FFh that
+    // stay in the program.
+    Bytes got = read_file(s.dir.file("got.k52"));
+    ASSERT_EQ(got.size(), 2056u);
+    const Bytes want = packed(file);
+    EXPECT_TRUE(std::equal(want.begin(), want.begin() + 0x3F6, got.begin()));
+    EXPECT_EQ(Bytes(got.begin() + 0x3F6, got.begin() + 0x400), Bytes(10, 0));
+    if (memory == 2048) {
+      EXPECT_TRUE(std::equal(want.begin() + 0x400, want.begin() + 0x800, got.begin() + 0x400));
+    } else {
+      EXPECT_EQ(Bytes(got.begin() + 0x400, got.end()), Bytes(0x408, 0)) << "one frame only";
+    }
+    EXPECT_EQ(s.p->text(5, 66, 8), "mine.k52") << "a download changes no file name";
+    s.quit();
+  }
+}
+
+TEST(LinkE2E, FailuresShowTheirMessageAndLeaveTheImage) {
+  struct Case {
+    const char* name;
+    bool upload;
+    std::vector<std::string> faults;
+    const char* message;
+    int col;  // of the message inside the box
+    int within_ms;
+  };
+  const Case cases[] = {
+      {"wrong BCC", true, {"--bad-bcc"}, "    BCC Error", 10, 8000},
+      // Paced as a real line, so that the program has the bytes before the
+      // hang-up throws away what it did not read.
+      {"hang-up mid-frame", true, {"--hangup-after", "500", "--byte-us", "2292"}, "     Timeout 2", 10, 8000},
+      {"silence mid-frame", true, {"--silence-after", "700"}, "     Timeout 2", 10, 8000},
+      {"noise before the header is no failure", true, {"--noise", "50"}, nullptr, 10, 8000},
+      {"no acknowledgement", false, {"--no-ack"}, " No response from radio ", 5, 25000},
+      {"a late acknowledgement is waited for", false, {"--late-ack", "1500"}, nullptr, 5, 8000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    write_file(s.dir.file("radio.k52"), radio_memory());
+    std::vector<std::string> args{c.upload ? "send" : "receive", s.dir.file(c.upload ? "radio.k52" : "got.k52"),
+                                  "--byte-us", "0"};
+    args.insert(args.end(), c.faults.begin(), c.faults.end());
+    RadioSim sim(SIM, args);
+    ASSERT_FALSE(sim.path().empty()) << sim.output();
+    s.start(sim.path());
+    if (c.upload) {
+      start_upload(s, sim);
+    } else {
+      s.radio("d", "D O W N L O A D   F U N C T I O N");
+      s.p->send(" ");
+      ASSERT_TRUE(s.p->wait_for_text(" Press radio's MON Key")) << s.p->dump();
+      s.p->send(" ");
+    }
+    if (!c.message) {
+      ASSERT_TRUE(s.p->wait_for_text(c.upload ? "Upload is completed" : "(☻)", c.within_ms))
+          << s.p->dump() << sim.output();
+      s.p->send(" ");
+      s.quit();
+      continue;
+    }
+    ASSERT_TRUE(s.p->wait_for_text(c.message, c.within_ms)) << s.p->dump() << sim.output();
+    EXPECT_EQ(s.p->text(BOX_ROW + 3, BOX_COL + c.col, static_cast<int>(std::string(c.message).size())), c.message);
+    EXPECT_GE(s.p->bells(), 1) << "a chirp before the message";
+    s.p->send(" ");
+    ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains(c.message); })) << s.p->dump();
+    s.p->wait_quiet();
+    // Nothing taken over and nothing kept.
+    EXPECT_EQ(s.p->text(4, 12, 7), "100000 ");
+    EXPECT_EQ(s.p->text(5, 66, 12), "defaultv.k52");
+    EXPECT_TRUE(s.kept().empty());
+    s.quit();
+  }
+}
+
+TEST(LinkE2E, EscAtTheSpacePromptsAndWhileWaitingForTheRadio) {
+  Session s;
+  // The port by a link of the user's choice, gone when the simulator ends.
+  const std::string link = s.dir.file("kr52");
+  auto sim_owner = std::make_unique<RadioSim>(SIM, std::vector<std::string>{"receive", s.dir.file("got.k52"), "--link", link});
+  RadioSim& sim = *sim_owner;
+  ASSERT_EQ(sim.path(), link) << sim.output();
+  ASSERT_TRUE(fs::is_symlink(link));
+  s.start(link);
+  // Download, Esc at the second prompt: nothing is sent.
+  s.radio("d", "D O W N L O A D   F U N C T I O N");
+  s.p->send(" ");
+  ASSERT_TRUE(s.p->wait_for_text(" Press radio's MON Key")) << s.p->dump();
+  s.p->send_esc();
+  ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("D O W N L O A D"); })) << s.p->dump();
+  // Upload, Esc at the first prompt.
+  s.radio("u", "U P L O A D    F U N C T I O N");
+  s.p->send_esc();
+  ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("U P L O A D"); })) << s.p->dump();
+  // Upload, Esc while waiting for the radio's PTT: seen at once.
+  s.radio("u", "U P L O A D    F U N C T I O N");
+  s.p->send(" ");
+  ASSERT_TRUE(s.p->wait_for_text("Press radio's PTT")) << s.p->dump();
+  s.p->send_esc();
+  ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("U P L O A D"); }, 1000)) << s.p->dump();
+  s.p->wait_quiet();
+  EXPECT_EQ(s.p->text(5, 66, 12), "defaultv.k52");
+  EXPECT_EQ(sim.output().find("frame"), std::string::npos) << sim.output();
+  s.quit();
+  sim_owner.reset();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+}
+
+TEST(LinkE2E, APortThatWillNotOpenSaysWhy) {
+  Session missing;
+  missing.start(missing.dir.file("ttyUSB9"));
+  missing.radio("u", "Problem with COM port");
+  EXPECT_TRUE(missing.p->contains("COM1: " + missing.dir.file("ttyUSB9"))) << missing.p->dump();
+  EXPECT_TRUE(missing.p->contains("no such device")) << missing.p->dump();
+  missing.p->send(" ");
+  ASSERT_TRUE(missing.p->wait_until([&] { return !missing.p->contains("Problem with COM port"); }));
+  missing.quit();
+
+  // Another program holds the simulator's port.
+  RadioSim sim(SIM, {"receive", "/dev/null"});
+  ASSERT_FALSE(sim.path().empty()) << sim.output();
+  int holder = open(sim.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  Session held;
+  held.start(sim.path());
+  held.radio("d", "Problem with COM port");
+  EXPECT_TRUE(held.p->contains("in use by another program")) << held.p->dump();
+  EXPECT_FALSE(held.p->contains("D O W N L O A D"));
+  held.p->send(" ");
+  held.quit();
+  close(holder);
+}
+
+TEST(LinkE2E, MemoryDumpPagesThroughTheImage) {
+  Session s;
+  s.start("/dev/null");
+  s.p->send(keys::ShiftF9);
+  ASSERT_TRUE(s.p->wait_for_text("Address $000 - $0ff")) << s.p->dump();
+  // Box at row 2, column 10: the first line inside it.
+  EXPECT_EQ(s.p->text(3, 11, 6), "$000: ");
+  EXPECT_EQ(s.p->text(4, 11, 6), "      ");
+  EXPECT_EQ(s.p->text(5, 11, 6), "$020: ");
+  s.p->send("x");  // any key: the next page
+  ASSERT_TRUE(s.p->wait_for_text("Address $100 - $1ff")) << s.p->dump();
+  EXPECT_EQ(s.p->text(3, 11, 6), "$100: ");
+  s.p->send(keys::PgUp);
+  ASSERT_TRUE(s.p->wait_for_text("Address $000 - $0ff")) << s.p->dump();
+  s.p->send(keys::Up);  // the first page stays
+  s.p->wait_quiet();
+  EXPECT_TRUE(s.p->contains("Address $000 - $0ff"));
+  s.p->click(10, 30, true);  // the right button closes
+  ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("Address $"); })) << s.p->dump();
+  // Paging forward from the last page closes the view.
+  s.p->send(keys::ShiftF9);
+  ASSERT_TRUE(s.p->wait_for_text("Address $000 - $0ff")) << s.p->dump();
+  // The default file is of a 1024-byte radio: four pages.
+  for (const char* title : {"$100", "$200", "$300"}) {
+    s.p->send(" ");
+    ASSERT_TRUE(s.p->wait_for_text(std::string("Address ") + title)) << s.p->dump();
+  }
+  s.p->send(" ");
+  ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("Address $"); })) << s.p->dump();
+  s.quit();
+}
+
+}  // namespace

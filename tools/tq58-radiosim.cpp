@@ -1,0 +1,376 @@
+// tq58-radiosim: a KR-52 on a pseudo-terminal, for trying Radio -> Upload
+// and Radio -> Download without a radio.
+//
+//   tq58-radiosim send FILE [options]     a radio whose memory is the image
+//                                         in FILE, read by Upload
+//   tq58-radiosim receive FILE [options]  a radio programmed by Download; what
+//                                         it receives is written to FILE
+//
+// It prints the device to give tq58 as the COM port (TQ58_COM1=... or com1
+// in tq58.ini) and a line for every frame. Its frames are built and checked
+// here, from the radio's side of the protocol, by code of its own:
+//
+//   header (2xh), length high, length low, block number, data, BCC (the sum
+//   of all bytes before it, modulo 256); the receiver answers 06h.
+//
+// The radio sends block 0 (image 000h-3FFh) and, with 2048 bytes of memory,
+// block 1 (400h-7FFh), each with the length field 0402h and header 20h
+// (22h for a radio with 1024 bytes); after the PC's 06h it answers with one
+// byte. The PC sends header 25h or 27h (bit 3 with -df), block 0 with
+// length 03F8h (image 000h-3F5h) and, for 2048 bytes, block 1 with 0402h.
+#include <chrono>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/atomic_write.h"
+#include "platform/pty.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int MEMORY = 2048, HALF = 1024;
+constexpr unsigned char ACK = 0x06;
+constexpr int SPLIT_BYTES = 8;  // a data file ends with the Default Split
+
+std::string made_link;  // removed whenever the simulator ends by itself
+
+void remove_link() {
+  if (made_link.empty()) return;
+  std::error_code ec;
+  fs::remove(made_link, ec);
+}
+
+// Ctrl-C or a kill also takes the link away.
+char link_for_signal[4096];
+extern "C" void on_signal(int sig) {
+  if (link_for_signal[0]) std::remove(link_for_signal);
+  std::_Exit(128 + sig);
+}
+
+const char usage[] =
+    "usage: tq58-radiosim send FILE [options]      act as a radio read by Radio -> Upload\n"
+    "       tq58-radiosim receive FILE [options]   act as a radio programmed by Radio -> Download\n"
+    "options:\n"
+    "  --link PATH          also make PATH a symbolic link to the device\n"
+    "  --memory 1024|2048   (send) the radio's memory size (default 2048)\n"
+    "  --start-after SEC    (send) start SEC seconds after the start instead of on Enter\n"
+    "  --byte-us N          microseconds between the bytes it sends (default 2292, the\n"
+    "                       time of one byte at 4800 bit/s with 2 stop bits)\n"
+    "faults:\n"
+    "  --noise N            (send) N bytes of noise before the first header\n"
+    "  --bad-bcc            (send) a wrong BCC in the first frame\n"
+    "  --silence-after N    fall silent after N bytes of frames sent or received\n"
+    "  --hangup-after N     hang up the line after N bytes of frames sent or received\n"
+    "  --no-ack             (receive) never answer 06h\n"
+    "  --late-ack MS        (receive) answer 06h only after MS milliseconds\n";
+
+struct Options {
+  bool send = false;
+  std::string file, link;
+  int memory = MEMORY;
+  double start_after = -1;  // seconds; -1: on Enter
+  long byte_us = 2292;
+  long noise = 0;
+  bool bad_bcc = false;
+  long silence_after = -1, hangup_after = -1;
+  bool no_ack = false;
+  long late_ack_ms = 0;
+};
+
+bool number(const char* s, long& out) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s, &end, 10);
+  if (errno || !end || *end || end == s || v < 0) return false;
+  out = v;
+  return true;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+  if (argc < 3) return false;
+  const std::string mode = argv[1];
+  if (mode != "send" && mode != "receive") return false;
+  o.send = mode == "send";
+  o.file = argv[2];
+  for (int i = 3; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](long& out) { return i + 1 < argc && number(argv[++i], out); };
+    long v = 0;
+    if (a == "--link" && i + 1 < argc) {
+      o.link = argv[++i];
+    } else if (a == "--memory" && value(v) && (v == HALF || v == MEMORY)) {
+      o.memory = static_cast<int>(v);
+    } else if (a == "--start-after" && value(v)) {
+      o.start_after = static_cast<double>(v);
+    } else if (a == "--byte-us" && value(v)) {
+      o.byte_us = v;
+    } else if (a == "--noise" && value(v)) {
+      o.noise = v;
+    } else if (a == "--bad-bcc") {
+      o.bad_bcc = true;
+    } else if (a == "--silence-after" && value(v)) {
+      o.silence_after = v;
+    } else if (a == "--hangup-after" && value(v)) {
+      o.hangup_after = v;
+    } else if (a == "--no-ack") {
+      o.no_ack = true;
+    } else if (a == "--late-ack" && value(v)) {
+      o.late_ack_ms = v;
+    } else {
+      std::fprintf(stderr, "tq58-radiosim: %s: not understood\n", a.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void say(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::vprintf(fmt, ap);
+  va_end(ap);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+// Nothing more will happen on the line: stay until the user or the test
+// ends the simulator.
+// The line stays up a little after the last byte: a hang-up throws away what
+// the other side has not read yet.
+void linger() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
+
+[[noreturn]] void stay_silent() {
+  say("silent now (Ctrl-C ends the simulator)");
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+class Radio {
+ public:
+  Radio(platform::PtyDevice& line, const Options& o) : line_(line), o_(o) {}
+
+  // One byte of a frame out, with the faults that count frame bytes. The
+  // bytes follow each other as on a line: one every byte_us from the first.
+  void put(unsigned char b) {
+    count_fault();
+    if (o_.byte_us > 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (frame_bytes_ == 0 || next_ < now - std::chrono::milliseconds(100)) next_ = now;
+      next_ += std::chrono::microseconds(o_.byte_us);
+      std::this_thread::sleep_until(next_);
+    }
+    line_.write(&b, 1);
+    ++frame_bytes_;
+  }
+  void put_raw(unsigned char b) { line_.write(&b, 1); }
+
+  // One byte of a frame in, at most timeout_ms (-1: no limit); false on time-out.
+  bool get(unsigned char& b, int timeout_ms) {
+    count_fault();
+    if (line_.read(b, timeout_ms) != 1) return false;
+    ++frame_bytes_;
+    return true;
+  }
+  bool get_raw(unsigned char& b, int timeout_ms) { return line_.read(b, timeout_ms) == 1; }
+
+ private:
+  void count_fault() {
+    if (frame_bytes_ == o_.hangup_after) {
+      line_.hang_up();
+      say("hung up the line after %ld bytes", frame_bytes_);
+      std::exit(0);
+    }
+    if (frame_bytes_ == o_.silence_after) {
+      say("fell silent after %ld bytes", frame_bytes_);
+      stay_silent();
+    }
+  }
+  platform::PtyDevice& line_;
+  const Options& o_;
+  long frame_bytes_ = 0;
+  std::chrono::steady_clock::time_point next_;
+};
+
+int run_send(platform::PtyDevice& line, const Options& o) {
+  std::vector<unsigned char> memory(MEMORY, 0);
+  {
+    std::ifstream in(o.file, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "tq58-radiosim: %s: cannot be read\n", o.file.c_str());
+      return 1;
+    }
+    in.read(reinterpret_cast<char*>(memory.data()), MEMORY);
+    if (in.gcount() < o.memory) {
+      std::fprintf(stderr, "tq58-radiosim: %s: shorter than %d bytes\n", o.file.c_str(), o.memory);
+      return 1;
+    }
+  }
+  if (o.start_after >= 0) {
+    say("sending in %g s", o.start_after);
+    std::this_thread::sleep_for(std::chrono::duration<double>(o.start_after));
+  } else {
+    say("press Enter to send (as the radio's PTT)");
+    std::string ignored;
+    if (!std::getline(std::cin, ignored)) return 0;
+  }
+  Radio radio(line, o);
+  for (long i = 0; i < o.noise; ++i) radio.put_raw(static_cast<unsigned char>((i * 37 + 5) & 0x1F));  // never 2xh
+  if (o.noise) say("sent %ld bytes of noise", o.noise);
+
+  const unsigned char header = o.memory == HALF ? 0x22 : 0x20;
+  const int blocks = o.memory == HALF ? 1 : 2;
+  for (int block = 0; block < blocks; ++block) {
+    std::vector<unsigned char> f;
+    f.reserve(HALF + 5);
+    for (unsigned char b : {header, static_cast<unsigned char>(0x04), static_cast<unsigned char>(0x02),
+                            static_cast<unsigned char>(block)})
+      f.push_back(b);
+    for (int i = 0; i < HALF; ++i) f.push_back(memory[static_cast<std::size_t>(block * HALF + i)]);
+    unsigned sum = 0;
+    for (unsigned char b : f) sum += b;
+    unsigned char check = static_cast<unsigned char>(sum);
+    if (o.bad_bcc && block == 0) check = static_cast<unsigned char>(check ^ 0xFF);
+    f.push_back(check);
+    for (unsigned char b : f) radio.put(b);
+    say("frame %d: header %02Xh length 0402h block %d, %d data bytes, BCC %02Xh%s", block, header, block, HALF,
+        check, o.bad_bcc && block == 0 ? " (wrong on purpose)" : "");
+    // The PC answers 06h; then it takes one byte back.
+    unsigned char b = 0;
+    bool acked = false;
+    constexpr int ACK_WAIT_MS = 10000;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ACK_WAIT_MS);
+    while (!acked && std::chrono::steady_clock::now() < until) {
+      if (!radio.get_raw(b, 100)) continue;
+      acked = b == ACK;
+      if (!acked) say("frame %d: %02Xh from the PC, not 06h", block, b);
+    }
+    if (!acked) {
+      say("frame %d: no 06h from the PC within %d s", block, ACK_WAIT_MS / 1000);
+      return 1;
+    }
+    say("frame %d: 06h from the PC", block);
+    radio.put_raw(ACK);
+  }
+  say("upload sent");
+  linger();
+  return 0;
+}
+
+int run_receive(platform::PtyDevice& line, const Options& o) {
+  say("waiting for a download");
+  Radio radio(line, o);
+  std::vector<unsigned char> memory(MEMORY, 0);
+  constexpr int BYTE_WAIT_MS = 3000;  // inside a frame the PC sends without a gap
+  int next_block = 0;
+  for (;;) {
+    unsigned char h = 0;
+    long skipped = 0;
+    while (radio.get(h, -1) && (h >> 4) != 2) ++skipped;
+    if (skipped) say("skipped %ld bytes before the header", skipped);
+    const int memory_size = (h & 0x02) ? HALF : MEMORY;
+    const int blocks = memory_size == HALF ? 1 : 2;
+    std::string problems;
+    if ((h & 0x05) != 0x05) problems += " header bits 0 and 2 not set;";
+
+    unsigned char head[3];
+    bool quiet = false;
+    for (unsigned char& b : head) quiet = quiet || !radio.get(b, BYTE_WAIT_MS);
+    if (quiet) {
+      say("frame: the line went quiet in the header");
+      continue;
+    }
+    const unsigned length = static_cast<unsigned>(head[0]) << 8 | head[1];
+    const int block = head[2];
+    const unsigned want_length = block == 0 ? 0x03F8 : 0x0402;
+    if (block != next_block) problems += " block " + std::to_string(block) + " where " + std::to_string(next_block) + " was due;";
+    if (length != want_length) {
+      char b[64];
+      std::snprintf(b, sizeof b, " length %04Xh, not %04Xh;", length, want_length);
+      problems += b;
+    }
+    const int n = length >= 2 && length <= HALF + 2 ? static_cast<int>(length) - 2 : 0;
+    std::vector<unsigned char> data(static_cast<std::size_t>(n));
+    int got = 0;
+    while (got < n && radio.get(data[static_cast<std::size_t>(got)], BYTE_WAIT_MS)) ++got;
+    unsigned char check = 0;
+    if (got < n || !radio.get(check, BYTE_WAIT_MS)) {
+      say("frame %d: the line went quiet after %d of %d data bytes", block, got, n);
+      continue;
+    }
+    unsigned sum = h + head[0] + head[1] + head[2];
+    for (unsigned char b : data) sum += b;
+    if (check != static_cast<unsigned char>(sum)) {
+      char b[64];
+      std::snprintf(b, sizeof b, " BCC %02Xh, the sum is %02Xh;", check, sum & 0xFF);
+      problems += b;
+    }
+    say("frame %d: header %02Xh%s length %04Xh block %d, %d data bytes, BCC %02Xh: %s", block, h,
+        (h & 0x08) ? " (calibration)" : "", length, block, n, check, problems.empty() ? "good" : problems.c_str());
+    if (!problems.empty()) continue;  // no 06h: the PC gives up
+
+    std::copy(data.begin(), data.end(), memory.begin() + block * HALF);
+    if (o.no_ack) {
+      say("frame %d: no 06h (on purpose)", block);
+      stay_silent();
+    }
+    if (o.late_ack_ms) std::this_thread::sleep_for(std::chrono::milliseconds(o.late_ack_ms));
+    radio.put_raw(ACK);
+    if (++next_block < blocks) continue;
+
+    std::vector<unsigned char> file(memory);
+    file.resize(MEMORY + SPLIT_BYTES, 0);
+    if (int err = platform::write_file_atomic(o.file, file.data(), file.size())) {
+      std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.file.c_str(), std::strerror(err));
+      return 1;
+    }
+    say("download received: %s", o.file.c_str());
+    linger();
+    return 0;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, o)) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  platform::PtyDevice line;
+  if (int err = line.open()) {
+    std::fprintf(stderr, "tq58-radiosim: no pseudo-terminal: %s\n", std::strerror(err));
+    return 1;
+  }
+  std::string shown = line.path();
+  if (!o.link.empty()) {
+    // Only a link of ours (or a stale one) is replaced, never a file.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(o.link, ec))) fs::remove(o.link, ec);
+    fs::create_symlink(line.path(), o.link, ec);
+    if (ec) {
+      std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.link.c_str(), ec.message().c_str());
+      return 1;
+    }
+    made_link = o.link;
+    std::atexit(remove_link);
+    std::snprintf(link_for_signal, sizeof link_for_signal, "%s", o.link.c_str());
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGTERM, on_signal);
+    std::signal(SIGHUP, on_signal);
+    shown = o.link + " -> " + line.path();
+  }
+  say("radio on %s", shown.c_str());
+  return o.send ? run_send(line, o) : run_receive(line, o);
+}
