@@ -106,6 +106,29 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   report->add_option("-o,--output", a.out, "Write the report to this file instead of standard output")
       ->type_name("OUT.txt");
 
+  const char* port_help = "The serial port: COM1 to COM4 as tq58.ini maps them, or a device such as /dev/ttyUSB0";
+  CLI::App* up = command(
+      app, {"upload", "Read a radio's memory into a data file",
+            "k52 upload --port /dev/ttyUSB0 -o CUSTOMER.K52\n"
+            "Tells the radio's operator what to do and, on a terminal, waits for Enter;\n"
+            "Ctrl+C stops. The radio's memory is also kept in the upload history, as the\n"
+            "program keeps it. The Default Split, which the radio does not hold, is the\n"
+            "band's default."},
+      run, [&a] { return cmd_upload(a); });
+  up->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
+  up->add_option("-o,--output", a.out, "The data file to write")->required()->type_name("OUT.K52");
+  up->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
+
+  CLI::App* down = command(
+      app, {"download", "Program a radio with a data file",
+            "k52 download CUSTOMER.K52 --port COM1\n"
+            "Tells the radio's operator what to do and, on a terminal, waits for Enter;\n"
+            "Ctrl+C stops."},
+      run, [&a] { return cmd_download(a); });
+  down->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  down->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
+  down->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
+
   CLI::App* completion = command(app, {"completion", "Print the bash completion script of k52",
                                        "source <(k52 completion)"},
                                  run, [&app] {

@@ -19,5 +19,7 @@ int cmd_dump(const Args& a);
 int cmd_export_channels(const Args& a);
 int cmd_import_channels(const Args& a);
 int cmd_report(const Args& a);
+int cmd_upload(const Args& a);
+int cmd_download(const Args& a);
 
 }  // namespace k52

@@ -1,0 +1,156 @@
+// upload and download: the radio link engine on a serial port, without a
+// screen. The operator's instructions and the progress go to standard error
+// (the bar only when it is a terminal); Ctrl+C stops the transfer cleanly.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "image/hardware.h"
+#include "image/image.h"
+#include "image/misc.h"
+#include "image/option.h"
+#include "k52/commands.h"
+#include "k52/session.h"
+#include "link/engine.h"
+#include "link/history.h"
+#include "objects/hooks.h"
+#include "objects/objects.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/serial.h"
+#include "platform/system.h"
+#include "platform/tty.h"
+#include "state/globals.h"
+#include "state/settings.h"
+
+namespace k52 {
+
+namespace {
+
+using radiolink::Outcome;
+
+const char* const operator_text =
+    "Switch the radio OFF, and while holding the PTT switch and the SEL key,\n"
+    "switch it back ON. Release the PTT switch and the SEL key.\n";
+
+// COM1 to COM4 are the ports of tq58.ini; anything else is a device path.
+std::string port_path(const std::string& port) {
+  if (port.size() == 4 && (port.compare(0, 3, "COM") == 0 || port.compare(0, 3, "com") == 0) && port[3] >= '1' &&
+      port[3] <= '4')
+    return settings().com[port[3] - '1'];
+  return port;
+}
+
+class CliListener : public radiolink::Listener {
+ public:
+  explicit CliListener(const char* verb) : verb_(verb), bar_(platform::stderr_is_terminal()) {}
+  ~CliListener() override {
+    if (shown_) std::fputc('\n', stderr);
+  }
+  bool cancelled() override { return platform::interrupted(); }
+  void wait(int fd, int ms) override { platform::wait_readable(fd, ms); }
+  void progress(const radiolink::Progress& p) override {
+    if (!bar_ || p.percent < 0) return;
+    const int full = p.percent * 30 / 100;
+    std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", verb_, full, "##############################", 30 - full, "",
+                 p.percent);
+    std::fflush(stderr);
+    shown_ = true;
+  }
+
+ private:
+  const char* verb_;
+  bool bar_, shown_ = false;
+};
+
+// Waits for Enter on a terminal; a script starts at once.
+bool ready(const std::string& what, bool no_wait) {
+  std::fprintf(stderr, "%s", operator_text);
+  std::fprintf(stderr, "%s\n", what.c_str());
+  if (no_wait || !platform::stdin_is_terminal()) return true;
+  std::fprintf(stderr, "Press Enter when the radio is ready (Ctrl+C stops).\n");
+  std::string line;
+  return static_cast<bool>(std::getline(std::cin, line)) && !platform::interrupted();
+}
+
+int failed(const radiolink::Result& r, const std::string& path) {
+  if (r.outcome == Outcome::CANCELLED) {
+    error("stopped: nothing was changed");
+    return EXIT_FAILED;
+  }
+  std::string text = trim(radiolink::outcome_message(r.outcome));
+  if (!r.cause.ok()) text += ": " + platform::serial_error_text(r.cause, path);
+  if (!r.detail.empty()) text += " (" + r.detail + ")";
+  if (r.frame >= 0) text += ", frame " + std::to_string(r.frame);
+  error(text);
+  return EXIT_FAILED;
+}
+
+radiolink::Timing timing() {
+  radiolink::Timing t;
+  t.byte_pause_ms = settings().byte_pause_ms;
+  return t;
+}
+
+bool open_port(platform::PosixSerialPort& port, const std::string& path) {
+  const platform::SerialStatus st = port.open(path);
+  if (st.ok()) return true;
+  error(platform::serial_error_text(st, path));
+  return false;
+}
+
+}  // namespace
+
+int cmd_upload(const Args& a) {
+  read_program_settings();
+  reset_program_state();
+  install_object_hooks();
+  const std::string path = port_path(a.port);
+  platform::PosixSerialPort port;
+  if (!open_port(port, path)) return EXIT_FAILED;
+  platform::catch_interrupt();
+  if (!ready("Then press the radio's PTT to start uploading.", a.no_wait)) return EXIT_FAILED;
+  CliListener listener("Uploading");
+  radiolink::Transfer transfer(port, platform::clock(), listener, timing());
+  const radiolink::UploadResult up = transfer.upload();
+  port.close();
+  if (!up.ok()) return failed(up, path);
+  std::memcpy(eeprom_data, up.data.data(), static_cast<std::size_t>(up.copy_size));
+  extract(eeprom_data);
+  hardware.set_defaults(hardware.band);  // the split is not in the radio: the band's default
+  extract(eeprom_data);
+  // The radio's memory as it came, into the upload history first.
+  const std::string dir = settings().upload_history;
+  if (!dir.empty()) {
+    std::string kept;
+    if (int err = radiolink::keep_upload(dir, platform::local_timestamp(), up.data.data(), misc.split, kept))
+      error("could not keep a copy in " + kept + ": " + std::strerror(err) + " (the upload goes on)");
+  }
+  if (int err = write_data_file(a.out, eeprom_data, misc.split)) {
+    error("cannot write " + a.out + ": " + std::strerror(err));
+    return EXIT_FAILED;
+  }
+  std::fprintf(stderr, "Upload is completed: %s\n", a.out.c_str());
+  return EXIT_OK;
+}
+
+int cmd_download(const Args& a) {
+  read_program_settings();
+  DataFileBytes bytes;
+  if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
+  const std::string path = port_path(a.port);
+  platform::PosixSerialPort port;
+  if (!open_port(port, path)) return EXIT_FAILED;
+  platform::catch_interrupt();
+  if (!ready("Press the radio's MON key to start downloading.", a.no_wait)) return EXIT_FAILED;
+  format(eeprom_data);
+  CliListener listener("Downloading");
+  radiolink::Transfer transfer(port, platform::clock(), listener, timing());
+  const radiolink::Result r = transfer.download(eeprom_data, mem_size, false);
+  port.close();
+  if (!r.ok()) return failed(r, path);
+  std::fprintf(stderr, "Download is completed\n");
+  return EXIT_OK;
+}
+
+}  // namespace k52
