@@ -73,11 +73,13 @@ bool ready(const std::string& what, bool no_wait) {
   return static_cast<bool>(std::getline(std::cin, line)) && !platform::interrupted();
 }
 
+int stopped() {
+  error("stopped: nothing was changed");
+  return EXIT_FAILED;
+}
+
 int failed(const radiolink::Result& r, const std::string& path) {
-  if (r.outcome == Outcome::CANCELLED) {
-    error("stopped: nothing was changed");
-    return EXIT_FAILED;
-  }
+  if (r.outcome == Outcome::CANCELLED) return stopped();
   std::string text = trim(radiolink::outcome_message(r.outcome));
   if (!r.cause.ok()) text += ": " + platform::serial_error_text(r.cause, path);
   if (!r.detail.empty()) text += " (" + r.detail + ")";
@@ -109,7 +111,7 @@ int cmd_upload(const Args& a) {
   platform::PosixSerialPort port;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
-  if (!ready("Then press the radio's PTT to start uploading.", a.no_wait)) return EXIT_FAILED;
+  if (!ready("Then press the radio's PTT to start uploading.", a.no_wait)) return stopped();
   CliListener listener("Uploading");
   radiolink::Transfer transfer(port, platform::clock(), listener, timing());
   const radiolink::UploadResult up = transfer.upload();
@@ -142,7 +144,7 @@ int cmd_download(const Args& a) {
   platform::PosixSerialPort port;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
-  if (!ready("Press the radio's MON key to start downloading.", a.no_wait)) return EXIT_FAILED;
+  if (!ready("Press the radio's MON key to start downloading.", a.no_wait)) return stopped();
   format(eeprom_data);
   CliListener listener("Downloading");
   radiolink::Transfer transfer(port, platform::clock(), listener, timing());

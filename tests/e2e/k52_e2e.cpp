@@ -1,0 +1,55 @@
+// k52 on a terminal: the operator's instructions, the wait for Enter, the
+// progress bar on standard error, and Ctrl+C typed while it waits.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness.h"
+#include "radiosim.h"
+#include "tq58_env.h"
+
+using e2e::Pty;
+using e2e::RadioSim;
+
+namespace {
+
+const std::string K52 = std::string(TQ58_BINARY_DIR) + "/bin/k52";
+const std::string SIM = std::string(TQ58_BINARY_DIR) + "/bin/tq58-radiosim";
+
+std::vector<std::string> quick_env(const e2e::TempDir& dir) {
+  std::vector<std::string> env = e2e::clean_env(dir);
+  env.push_back("TQ58_BYTE_PAUSE_MS=0");
+  return env;
+}
+
+TEST(K52Terminal, DownloadWaitsForEnterAndShowsItsProgress) {
+  e2e::TempDir dir;
+  const std::string file = e2e::write_data_file(dir, "radio.K52", e2e::default_data_file("DEFAULTV.K52"));
+  RadioSim sim(SIM, {"receive", dir.file("got.k52"), "--byte-us", "0"});
+  ASSERT_FALSE(sim.path().empty()) << sim.output();
+  Pty p({K52, "download", file, "--port", sim.path()}, quick_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Press the radio's MON key")) << p.dump();
+  ASSERT_TRUE(p.wait_for_text("Press Enter when the radio is ready")) << p.dump();
+  p.send(e2e::keys::Enter);
+  ASSERT_TRUE(p.wait_for_text("100%", 10000)) << p.dump() << sim.output();
+  ASSERT_TRUE(p.wait_for_text("Download is completed")) << p.dump();
+  EXPECT_TRUE(p.wait_for_text("Downloading [")) << p.dump();
+  EXPECT_EQ(p.exit_status(), 0);
+  EXPECT_TRUE(sim.wait_for("download received")) << sim.output();
+}
+
+TEST(K52Terminal, CtrlCWhileWaitingForTheRadioStopsAndSaysSo) {
+  e2e::TempDir dir;
+  const std::string file = e2e::write_data_file(dir, "radio.K52", e2e::default_data_file("DEFAULTV.K52"));
+  RadioSim sim(SIM, {"send", file, "--byte-us", "0"});  // waits for its Enter: the radio never sends
+  ASSERT_FALSE(sim.path().empty()) << sim.output();
+  Pty p({K52, "upload", "--port", sim.path(), "-o", dir.file("out.K52")}, quick_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Press Enter when the radio is ready")) << p.dump();
+  p.send(e2e::keys::Enter);
+  ASSERT_TRUE(p.wait_for_text("press the radio's PTT")) << p.dump();
+  p.send(e2e::keys::CtrlC);
+  ASSERT_TRUE(p.wait_for_text("stopped: nothing was changed")) << p.dump();
+  EXPECT_EQ(p.exit_status(), 1);
+}
+
+}  // namespace
