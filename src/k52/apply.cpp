@@ -6,7 +6,9 @@ namespace k52 {
 
 void apply_values(const std::vector<Setting>& all, const std::map<std::size_t, std::string>& values,
                   bool manufacturer, std::vector<std::string>& problems) {
-  const std::vector<std::string> base = texts(all);
+  // What the base holds already, asked before anything changes.
+  std::map<std::size_t, bool> as_base;
+  for (const auto& [i, value] : values) as_base[i] = all[i].is_present() && all[i].names_current(value);
   std::vector<bool> was_valid(all.size());
   std::string why;
   for (std::size_t i = 0; i < all.size(); ++i) was_valid[i] = !all[i].is_present() || all[i].valid(why);
@@ -18,11 +20,11 @@ void apply_values(const std::vector<Setting>& all, const std::map<std::size_t, s
                                               : ": belongs to the other signalling form (the option subcpu decides)"));
       continue;
     }
-    if (loose(value) == loose(s.show())) continue;
+    if (s.names_current(value)) continue;
     const bool may = s.who == Who::dealer || (s.who == Who::manufacturer && manufacturer);
     if (!may) {
       // As the base had it: what a band change reset stays reset, as on the page.
-      if (loose(value) == loose(base[i])) continue;
+      if (as_base[i]) continue;
       if (s.who == Who::manufacturer) {
         problems.push_back(s.name() + ": \"" + value + "\": only the manufacturer may change it (--manufacturer)");
         continue;

@@ -6,6 +6,7 @@
 // the fine-tuning data).
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "channels/channel1.h"
@@ -69,6 +70,10 @@ Setting group_count_setting(int g) {
     recount();
     return true;
   };
+  s.holds = [g](const std::string& text) {
+    long v = 0;
+    return parse_whole(text, "", v) && v == channels.group_count[g - 1];
+  };
   s.valid = [g](std::string& why) {
     const int c = channels.group_count[g - 1];
     if (c >= 0 && total_chans <= channel_capacity() && total_chans > 0) return true;
@@ -116,6 +121,11 @@ Setting frequency(const char* key, const char* label, int n, bool receive) {
     set_frequency(ch(n), v, receive);
     return true;
   };
+  // The same frequency to the 10 Hz packs the same count.
+  s.holds = [n, receive](const std::string& text) {
+    double v = 0;
+    return parse_number(text, "MHz", v) && std::fabs(v - (receive ? ch(n).rx_freq : ch(n).tx_freq)) < 5e-6;
+  };
   s.valid = [n, receive](std::string& why) {
     const double v = receive ? ch(n).rx_freq : ch(n).tx_freq;
     double fitted = v;
@@ -136,6 +146,13 @@ Setting tag_setting(int n) {
     while (!t.empty() && t.back() == ' ') t.pop_back();
     return t;
   };
+  auto shown = s.show;
+  s.holds = [shown](const std::string& text) {
+    std::string t;
+    if (!tag_text(text, t)) return false;
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t == shown();
+  };
   s.set = [n](const std::string& text, std::string& why) {
     std::string t;
     if (!tag_text(text, t)) {
@@ -147,6 +164,24 @@ Setting tag_setting(int n) {
   };
   s.valid = [](std::string&) { return true; };  // unpacking gives only tag characters
   return record(std::move(s), "channel", n);
+}
+
+// The entry of the CTCSS table (the tone in Hz: "100", "100.0") or of the
+// DCS table ("023", "23") a text names; -1 for none.
+int tone_index(int type, const std::string& text) {
+  if (loose(text) == "off") return 0;
+  if (type == 2) {
+    std::string code = trim(text);
+    while (!code.empty() && code.size() < 3) code = "0" + code;
+    for (int i = 1; i < DCS_CODES; ++i)
+      if (code == dcs_tab[i]) return i;
+    return -1;
+  }
+  double hz = 0;
+  if (!parse_number(text, "Hz", hz)) return -1;
+  for (int i = 1; i < CTCSS_TONES; ++i)
+    if (std::fabs(std::strtod(ctcss_tab[i], nullptr) - hz) < 0.05) return i;
+  return -1;
 }
 
 // Decode and encode are entries of the CTCSS or the DCS table, as the type says.
@@ -169,14 +204,18 @@ Setting tone(const char* key, const char* label, int n, bool decode) {
       why = "Off while the type is none";
       return false;
     }
-    const ValueList l = list(type);
-    for (int i = 0; i < l.count(); ++i)
-      if (loose(l.text(i)) == loose(text)) {
-        index(type) = static_cast<std::int16_t>(i);
-        return true;
-      }
-    why = list_texts(l, "", nullptr);
+    const int i = tone_index(type, text);
+    if (i >= 0) {
+      index(type) = static_cast<std::int16_t>(i);
+      return true;
+    }
+    why = list_texts(list(type), "", nullptr);
     return false;
+  };
+  s.holds = [n, index](const std::string& text) {
+    const int type = ch(n).tone_type;
+    if (type != 1 && type != 2) return loose(text) == "off";
+    return tone_index(type, text) == index(type);
   };
   s.valid = [n, index, list](std::string& why) {
     const int type = ch(n).tone_type;
@@ -213,6 +252,10 @@ Setting code_setting(int n) {
     }
     ch(n).sig_code = static_cast<std::int16_t>(k);
     return true;
+  };
+  s.holds = [n](const std::string& text) {
+    long k = 0;
+    return (trim(text) == "-" && ch(n).sig_code == 0) || (parse_whole(text, "", k) && k == ch(n).sig_code);
   };
   s.valid = [n](std::string& why) {
     if (ch(n).sig_code == 0 || code_defined(ch(n).sig_code)) return true;

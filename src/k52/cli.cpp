@@ -60,7 +60,8 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
 
   CLI::App* diff = command(app, {"diff", "Print the settings in which two data files differ",
                                  "k52 diff OLD.K52 NEW.K52\n"
-                                 "Ends with status 0 when the files hold the same, 1 when they differ."},
+                                 "Ends with status 0 when the files hold the same, 1 when they differ,\n"
+                                 "2 when one of them cannot be read (as diff and cmp do)."},
                            run, [&a] { return cmd_diff(a); });
   diff->add_option("A", a.file, "The first data file")->required()->type_name("A.K52");
   diff->add_option("B", a.file2, "The second data file")->required()->type_name("B.K52");

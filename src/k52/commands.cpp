@@ -107,12 +107,13 @@ int cmd_apply(const Args& a) {
 
 int cmd_diff(const Args& a) {
   DataFileBytes ba, bb;
-  if (!load_or_say(a.file, ba)) return EXIT_FAILED;
+  // As diff and cmp do: 1 says the files differ, so trouble is 2.
+  if (!load_or_say(a.file, ba)) return EXIT_USAGE;
   const std::vector<Shown> ta = shown(all_settings());
   unsigned char na[IMAGE_SIZE];
   format(eeprom_data);
   std::copy(eeprom_data, eeprom_data + IMAGE_SIZE, na);
-  if (!load_or_say(a.file2, bb)) return EXIT_FAILED;
+  if (!load_or_say(a.file2, bb)) return EXIT_USAGE;
   const std::vector<Shown> tb = shown(all_settings());
   int differences = 0;
   // By name: a channel one file has and the other has not shows as added

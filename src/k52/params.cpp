@@ -73,6 +73,12 @@ Setting ref_xtal_setting() {
     hardware.ref_xtal = v;
     return true;
   };
+  // The same divider packs the same bytes.
+  s.holds = [](const std::string& text) {
+    double v = 0;
+    return parse_number(text, "MHz", v) && divider(v, hardware.step1()) == divider(hardware.ref_xtal, hardware.step1()) &&
+           divider(v, hardware.step2()) == divider(hardware.ref_xtal, hardware.step2());
+  };
   s.valid = [range](std::string& why) {
     const long r = divider(hardware.ref_xtal, hardware.step1());
     if (r >= 1 && r <= DIVIDER_MAX) return true;
@@ -86,6 +92,10 @@ Setting ref_xtal_setting() {
 Setting first_if_setting() {
   Setting s{"hardware", "first_if", "1st IF", Who::fixed};
   s.show = [] { return decimal_text(hardware.first_if, 1) + " MHz"; };
+  s.holds = [](const std::string& text) {
+    double v = 0;
+    return parse_number(text, "MHz", v) && v == hardware.first_if;
+  };
   s.set = [](const std::string& text, std::string& why) {
     double v = 0;
     if (parse_number(text, "MHz", v) && v == hardware.first_if) return true;
@@ -109,6 +119,10 @@ Setting off_time_setting() {
     }
     hardware.ps_off_time = static_cast<std::int16_t>(ms / OFF_TIME_STEP_MS);
     return true;
+  };
+  s.holds = [](const std::string& text) {
+    long ms = 0;
+    return parse_whole(text, "msec", ms) && ms == hardware.ps_off_time * OFF_TIME_STEP_MS;
   };
   s.valid = [](std::string&) { return true; };  // six bits hold 0 to 315 msec
   return s;
@@ -174,6 +188,10 @@ Setting split_setting() {
     misc.split = v;
     return true;
   };
+  s.holds = [](const std::string& text) {
+    double v = 0;
+    return parse_number(text, "MHz", v) && v == misc.split;
+  };
   s.valid = [range](std::string& why) {
     if (std::fabs(misc.split) <= SPLIT_MAX) return true;  // false for a split that is no number
     why = range;
@@ -182,21 +200,18 @@ Setting split_setting() {
   return s;
 }
 
-bool is_digit_code(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'D') || c == '*' || c == '#';
-}
-
 // The serial number is six characters of the DTMF digit code.
 Setting serial_setting() {
   Setting s{"marketing", "serial", "Serial Number", M};
   const std::string range = "1 to 6 of 0-9, A-D, * and #";
   s.show = [] { return std::string(mkt.serial, strnlen(mkt.serial, SERIAL_SIZE)); };
+  s.holds = [](const std::string& text) {
+    std::string t;
+    return code_digits(text, SERIAL_DIGITS, t) && t == std::string(mkt.serial, strnlen(mkt.serial, SERIAL_SIZE));
+  };
   s.set = [range](const std::string& text, std::string& why) {
-    std::string t = trim(text);
-    for (char& c : t) c = (c >= 'a' && c <= 'd') ? static_cast<char>(c - 'a' + 'A') : c;
-    bool ok = !t.empty() && t.size() <= SERIAL_DIGITS;
-    for (char c : t) ok = ok && is_digit_code(c);
-    if (!ok) {
+    std::string t;
+    if (!code_digits(text, SERIAL_DIGITS, t) || t.empty()) {
       why = range;
       return false;
     }

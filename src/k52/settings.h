@@ -30,6 +30,10 @@ struct Setting {
   // Stores the value the text names; false, and what is allowed in `why`,
   // when the text is no value of the setting. Nothing changes then.
   std::function<bool(const std::string& text, std::string& why)> set;
+  // True when the text names the value held now, so that applying it would
+  // change nothing (" 1500msecs" for 1500 msecs, "146.52" for 146.52000);
+  // none: the text is the shown one, case and blanks aside.
+  std::function<bool(const std::string& text)> holds;
   // The stored value is one the radio can take; else why not.
   std::function<bool(std::string& why)> valid;
   // Settings of one record of a table (a channel, a group): its number in
@@ -41,6 +45,7 @@ struct Setting {
   std::function<bool()> present;
 
   bool is_present() const { return !present || present(); }
+  bool names_current(const std::string& text) const;
 
   // How messages and diff name it: "scan dw_timer", "channel 12 receive".
   std::string name() const;

@@ -16,21 +16,6 @@ namespace {
 constexpr Who D = Who::dealer;
 SignalParams& sp = signal_params;
 
-bool is_digit_code(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'D') || c == '*' || c == '#';
-}
-
-// The code's digits, upper case; false for another character or more than max.
-bool code_digits(const std::string& text, std::size_t max, std::string& digits) {
-  digits = trim(text);
-  if (digits == "-") digits.clear();
-  for (char& c : digits) {
-    if (c >= 'a' && c <= 'd') c = static_cast<char>(c - 'a' + 'A');
-    if (!is_digit_code(c)) return false;
-  }
-  return digits.size() <= max;
-}
-
 std::string digits_allowed(std::size_t max) {
   return "up to " + std::to_string(max) + " of 0-9, A-D, * and #; - for none";
 }
@@ -47,6 +32,10 @@ Setting code_setting(std::string key, std::string label, char* code) {
     const int n = code_length(code, CODE_CHARS);
     return n ? std::string(code, n) : std::string("-");
   };
+  s.holds = [code](const std::string& text) {
+    std::string d;
+    return code_digits(text, CODE_CHARS, d) && d == std::string(code, code_length(code, CODE_CHARS));
+  };
   s.set = [code](const std::string& text, std::string& why) {
     std::string d;
     if (!code_digits(text, CODE_CHARS, d)) {
@@ -62,22 +51,32 @@ Setting code_setting(std::string key, std::string label, char* code) {
   return s;
 }
 
-// Paging form: three digits or none, and the DEC flag of a code that has them.
+// Paging form: three digits or none, and the DEC flag of a code that has
+// them ("123 DEC").
+bool page_code(const std::string& text, std::string& digits, bool& dec) {
+  std::string t = trim(text);
+  dec = t.size() > 3 && loose(t.substr(t.size() - 3)) == "dec";
+  if (dec) t = trim(t.substr(0, t.size() - 3));
+  return code_digits(t, PAGE_CODE_CHARS, digits) && (digits.empty() ? !dec : digits.size() == PAGE_CODE_CHARS);
+}
+
 Setting page_code_setting(int i) {
   Setting s("signalling", "page_" + std::to_string(i + 1), "PAGE " + std::to_string((i + 1) % 10), D);
   s.show = [i] {
     if (sp.page_codes[i][0] == '-') return std::string("-");
     return std::string(reinterpret_cast<const char*>(sp.page_codes[i]), PAGE_CODE_CHARS) + (sp.page_dec[i] ? " DEC" : "");
   };
-  s.set = [i](const std::string& text, std::string& why) {
-    std::string t = trim(text);
-    bool dec = false;
-    if (t.size() > 3 && loose(t.substr(t.size() - 3)) == "dec") {
-      dec = true;
-      t = trim(t.substr(0, t.size() - 3));
-    }
+  s.holds = [i](const std::string& text) {
     std::string d;
-    if (!code_digits(t, PAGE_CODE_CHARS, d) || (d.size() != 0 && d.size() != PAGE_CODE_CHARS) || (dec && d.empty())) {
+    bool dec = false;
+    const bool empty = sp.page_codes[i][0] == '-';
+    return page_code(text, d, dec) && (empty ? d.empty() : d == reinterpret_cast<const char*>(sp.page_codes[i]) &&
+                                                              dec == (sp.page_dec[i] != 0));
+  };
+  s.set = [i](const std::string& text, std::string& why) {
+    std::string d;
+    bool dec = false;
+    if (!page_code(text, d, dec)) {
       why = "three of 0-9, A-D, * and #, with DEC after them or not; - for none";
       return false;
     }

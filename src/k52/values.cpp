@@ -13,6 +13,10 @@ std::string Setting::name() const {
   return section + " " + key;
 }
 
+bool Setting::names_current(const std::string& text) const {
+  return holds ? holds(text) : loose(text) == loose(show());
+}
+
 std::string trim(const std::string& s) {
   std::size_t a = 0, b = s.size();
   while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
@@ -98,6 +102,16 @@ bool parse_number(const std::string& text, const std::string& unit, double& valu
 
 bool parse_whole(const std::string& text, const std::string& unit, long& value) { return parse(text, unit, value); }
 
+bool code_digits(const std::string& text, std::size_t max, std::string& digits) {
+  digits = trim(text);
+  if (digits == "-") digits.clear();
+  for (char& c : digits) {
+    if (c >= 'a' && c <= 'd') c = static_cast<char>(c - 'a' + 'A');
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'D') || c == '*' || c == '#')) return false;
+  }
+  return digits.size() <= max;
+}
+
 std::string decimal_text(double v, int decimals) {
   char buf[64];
   for (int d = decimals; d < 17; ++d) {
@@ -126,6 +140,10 @@ Setting number_setting(std::string section, std::string key, std::string label, 
     if (*field >= lo && *field <= hi()) return true;
     why = range();
     return false;
+  };
+  s.holds = [=](const std::string& text) {
+    long v = 0;
+    return parse_whole(text, unit, v) && v == *field;
   };
   return s;
 }

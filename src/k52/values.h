@@ -28,6 +28,11 @@ Setting number_setting(std::string section, std::string key, std::string label, 
 bool parse_number(const std::string& text, const std::string& unit, double& value);
 bool parse_whole(const std::string& text, const std::string& unit, long& value);
 
+// The characters of the radio's DTMF digit code (0-9, A-D, * and #) in
+// text, upper case; "-" alone is none. false for another character or more
+// than max.
+bool code_digits(const std::string& text, std::size_t max, std::string& digits);
+
 // The shortest text that reads back as the same double, with at least
 // `decimals` decimals: 5.0, 5.04, 17.25.
 std::string decimal_text(double v, int decimals);

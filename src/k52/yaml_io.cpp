@@ -31,8 +31,12 @@ void write_yaml(std::ostream& out, const std::vector<Setting>& all, const std::s
   std::vector<const Setting*> settings;
   for (const Setting& s : all)
     if (s.is_present()) settings.push_back(&s);
+  // A file name with a line break must not end the comment.
+  std::string name = origin;
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   YAML::Emitter e;
-  e << YAML::Comment("KR-52 settings of " + origin + ", as k52 show gives them") << YAML::Newline;
+  e << YAML::Comment("KR-52 settings of " + name + ", as k52 show gives them") << YAML::Newline;
   e << YAML::BeginMap;
   std::size_t i = 0;
   while (i < settings.size()) {

@@ -165,3 +165,25 @@ TEST(K52Csv, RefusesBadCsvAndWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value written another way than show writes it is the same value: it
+// changes nothing, not even what a change would bring along (the transmit
+// frequency after the receive one); blanks inside a tag do count.
+TEST(K52Channels, TheSameValueWrittenAnotherWayChangesNothing) {
+  Workdir w;
+  prepare(w);
+  w.write("same.yaml",
+          "hardware:\n  ref_xtal: 17.250\n"
+          "channels:\n  - channel: 2\n    receive: \"147\"\n    decode: 23\n    tag: ch-002\n    code: \"-\"\n");
+  const Result same = w.k52({"apply", "same.yaml", "-b", "c.K52", "-o", "same.K52"});
+  ASSERT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(w.read("same.K52"), w.read("c.K52"));
+  w.write("tag.yaml", "channels:\n  - channel: 2\n    tag: CH-0 02\n    decode: 25\n");
+  ASSERT_EQ(w.k52({"apply", "tag.yaml", "-b", "c.K52", "-o", "tag.K52"}).status, 0);
+  EXPECT_EQ(w.k52({"diff", "c.K52", "tag.K52"}).out,
+            "channel 2 tag: CH-002 -> CH-0 02\nchannel 2 decode: 023 -> 025\n");
+}
+
+}  // namespace

@@ -268,6 +268,7 @@ TEST(K52Diff, SaysNothingForEqualFilesAndNamesABytesNoObjectOwns) {
   const Result same = w.k52({"diff", "a.K52", "b.K52"});
   EXPECT_EQ(same.status, 0);
   EXPECT_EQ(same.out, "");
+  EXPECT_EQ(w.k52({"diff", "a.K52", "missing.K52"}).status, 2);  // as diff and cmp: 1 means they differ
   k52test::poke(w, "b.K52", 900, 0x7E);  // in the fine-tuning table: read, never written
   k52test::poke(w, "b.K52", 37, 0x01);   // cleared by a save: a stray bit no setting shows
   const Result d = w.k52({"diff", "a.K52", "b.K52"});
