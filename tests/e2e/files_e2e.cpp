@@ -181,7 +181,14 @@ TEST(FilesE2E, SaveWhereTheUserMayNotWriteLeavesNothing) {
     ::chmod(dir.path().c_str(), 0755);
   }
   ::chmod(ro.c_str(), 0555);
-  Pty p(args, e2e::clean_env(dir), ro);
+  // A cache nobody may write to, for the help index when no earlier run has
+  // built it beside the help file.
+  const std::string cache = dir.file("cache");
+  fs::create_directory(cache);
+  ::chmod(cache.c_str(), 0777);
+  std::vector<std::string> env = e2e::clean_env(dir);
+  env.push_back("XDG_CACHE_HOME=" + cache);
+  Pty p(args, env, ro);
   ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
   p.wait_quiet();
   open_dialog(p, "s");
