@@ -47,7 +47,12 @@ std::string hex2(unsigned char b) {
 // input, unless the settings come from there.
 bool manufacturer_password(bool stdin_taken) {
   std::string typed;
-  if (!platform::read_hidden_line("Manufacturer password: ", typed)) {
+  const platform::Hidden asked = platform::read_hidden_line("Manufacturer password: ", typed);
+  if (asked == platform::Hidden::CANCELLED) {
+    error("stopped: nothing was changed");
+    return false;
+  }
+  if (asked == platform::Hidden::NO_TERMINAL) {
     if (stdin_taken || !std::getline(std::cin, typed)) {
       error("--manufacturer needs the password on a terminal or on standard input");
       return false;

@@ -28,24 +28,45 @@ void on_stop(int sig) {
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
-bool read_hidden_line(const char* prompt, std::string& line) {
-  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  termios old{};
-  const bool tty = tcgetattr(fd, &old) == 0;
-  if (tty) {
-    termios quiet = old;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(fd, TCSAFLUSH, &quiet);
-  }
-  [[maybe_unused]] ssize_t w = write(fd, prompt, std::strlen(prompt));
+Hidden read_hidden_line(const char* prompt, std::string& line) {
   line.clear();
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Hidden::NO_TERMINAL;
+  termios old{};
+  if (tcgetattr(fd, &old) != 0) {
+    close(fd);
+    return Hidden::NO_TERMINAL;
+  }
+  // No echo, and Ctrl+C read as a key: a signal now would end the program
+  // with the echo off. Keys one by one, so the line editing is ours.
+  termios quiet = old;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ISIG | ICANON);
+  quiet.c_cc[VMIN] = 1;
+  quiet.c_cc[VTIME] = 0;
+  tcsetattr(fd, TCSAFLUSH, &quiet);
+  [[maybe_unused]] ssize_t w = write(fd, prompt, std::strlen(prompt));
+  Hidden result = Hidden::LINE;
   char c;
-  while (read(fd, &c, 1) == 1 && c != '\n' && c != '\r') line += c;
-  if (tty) tcsetattr(fd, TCSAFLUSH, &old);
+  while (true) {
+    if (read(fd, &c, 1) != 1) break;
+    if (c == '\n' || c == '\r') break;
+    if (c == 0x03) {
+      result = Hidden::CANCELLED;
+      line.clear();
+      break;
+    }
+    if (c == 0x7F || c == 0x08) {
+      if (!line.empty()) line.pop_back();
+    } else if (c == 0x15) {  // Ctrl+U
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  tcsetattr(fd, TCSAFLUSH, &old);
   w = write(fd, "\n", 1);
   close(fd);
-  return tty;
+  return result;
 }
 
 void catch_interrupt() {

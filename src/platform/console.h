@@ -9,9 +9,10 @@ namespace platform {
 
 bool stderr_is_terminal();
 
-// Asks on the controlling terminal with echo off and reads one line. false
-// when there is no terminal to ask.
-bool read_hidden_line(const char* prompt, std::string& line);
+// Asks on the controlling terminal with echo off and reads one line. Ctrl+C
+// there cancels (and leaves the terminal as it was, like every other end).
+enum class Hidden { LINE, NO_TERMINAL, CANCELLED };
+Hidden read_hidden_line(const char* prompt, std::string& line);
 
 // From now on SIGINT (and SIGTERM) only set a flag that interrupted()
 // reports; a second Ctrl+C after the first ends the program as usual.

@@ -2,6 +2,7 @@
 // progress bar on standard error, and Ctrl+C typed while it waits.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "harness.h"
@@ -50,6 +51,32 @@ TEST(K52Terminal, CtrlCWhileWaitingForTheRadioStopsAndSaysSo) {
   p.send(e2e::keys::CtrlC);
   ASSERT_TRUE(p.wait_for_text("stopped: nothing was changed")) << p.dump();
   EXPECT_EQ(p.exit_status(), 1);
+}
+
+// The manufacturer password is asked on the terminal without echo; Ctrl+C
+// there stops and leaves the terminal as it was.
+TEST(K52Terminal, ManufacturerPasswordIsAskedWithoutEchoAndCtrlCLeavesTheTerminalSane) {
+  e2e::TempDir dir;
+  const std::string file = e2e::write_data_file(dir, "v.K52", e2e::default_data_file("DEFAULTV.K52"));
+  std::ofstream(dir.file("s.yaml")) << "hardware:\n  injection: Upper\n";
+  {
+    Pty p({K52, "apply", "s.yaml", "-b", file, "-o", "out.K52", "--manufacturer"}, quick_env(dir), dir.path());
+    ASSERT_TRUE(p.wait_for_text("Manufacturer password:")) << p.dump();
+    p.send("kr52");
+    p.send(e2e::keys::Enter);
+    EXPECT_EQ(p.exit_status(), 0) << p.dump();
+    EXPECT_FALSE(p.wait_for_text("kr52", 200)) << p.dump();  // never echoed
+    EXPECT_EQ(p.restore_problems(), "");
+  }
+  {
+    Pty p({K52, "apply", "s.yaml", "-b", file, "-o", "out2.K52", "--manufacturer"}, quick_env(dir), dir.path());
+    ASSERT_TRUE(p.wait_for_text("Manufacturer password:")) << p.dump();
+    p.send("KR");
+    p.send(e2e::keys::CtrlC);
+    ASSERT_TRUE(p.wait_for_text("stopped: nothing was changed")) << p.dump();
+    EXPECT_EQ(p.exit_status(), 1);
+    EXPECT_EQ(p.restore_problems(), "");
+  }
 }
 
 }  // namespace
