@@ -8,19 +8,20 @@ void apply_values(const std::vector<Setting>& all, const std::map<std::size_t, s
                   bool manufacturer, std::vector<std::string>& problems) {
   // What the base holds already, asked before anything changes.
   std::map<std::size_t, bool> as_base;
-  for (const auto& [i, value] : values) as_base[i] = all[i].is_present() && all[i].names_current(value);
+  for (const auto& [i, value] : values) as_base[i] = all[i].names_current(value);
   std::vector<bool> was_valid(all.size());
   std::string why;
   for (std::size_t i = 0; i < all.size(); ++i) was_valid[i] = !all[i].is_present() || all[i].valid(why);
   for (const auto& [i, value] : values) {
     const Setting& s = all[i];
+    // Unchanged: nothing to do, also for a channel the groups no longer hold.
+    if (s.names_current(value)) continue;
     if (!s.is_present()) {
       problems.push_back(s.name() + (s.record ? ": " + s.record_kind + " " + std::to_string(s.record) +
                                                     " is outside the groups (give a group more channels first)"
                                               : ": belongs to the other signalling form (the option subcpu decides)"));
       continue;
     }
-    if (s.names_current(value)) continue;
     const bool may = s.who == Who::dealer || (s.who == Who::manufacturer && manufacturer);
     if (!may) {
       // As the base had it: what a band change reset stays reset, as on the page.

@@ -43,6 +43,14 @@ TEST(K52Channels, ShowApplyAndDiffByChannel) {
   EXPECT_NE(d.out.find("channel 12 receive: 134.00000 -> 146.54000\n"), std::string::npos) << d.out;
   EXPECT_NE(d.out.find("channel 12 transmit: 134.00000 -> 146.54000\n"), std::string::npos) << d.out;
   EXPECT_NE(d.out.find("byte 5 (005h), no object's: 00 -> 42\n"), std::string::npos) << d.out;
+  // Fewer channels in the groups, the YAML of the others still there: only
+  // what changes counts.
+  std::string fewer = shown.out;
+  fewer.replace(fewer.find("count: 40"), 9, "count: 30");
+  w.write("fewer.yaml", fewer);
+  const Result f = w.k52({"apply", "fewer.yaml", "-b", "c.K52", "-o", "fewer.K52"});
+  ASSERT_EQ(f.status, 0) << f.err;
+  EXPECT_EQ(w.k52({"export-channels", "fewer.K52"}).out.find("\r\n31,"), std::string::npos);
 }
 
 TEST(K52Channels, RefusesFrequenciesOutsideTheBandOrOffTheGrid) {
