@@ -37,7 +37,11 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   app.require_subcommand(1);
 
   CLI::App* show = command(app, {"show", "Print every setting of a data file as YAML",
-                                 "k52 show CUSTOMER.K52 > customer.yaml"},
+                                 "k52 show CUSTOMER.K52 > customer.yaml\n"
+                                 "Sections: hardware, option, groups, channels, scan, signalling, front_panel,\n"
+                                 "power_saving, miscellaneous, marketing. Keys are the settings' names, values\n"
+                                 "the texts of the pages; each line's comment is the page's label. The\n"
+                                 "signalling shows the codes of the form the option subcpu chooses."},
                            run, [&a] { return cmd_show(a); });
   show->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
   show->add_option("-o,--output", a.out, "Write the YAML to this file instead of standard output")
