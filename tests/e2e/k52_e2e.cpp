@@ -51,6 +51,13 @@ TEST(K52Terminal, CtrlCWhileWaitingForTheRadioStopsAndSaysSo) {
   p.send(e2e::keys::CtrlC);
   ASSERT_TRUE(p.wait_for_text("stopped: nothing was changed")) << p.dump();
   EXPECT_EQ(p.exit_status(), 1);
+  // And at the prompt, before anything went over the line.
+  Pty q({K52, "download", file, "--port", sim.path()}, quick_env(dir), dir.path());
+  ASSERT_TRUE(q.wait_for_text("Press Enter when the radio is ready")) << q.dump();
+  q.send(e2e::keys::CtrlC);
+  ASSERT_TRUE(q.wait_for_text("stopped: nothing was changed")) << q.dump();
+  EXPECT_EQ(q.exit_status(), 1);
+  EXPECT_EQ(q.restore_problems(), "");
 }
 
 // The manufacturer password is asked on the terminal without echo; Ctrl+C
