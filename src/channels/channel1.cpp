@@ -18,7 +18,12 @@ std::int16_t total_chans = 40;
 Channels channels;
 
 namespace {
-[[maybe_unused]] const bool registered = add_state_reset([] { channels = Channels(); });
+// The table is sized by mem_size, which is 0 at program load; the option
+// object's reset may come before or after this one.
+[[maybe_unused]] const bool registered = add_state_reset([] {
+  mem_size = 0;
+  channels = Channels();
+});
 }  // namespace
 
 // ------------------------------------------------------------------ tables
