@@ -577,7 +577,13 @@ int FileSelect::mouse(const zEvent& ev, int buttons) {
         last_click = platform::clock().hundredths();
         return 0;
       }
-      return enter_list();
+      // A file picked twice is taken as listed: no wildcard or existence
+      // checks, so a name holding '?' or '*' opens that file.
+      if (static_cast<int>(e.name.size()) > SELECT_NAME_MAX) {
+        chirp();  // more than the program can keep as the file's name
+        return 0;
+      }
+      return 1;
     }
     return 0;
   }

@@ -445,6 +445,26 @@ TEST_F(FileSelectTest, MouseRowsDoubleClicksAndTheCornerSquare) {
   EXPECT_EQ(d().cursor_col(), C + 4 + static_cast<int>(std::min<std::size_t>(dir.string().size(), 30)));
 }
 
+// A file picked twice is accepted as listed, even with a '?' or '*' in its
+// name; Enter on it still takes such a name as a pattern.
+TEST_F(FileSelectTest, DoubleClickAcceptsAFileWhoseNameHasAWildcard) {
+  touch("a?b.k52");
+  touch("c.k52");
+  FileSelect dialog(R, C, retrieve_atr, warning_atr, 1, pattern, DIR_ATTRIB);
+  auto click = [&] {
+    dialog.process_event(mouse_event(platform::M_LEFT_PRESS, LIST_ROW + 1, NAME_COL), platform::BTN_LEFT);
+    return dialog.process_event(mouse_event(platform::M_LEFT_RELEASE, LIST_ROW + 1, NAME_COL), 0);
+  };
+  fclock.advance(300);
+  EXPECT_EQ(click(), 0);
+  fclock.advance(100);
+  EXPECT_EQ(click(), 1);
+  EXPECT_EQ(dialog.name(), "a?b.k52");
+  EXPECT_EQ(pattern, "*.k52");
+  EXPECT_EQ(dialog.process_event(key_event(key::Enter), 0), 0);
+  EXPECT_EQ(pattern, "a?b.k52");
+}
+
 TEST_F(FileSelectTest, DirectoriesEnteredByPathOrListAndRefused) {
   fs::create_directories("a/b");
   touch("plain.k52");
