@@ -25,11 +25,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The VHF default file with the serial number given as its digit codes.
 Bytes radio_file(unsigned char d0, unsigned char d1, unsigned char d2) {
   Bytes f = e2e::default_data_file("DEFAULTV.K52");
@@ -111,7 +106,7 @@ TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   ASSERT_TRUE(p.wait_for_text("Saved OK")) << p.dump();
   ASSERT_TRUE(gone(p, "Saved OK")) << p.dump();
   EXPECT_EQ(p.text(5, 66, 8), "copy.k52");
-  Bytes saved = read_file(dir.file("copy.k52"));
+  Bytes saved = e2e::read_bytes(dir.file("copy.k52"));
   ASSERT_EQ(saved.size(), 2056u);
   EXPECT_EQ(saved[0x3FC], 0x98);
 
@@ -125,7 +120,7 @@ TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   EXPECT_TRUE(p.contains("***   WARNING   ***"));
   p.send("n");
   ASSERT_TRUE(gone(p, "exists!")) << p.dump();
-  EXPECT_EQ(read_file(dir.file("copy.k52")), marked);
+  EXPECT_EQ(e2e::read_bytes(dir.file("copy.k52")), marked);
   EXPECT_FALSE(p.contains("Saved OK"));
 
   // ... and Yes replaces it.
@@ -135,7 +130,7 @@ TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   p.send(keys::Enter);
   ASSERT_TRUE(p.wait_for_text("Saved OK")) << p.dump();
   ASSERT_TRUE(gone(p, "Saved OK")) << p.dump();
-  EXPECT_EQ(read_file(dir.file("copy.k52")), saved);
+  EXPECT_EQ(e2e::read_bytes(dir.file("copy.k52")), saved);
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"Other.K52", "copy.k52", "radio.k52"}))
       << "no temporary file left";
 
@@ -225,7 +220,7 @@ TEST(FilesE2E, FullDiskRaisesTheCriticalErrorBoxAndKeepsTheOldFile) {
   EXPECT_EQ(p.text(4, 12, 6), "98765*");
   // The program's own view of its directory.
   const std::string seen = "/proc/" + std::to_string(p.pid()) + "/root" + disk;
-  ASSERT_EQ(read_file(seen + "/radio.k52"), old);
+  ASSERT_EQ(e2e::read_bytes(seen + "/radio.k52"), old);
 
   open_dialog(p, "s");
   enter_name(p, "radio.k52");
@@ -244,7 +239,7 @@ TEST(FilesE2E, FullDiskRaisesTheCriticalErrorBoxAndKeepsTheOldFile) {
   ASSERT_TRUE(p.wait_for_text("Problem writing to file")) << p.dump();
   p.send(keys::Enter);
   ASSERT_TRUE(gone(p, "Problem writing to file")) << p.dump();
-  EXPECT_EQ(read_file(seen + "/radio.k52"), old);
+  EXPECT_EQ(e2e::read_bytes(seen + "/radio.k52"), old);
   EXPECT_EQ(files_in(seen), (std::vector<std::string>{"fill", "radio.k52"})) << "no temporary file left";
   EXPECT_EQ(p.text(5, 66, 9), "radio.k52");
   quit(p);

@@ -17,11 +17,6 @@ namespace keys = e2e::keys;
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void write_script(const std::string& path, const std::string& body) {
   std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
   ::chmod(path.c_str(), 0755);
@@ -52,19 +47,19 @@ std::string print_to(const e2e::TempDir& dir, const std::string& lpt1, const std
       << p.dump();
   // The command may still be writing its file when the notice goes.
   std::string got;
-  p.wait_until([&] { return !(got = read_file(out)).empty() && got.ends_with("\f\r\n\r\n"); });
+  p.wait_until([&] { return !(got = e2e::read_text(out)).empty() && got.ends_with("\f\r\n\r\n"); });
   EXPECT_TRUE(p.contains("Clock Index")) << "back on the main screen\n" << p.dump();
   p.send(keys::CtrlF1);
   EXPECT_EQ(p.exit_status(5000), 0);
   EXPECT_EQ(p.restore_problems(), "");
-  return read_file(out);
+  return e2e::read_text(out);
 }
 
 // The VHF default file (5 kHz and 6.25 kHz steps, IF 17.7 MHz below) with
 // groups 1 ("PRI") and 3 ("ZEK") of 3 and 2 channels: channel 1 a CTCSS
 // channel, 2 and 4 disabled, 3 receive-only, 5 a DCS channel.
 void write_radio_file(const e2e::TempDir& dir) {
-  std::string f = read_file(std::string(TQ58_BINARY_DIR) + "/share/tq58/DEFAULTV.K52");
+  std::string f = e2e::read_text(std::string(TQ58_BINARY_DIR) + "/share/tq58/DEFAULTV.K52");
   ASSERT_EQ(f.size(), 2056u);
   const unsigned char ctcss[16] = {0x04, 0x9A, 0x00, 0x00, 0x31, 0x1A, 0x00, 0x00,
                                    0x19, 0x24, 0x0C, 0x0C, 0xA4, 0x64, 0x78, 0x72};
@@ -233,7 +228,7 @@ TEST(PrintoutE2E, AFailingPrinterCommandAsksRetryOrCancel) {
   ASSERT_TRUE(p.wait_until([&] { return !p.contains("Retry or Cancel") && !p.contains("Printing ..."); }))
       << p.dump();
   std::string got;
-  ASSERT_TRUE(p.wait_until([&] { return (got = read_file(out)).ends_with("\f\r\n\r\n"); })) << got;
+  ASSERT_TRUE(p.wait_until([&] { return (got = e2e::read_text(out)).ends_with("\f\r\n\r\n"); })) << got;
   EXPECT_EQ(got, std::string(REPORT_PARAMS) + REPORT_CHANNELS + DEFAULT_SIGNALLING);
 
   // A command that fails: Cancel ends the printout with nothing more shown.

@@ -20,18 +20,13 @@ namespace {
 
 using e2e::clean_env;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void spit(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
 // The first line of a topic of the shipped help file.
 std::string first_line_of(int topic) {
-  const std::string text = "\n" + slurp(std::string(TQ58_BINARY_DIR) + "/share/tq58/TQ58.HLP");
+  const std::string text = "\n" + e2e::read_text(std::string(TQ58_BINARY_DIR) + "/share/tq58/TQ58.HLP");
   const std::string marker = "\n\\" + std::to_string(topic) + "\r\n";
   std::size_t at = text.find(marker);
   if (at == std::string::npos) return "<no topic " + std::to_string(topic) + ">";
@@ -137,7 +132,7 @@ TEST(HelpE2E, AHelpFileNewerThanItsIndexIsIndexedAgainAtTheNextStart) {
     quit(p);
   }
   // Written beside the help file of the working directory.
-  EXPECT_EQ(slurp(dir.file("TQ58.HDX")), "1, 4\n");
+  EXPECT_EQ(e2e::read_text(dir.file("TQ58.HDX")), "1, 4\n");
   spit(dir.file("TQ58.HLP"), "Some words\r\n\\1\r\nVersion two\r\n");
   const auto index_time = fs::last_write_time(dir.file("TQ58.HDX"));
   fs::last_write_time(dir.file("TQ58.HLP"), index_time + std::chrono::seconds(5));
@@ -146,7 +141,7 @@ TEST(HelpE2E, AHelpFileNewerThanItsIndexIsIndexedAgainAtTheNextStart) {
     show_general_help(p, "Version two");
     quit(p);
   }
-  EXPECT_EQ(slurp(dir.file("TQ58.HDX")), "1, 16\n");
+  EXPECT_EQ(e2e::read_text(dir.file("TQ58.HDX")), "1, 16\n");
 }
 
 TEST(HelpE2E, AnIndexThatCannotGoBesideTheHelpFileGoesToTheCache) {
@@ -163,7 +158,7 @@ TEST(HelpE2E, AnIndexThatCannotGoBesideTheHelpFileGoesToTheCache) {
   int indexes = 0;
   for (const auto& e : fs::directory_iterator(dir.file("cache/tq58"))) {
     EXPECT_EQ(e.path().extension(), ".HDX");
-    EXPECT_EQ(slurp(e.path().string()), "1, 4\n");
+    EXPECT_EQ(e2e::read_text(e.path().string()), "1, 4\n");
     ++indexes;
   }
   EXPECT_EQ(indexes, 1);

@@ -34,11 +34,6 @@ namespace {
 const std::string SIM = std::string(TQ58_BINARY_DIR) + "/bin/tq58-radiosim";
 const std::string SHIPPED = std::string(TQ58_BINARY_DIR) + "/share/tq58/";
 
-Bytes read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void write_file(const std::string& path, const Bytes& b) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
@@ -54,7 +49,7 @@ void set_memory_size(Bytes& f, int memory) {
 
 // The UHF default file as a radio's memory, with the serial number 98765*.
 Bytes radio_memory(int memory = 1024) {
-  Bytes f = read_file(SHIPPED + "defaultu.k52");
+  Bytes f = e2e::read_bytes(SHIPPED + "defaultu.k52");
   EXPECT_EQ(f.size(), 2056u);
   f.resize(2056);
   set_memory_size(f, memory);
@@ -163,7 +158,7 @@ TEST(LinkE2E, UploadFromA2048And1024ByteRadioTakesItsDataAndKeepsACopy) {
     std::vector<fs::path> kept = s.kept();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(kept[0].filename().string().find("-98765_.k52"), std::string::npos) << kept[0];
-    Bytes copy = read_file(kept[0].string());
+    Bytes copy = e2e::read_bytes(kept[0].string());
     ASSERT_EQ(copy.size(), 2056u);
     EXPECT_TRUE(std::equal(mem.begin(), mem.begin() + memory, copy.begin()));
     s.quit();
@@ -175,7 +170,7 @@ TEST(LinkE2E, DownloadSendsWhatFormatPacked) {
     SCOPED_TRACE(memory);
     Session s;
     // A data file whose Option page says the memory size.
-    Bytes file = read_file(SHIPPED + "DEFAULTV.K52");
+    Bytes file = e2e::read_bytes(SHIPPED + "DEFAULTV.K52");
     ASSERT_EQ(file.size(), 2056u);
     set_memory_size(file, memory);
     write_file(s.dir.file("mine.k52"), file);
@@ -203,7 +198,7 @@ TEST(LinkE2E, DownloadSendsWhatFormatPacked) {
 
     // The simulator got the packed image, less the bytes 3F6h..3FFh that
     // stay in the program.
-    Bytes got = read_file(s.dir.file("got.k52"));
+    Bytes got = e2e::read_bytes(s.dir.file("got.k52"));
     ASSERT_EQ(got.size(), 2056u);
     const Bytes want = packed(file);
     EXPECT_TRUE(std::equal(want.begin(), want.begin() + 0x3F6, got.begin()));

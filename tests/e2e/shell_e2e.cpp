@@ -18,11 +18,6 @@ namespace {
 
 using e2e::clean_env;
 
-std::vector<unsigned char> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(ShellE2E, StartsInAnEmptyDirectoryOnTheFullMainScreen) {
   e2e::TempDir dir;
   Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
@@ -40,7 +35,7 @@ TEST(ShellE2E, StartsInAnEmptyDirectoryOnTheFullMainScreen) {
             "F1 for Help   F2 for Next Group   F3 for DCS Complement   F10 for Menus");
   EXPECT_NE(p.text(0, 72, 1), " ");  // the clock, hh:mm:ss from column 70
   // A first start writes the Mono configuration.
-  std::vector<unsigned char> cfg = read_file(dir.file("TQ58.CFG"));
+  std::vector<unsigned char> cfg = e2e::read_bytes(dir.file("TQ58.CFG"));
   ASSERT_EQ(cfg.size(), 62u);
   EXPECT_EQ(cfg[0], 1);
   EXPECT_EQ(cfg[1], 0);
@@ -97,7 +92,7 @@ TEST(ShellE2E, ConfigureTogglesThePalette) {
       << p.dump();
   p.wait_quiet();
   EXPECT_NE(p.fg_rgb(4, 0), mono_fg);
-  std::vector<unsigned char> cfg = read_file(dir.file("TQ58.CFG"));
+  std::vector<unsigned char> cfg = e2e::read_bytes(dir.file("TQ58.CFG"));
   ASSERT_EQ(cfg.size(), 62u);
   EXPECT_EQ(cfg[0], 0);
   EXPECT_EQ(cfg[3], 0x71);  // main_atr normal colour of the Color palette

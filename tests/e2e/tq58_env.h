@@ -18,11 +18,20 @@ inline std::vector<std::string> clean_env(const TempDir& dir, const std::string&
   return env;
 }
 
+// A whole file, as bytes or as text; empty when it cannot be read.
+inline std::vector<unsigned char> read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+inline std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // The bytes of a default data file the build wrote (DEFAULTV.K52,
 // defaultu.k52), for a test to change into a data file of its own.
 inline std::vector<unsigned char> default_data_file(const std::string& name) {
-  std::ifstream in(std::string(TQ58_BINARY_DIR) + "/share/tq58/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  return read_bytes(std::string(TQ58_BINARY_DIR) + "/share/tq58/" + name);
 }
 
 // Writes the bytes as the named file of the directory; its path.

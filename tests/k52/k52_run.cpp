@@ -10,20 +10,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/files.h"
+
 extern char** environ;
 
 namespace k52test {
-
-namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
 
 Workdir::Workdir() {
   char templ[] = "/tmp/k52test.XXXXXX";
@@ -39,12 +30,12 @@ void Workdir::write(const std::string& name, const std::string& text) const {
   std::ofstream(path(name), std::ios::binary) << text;
 }
 
-std::string Workdir::read(const std::string& name) const { return slurp(path(name)); }
+std::string Workdir::read(const std::string& name) const { return testfiles::read_text(path(name)); }
 
 bool Workdir::exists(const std::string& name) const { return access(path(name).c_str(), F_OK) == 0; }
 
 void Workdir::copy_default(const std::string& name, const std::string& as) const {
-  write(as, slurp(std::string(TQ58_BUILD_DATADIR) + "/" + name));
+  write(as, testfiles::read_text(std::string(TQ58_BUILD_DATADIR) + "/" + name));
 }
 
 Result Workdir::k52(const std::vector<std::string>& args, const std::string& input) const {

@@ -11,17 +11,13 @@
 #include <vector>
 
 #include "files/help.h"
+#include "support/files.h"
 #include "platform/system.h"
 #include "ui/colors.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void spit(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -73,7 +69,7 @@ TEST_F(HelpIndex, BuiltFromTheHelpFileWrittenBesideItAndReadBack) {
   const long t3 = offset_after(text, "\\3\r\n");
   const std::string expected = "1, " + std::to_string(t1) + "\n2, " + std::to_string(t2) + "\n1, " +
                                std::to_string(t1b) + "\n3, " + std::to_string(t3) + "\n";
-  EXPECT_EQ(slurp(dir + "/TQ58.HDX"), expected);
+  EXPECT_EQ(testfiles::read_text(dir + "/TQ58.HDX"), expected);
   ASSERT_EQ(help.index().size(), 4u);
   EXPECT_EQ(help.index()[0].topic, 1);
   EXPECT_EQ(help.index()[0].offset, t1);
@@ -141,7 +137,7 @@ TEST_F(HelpIndex, AFreshIndexIsUsedAndAnOlderOneRebuilt) {
   // A help file newer than its index makes the next start rebuild it.
   fs::last_write_time(dir + "/TQ58.HLP", now);
   Help help("TQ58", menu3_atr, places);
-  EXPECT_EQ(slurp(dir + "/TQ58.HDX"), "1, 4\n");
+  EXPECT_EQ(testfiles::read_text(dir + "/TQ58.HDX"), "1, 4\n");
   ASSERT_EQ(help.index().size(), 1u);
   EXPECT_EQ(help.index()[0].offset, 4);
 }
@@ -157,7 +153,7 @@ TEST_F(HelpIndex, GoesToTheCacheWhenTheHelpFilesDirectoryCannotTakeIt) {
     cached = help.index_path();
     EXPECT_EQ(fs::path(cached).parent_path(), fs::path(dir + "/cache"));
     EXPECT_EQ(fs::path(cached).extension(), ".HDX");
-    EXPECT_EQ(slurp(cached), "1, 4\n");
+    EXPECT_EQ(testfiles::read_text(cached), "1, 4\n");
   }
   // The next start finds it there; another help file of the same name in
   // another place gets an index of its own.
@@ -184,7 +180,7 @@ TEST_F(HelpIndex, GoesToTheCacheWhenTheHelpFilesDirectoryCannotTakeIt) {
   other.dirs = {dir + "/other"};
   Help help("TQ58", menu3_atr, other);
   EXPECT_NE(help.index_path(), cached);
-  EXPECT_EQ(slurp(cached), "1, 4\n");
+  EXPECT_EQ(testfiles::read_text(cached), "1, 4\n");
   ASSERT_EQ(help.index().size(), 1u);
   EXPECT_EQ(help.index()[0].topic, 2);
 }

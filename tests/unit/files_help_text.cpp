@@ -16,6 +16,7 @@
 #include "channels/chanaloc.h"
 #include "channels/channel1.h"
 #include "files/help.h"
+#include "support/files.h"
 #include "shell/tq58.h"
 #include "signalling/tone.h"
 #include "ui/colors.h"
@@ -67,11 +68,6 @@ std::set<int> wanted_topics() {
   return t;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(HelpText, TheTablesNameTheTopicsOfEveryMenuAndPage) {
   // The pages are linked in through the command table the menu topics come
   // from; their lines must show up here.
@@ -91,7 +87,7 @@ TEST(HelpText, TheTablesNameTheTopicsOfEveryMenuAndPage) {
 }
 
 TEST(HelpText, HasATopicForEveryRequestAndFitsTheBox) {
-  const std::string text = slurp(HELP_FILE);
+  const std::string text = testfiles::read_text(HELP_FILE);
   ASSERT_FALSE(text.empty()) << HELP_FILE;
   // CR LF after every line, the last one too.
   ASSERT_EQ(text.substr(text.size() - 2), "\r\n");

@@ -13,18 +13,9 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "state/globals.h"
+#include "support/files.h"
 
 namespace {
-
-std::vector<unsigned char> slurp(const std::string& path) {
-  std::vector<unsigned char> bytes;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<unsigned char>(c));
-    std::fclose(f);
-  }
-  return bytes;
-}
 
 TEST(DefaultFiles, HoldTheBandDefaultsAndTheirSplit) {
   struct Case { const char* name; int band; unsigned ref_lo, ref_hi, mark; double split; };
@@ -33,7 +24,7 @@ TEST(DefaultFiles, HoldTheBandDefaultsAndTheirSplit) {
       {"defaultu.k52", 1, 0x00, 0x05, 0x43, 5.0},
   };
   for (const Case& c : cases) {
-    const auto bytes = slurp(std::string(TQ58_BUILD_DATADIR) + "/" + c.name);
+    const auto bytes = testfiles::read(std::string(TQ58_BUILD_DATADIR) + "/" + c.name);
     ASSERT_EQ(bytes.size(), static_cast<std::size_t>(DATA_FILE_SIZE)) << c.name;
     EXPECT_EQ(bytes[52], c.ref_lo) << c.name;
     EXPECT_EQ(bytes[53], c.ref_hi) << c.name;
