@@ -15,6 +15,9 @@
 #include "image/hardware.h"
 #include "image/misc.h"
 #include "page_fixture.h"
+#include "shell/reset.h"
+#include "files/names.h"
+#include "screens/disc.h"
 
 namespace fs = std::filesystem;
 
