@@ -107,7 +107,7 @@ class BoxListener : public radiolink::Listener {
   explicit BoxListener(zBox& box) : box_(box) {}
   bool cancelled() override { return chk_ESC_Key() != 0; }
   void wait(int fd, int ms) override { zEQ.wait_line(fd, ms); }
-  void upload_step(radiolink::UploadStep step, int frame, unsigned char value) override {
+  void upload_step(radiolink::UploadStep step, int frame, unsigned char) override {
     switch (step) {
       case radiolink::UploadStep::LISTENING:
         box_.hilite();
@@ -118,8 +118,6 @@ class BoxListener : public radiolink::Listener {
         break;
       case radiolink::UploadStep::HEADER:
         if (frame == 0) empty_bar(box_);
-        // Known from here on, also when the transfer fails later.
-        mem_size = static_cast<std::int16_t>(radiolink::header_mem_size(value));
         break;
       case radiolink::UploadStep::LENGTH_HIGH:
         box_.hilite();
@@ -240,6 +238,9 @@ int upload() {
   radiolink::Transfer transfer(use.port(), platform::clock(), listener, timing());
   const radiolink::UploadResult up = transfer.upload();
   use.port().close();
+  // The memory size of the last header that came, also when the transfer
+  // broke off after it.
+  if (up.mem_size >= 0) mem_size = static_cast<std::int16_t>(up.mem_size);
   if (up.outcome == Outcome::CANCELLED) return 0;
   if (!up.ok()) {
     show_failure(*box, 10, up.outcome);
