@@ -272,11 +272,15 @@ void ChannelGrid::init_group() {
   }
 }
 
-void ChannelGrid::inc_group() {
-  ++group;
+void ChannelGrid::show_group() {
   init_group();
   title();
   draw_page();
+}
+
+void ChannelGrid::inc_group() {
+  ++group;
+  show_group();
 }
 
 // ------------------------------------------------------------ list editors

@@ -58,6 +58,9 @@ class ChannelGrid {
   // The current group's first and last channel, the cursor on the first;
   // after a change of the memory size (mem_xchg) group 1 from its start.
   void init_group();
+  // The current group from its first channel, with its title and page
+  // drawn anew: at the screen's build, after new data, on the next group.
+  void show_group();
   void inc_group();
   void edit_txclk();
   void edit_stxclk();

@@ -22,7 +22,6 @@
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zwindows.h"
 #include "ui/waits.h"
-#include "screens/channel_grid.h"
 
 namespace {
 
@@ -139,7 +138,7 @@ void disc_save() {
   zEQ.set_timer(0);
 }
 
-int disc_load() {
+int disc_load(void (*show_new_data)()) {
   char name[CURR_FILE_SIZE] = "";
   if (!choose(retrieve_atr, 1, open_pattern, name)) return cpu_chg;
   // The file in the directory the dialog showed, in any case; never one of
@@ -148,13 +147,8 @@ int disc_load() {
   if (path.empty()) path = name;
   if (!read_data_file(path, name)) return cpu_chg;
   extract(eeprom_data);
-  // With the other signalling form the main loop rebuilds the whole screen.
-  if (!cpu_chg) {
-    channel_grid.init_group();
-    channel_grid.draw_page();
-    channel_grid.title();
-  }
   std::snprintf(curr_file, CURR_FILE_SIZE, "%s", path.c_str());
+  if (show_new_data) show_new_data();
   return cpu_chg;
 }
 

@@ -21,8 +21,6 @@
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zwindows.h"
 #include "ui/waits.h"
-#include "screens/channel_grid.h"
-
 
 using radiolink::Outcome;
 
@@ -226,7 +224,7 @@ std::string com_problem_text(const platform::SerialStatus& st, const std::string
          wrap(why, NOTICE_WIDTH);
 }
 
-int upload() {
+int upload(void (*show_new_data)()) {
   PortUse use;
   if (!use.open()) return 0;
   auto box = std::make_unique<zBox>(6, 20, 9, 38, upload_atr);
@@ -261,11 +259,8 @@ int upload() {
     std::memcpy(eeprom_data, up.data.data(), static_cast<std::size_t>(up.copy_size));
     extract(eeprom_data);
     std::strcpy(curr_file, "            ");
-    if (!cpu_chg) {
-      channel_grid.init_group();
-      channel_grid.title();
-      channel_grid.draw_page();
-    }
+    // The notice stands over the new data.
+    if (show_new_data) show_new_data();
     notice("Upload is completed");
   }
   return cpu_chg;

@@ -64,6 +64,21 @@ struct Command {
   Outcome (*run)();
 };
 
+// A load, an upload or a band change in the other signalling form needs
+// the other menu bar.
+Outcome rebuild_on(int changed) {
+  if (!changed) return GO_ON;
+  cpu_chg = 0;
+  return REBUILD;
+}
+
+// New data in the objects (a file, an upload, the new band's default
+// file): the grid starts over on its groups, unless the whole screen is
+// built again for the other signalling form.
+void show_new_data() {
+  if (!cpu_chg) channel_grid.show_group();
+}
+
 Outcome run_printout() { printout(); return GO_ON; }
 Outcome run_configure() { return configure() ? REBUILD : GO_ON; }
 
@@ -72,18 +87,17 @@ Outcome run_hardware() {
   if (band_xchg) {
     band_xchg = 0;
     // The hardware page named the new band's default file.
-    if (disc_read(curr_file)) {
+    const bool read = disc_read(curr_file);
+    if (read)
       extract(eeprom_data);
-      channel_grid.init_group();
-      channel_grid.title();
-    } else {
+    else
       std::strcpy(curr_file, "            ");
-    }
     // The new band's file may bring the other signalling form: the
     // Signalling menu must offer that form's pages before any is opened.
-    if (cpu_chg) {
-      cpu_chg = 0;
-      return REBUILD;
+    if (cpu_chg) return rebuild_on(cpu_chg);
+    if (read) {
+      show_new_data();
+      return GO_ON;
     }
   }
   channel_grid.draw_page();
@@ -103,15 +117,8 @@ Outcome run_option() {
   return REBUILD;
 }
 
-// A load or an upload in the other signalling form needs the other menu bar.
-Outcome rebuild_on(int changed) {
-  if (!changed) return GO_ON;
-  cpu_chg = 0;
-  return REBUILD;
-}
-
-Outcome run_load() { return rebuild_on(disc_load()); }
-Outcome run_upload() { return rebuild_on(upload()); }
+Outcome run_load() { return rebuild_on(disc_load(show_new_data)); }
+Outcome run_upload() { return rebuild_on(upload(show_new_data)); }
 Outcome run_save() { disc_save(); return GO_ON; }
 Outcome run_download() { download(); return GO_ON; }
 
@@ -340,9 +347,7 @@ int tq58() {
     area.rowcol(l.row - scr_spec.row, l.col - scr_spec.col);
     area.puts(l.text);
   }
-  channel_grid.init_group();
-  channel_grid.title();
-  channel_grid.draw_page();
+  channel_grid.show_group();
   disp_params();
   zEQ.showmouse();
 

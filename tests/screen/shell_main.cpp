@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,9 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "platform/keys.h"
+#include "platform/serial.h"
+#include "screens/channel_grid.h"
+#include "screens/radio.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
 #include "state/globals.h"
@@ -293,6 +297,49 @@ TEST_F(ShellMain, BandChangeToAFileOfTheOtherSignallingFormRebuilds) {
   EXPECT_EQ(tq58(), 1);
   EXPECT_EQ(at(1).attr(5, 18), menu_atr[3]);  // Paging Code disabled
   EXPECT_EQ(at(1).attr(6, 18), menu_atr[1]);  // 2Tone allowed
+}
+
+// Radio, Upload from the menu: the radio's channels are on the grid before
+// the closing notice, which stands over them.
+TEST_F(ShellMain, UploadShowsTheRadiosChannelsUnderItsClosingNotice) {
+  // The radio: the default data with a tag on channel 5 (grid row 16).
+  std::strcpy(channels.chan[4].tag, "RADIO");
+  unsigned char radio[IMAGE_SIZE] = {};
+  format(radio);
+  const std::string radio_line = channel_line(channels.chan[4], 5);
+  reset_program_state();
+  const std::string own_line = channel_line(channels.chan[4], 5);
+  ASSERT_NE(radio_line, own_line);
+
+  platform::FakeSerialPort port;
+  port.clock = &sclock;
+  // A radio of 1024 bytes: header, length, block 0, the data, the BCC;
+  // then the byte that answers our 06h.
+  std::vector<unsigned char> frame(4 + 1024 + 2);
+  frame[0] = 0x22, frame[1] = 0x04, frame[2] = 0x02, frame[3] = 0x00;
+  std::copy(radio, radio + 1024, frame.begin() + 4);
+  unsigned sum = 0;
+  for (int i = 0; i < 4 + 1024; ++i) sum += frame[i];
+  frame[4 + 1024] = static_cast<unsigned char>(sum);
+  frame[4 + 1024 + 1] = 0x06;
+  port.play(frame);
+  set_radio_port(&port);
+  Settings s;
+  s.upload_history.clear();
+  set_settings(s);
+
+  snap.keys({key::AltR, pc_key('u'), key::Space});
+  snap.pause(3000);  // the transfer, then the pause of the done mark
+  snap.keys({key::Space, key::CtrlF1});
+  EXPECT_EQ(tq58(), 1);
+  set_radio_port(nullptr);
+
+  std::size_t notice = snap.snaps.size();
+  for (std::size_t i = 0; i < snap.snaps.size(); ++i)
+    if (find_row(i, "Upload is completed") >= 0) notice = i;
+  ASSERT_LT(notice, snap.snaps.size());
+  EXPECT_EQ(at(0).text(16, 0, 79), own_line);
+  EXPECT_EQ(at(notice).text(16, 0, 79), radio_line);
 }
 
 TEST_F(ShellMain, QuitAsksOnlyWithUnsavedData) {
