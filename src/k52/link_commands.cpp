@@ -48,7 +48,7 @@ class CliListener : public radiolink::Listener {
     if (shown_) std::fputc('\n', stderr);
   }
   bool cancelled() override { return platform::interrupted(); }
-  void wait(int fd, int ms) override { platform::wait_readable(fd, ms); }
+  void wait(const platform::SerialPort& port, int ms) override { platform::wait_readable(port, ms); }
   void progress(const radiolink::Progress& p) override {
     if (!bar_ || p.percent < 0) return;
     const int full = p.percent * 30 / 100;

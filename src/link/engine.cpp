@@ -62,16 +62,14 @@ Transfer::Rx Transfer::receive(unsigned char& byte, int timeout_ms, SerialStatus
     if (listener_.cancelled()) return Rx::CANCELLED;
     std::int64_t left = deadline - clock_.now_ms();
     if (left < 0) left = 0;
-    const int fd = port_.fd();
-    if (fd < 0) {
-      // A port that cannot be watched waits by itself.
+    if (!port_.watchable()) {
       st = port_.receive(byte, static_cast<int>(left));
       return st.ok() ? Rx::BYTE : Rx::FAILED;
     }
     st = port_.receive(byte, 0);
     if (st.ok()) return Rx::BYTE;
     if (st.error != SerialError::TIMED_OUT || left == 0) return Rx::FAILED;
-    listener_.wait(fd, static_cast<int>(left));
+    listener_.wait(port_, static_cast<int>(left));
   }
 }
 

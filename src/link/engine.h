@@ -60,9 +60,10 @@ class Listener {
   // Asked before every wait for a byte: true when the user wants to stop
   // (a pending Esc). Must not block.
   virtual bool cancelled() = 0;
-  // Waits at most ms until the descriptor fd has bytes to read (or hung up),
-  // or the user did something (a key), whichever comes first. fd is never -1.
-  virtual void wait(int fd, int ms) = 0;
+  // Waits at most ms until the port has something to receive (a byte, a
+  // failure, a hang-up) or the user did something (a key), whichever comes
+  // first. Asked only for a port that is watchable().
+  virtual void wait(const platform::SerialPort& port, int ms) = 0;
   virtual void upload_step(UploadStep step, int frame, unsigned char value);
   virtual void progress(const Progress& p);
 };

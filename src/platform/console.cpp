@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include "platform/serial.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -79,8 +81,8 @@ void catch_interrupt() {
 
 bool interrupted() { return stop_asked != 0; }
 
-void wait_readable(int fd, int ms) {
-  pollfd p{fd, POLLIN, 0};
+void wait_readable(const SerialPort& port, int ms) {
+  pollfd p{port.fd(), POLLIN, 0};
   if (!stop_asked) poll(&p, 1, ms);
 }
 

@@ -19,8 +19,10 @@ Hidden read_hidden_line(const char* prompt, std::string& line);
 void catch_interrupt();
 bool interrupted();
 
-// Waits at most ms for the descriptor to have bytes to read (or to hang
+class SerialPort;
+
+// Waits at most ms for the port to have something to receive (or to hang
 // up); a caught Ctrl+C ends the wait early.
-void wait_readable(int fd, int ms);
+void wait_readable(const SerialPort& port, int ms);
 
 }  // namespace platform

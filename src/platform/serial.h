@@ -67,6 +67,8 @@ class SerialPort {
   // What a wait can watch for received bytes, -1 when there is nothing.
   // Readable means receive(byte, 0) has something to say.
   virtual int fd() const = 0;
+  // A port a wait can watch; one that cannot waits in its own receive().
+  bool watchable() const { return fd() >= 0; }
 };
 
 // The port of the system: a terminal device driven through termios.

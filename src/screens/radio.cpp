@@ -104,7 +104,7 @@ class BoxListener : public radiolink::Listener {
  public:
   explicit BoxListener(zBox& box) : box_(box) {}
   bool cancelled() override { return chk_ESC_Key() != 0; }
-  void wait(int fd, int ms) override { zEQ.wait_line(fd, ms); }
+  void wait(const platform::SerialPort& port, int ms) override { zEQ.wait_line(port, ms); }
   void upload_step(radiolink::UploadStep step, int frame, unsigned char) override {
     switch (step) {
       case radiolink::UploadStep::LISTENING:

@@ -32,7 +32,7 @@ class StillClock : public platform::Clock {
 struct EscAtTheEnd : radiolink::Listener {
   platform::FakeSerialPort* port = nullptr;
   bool cancelled() override { return port->script_done(); }
-  void wait(int, int) override { std::abort(); }  // a fake port is never watched
+  void wait(const platform::SerialPort&, int) override { std::abort(); }  // a fake port is never watched
   void progress(const radiolink::Progress& p) override {
     if (p.bar_cell > 15 || p.percent > 204) std::abort();
   }

@@ -28,7 +28,7 @@ struct Recorder : radiolink::Listener {
   std::vector<Progress> shown;
   std::vector<std::size_t> header_at;  // progress reports before each header
   bool cancelled() override { return cancel_at(++asked); }
-  void wait(int, int) override { ADD_FAILURE() << "a fake port is never watched"; }
+  void wait(const platform::SerialPort&, int) override { ADD_FAILURE() << "a fake port is never watched"; }
   void upload_step(radiolink::UploadStep s, int, unsigned char) override {
     if (s == radiolink::UploadStep::HEADER) header_at.push_back(shown.size());
   }

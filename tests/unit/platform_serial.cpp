@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/serial.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +139,30 @@ TEST_F(SerialPty, ReceiveWaitsItsTimeAndTheHandleShowsArrivals) {
   ASSERT_EQ(poll(&p, 1, 1000), 1);
   EXPECT_TRUE(port.flush().ok());
   EXPECT_EQ(port.receive(b, 20).error, SerialError::TIMED_OUT);
+}
+
+// The wait of a transfer without a screen: on the port, for its time or
+// until the radio sends.
+TEST_F(SerialPty, AWaitOnThePortEndsWhenTheRadioSendsOrItsTimeIsUp) {
+  platform::PosixSerialPort port;
+  ASSERT_TRUE(port.open(path_).ok());
+  ASSERT_TRUE(port.watchable());
+  auto t0 = std::chrono::steady_clock::now();
+  platform::wait_readable(port, 80);
+  auto waited = std::chrono::steady_clock::now() - t0;
+  EXPECT_GE(waited, std::chrono::milliseconds(75));
+  EXPECT_LT(waited, std::chrono::milliseconds(1000));
+
+  radio_write({0x06});
+  t0 = std::chrono::steady_clock::now();
+  platform::wait_readable(port, 5000);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
+  unsigned char b = 0;
+  ASSERT_TRUE(port.receive(b, 0).ok());
+  EXPECT_EQ(b, 0x06);
+  // Closed, there is nothing to watch.
+  port.close();
+  EXPECT_FALSE(port.watchable());
 }
 
 TEST_F(SerialPty, AFarEndThatGoesAwayIsAFailureNotSilence) {

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/serial.h"
 #include "platform/terminal.h"
 
 zEventQueue zEQ;
@@ -81,7 +82,7 @@ bool zEventQueue::fill(int timeout_ms) {
   return any && !got.empty();
 }
 
-bool zEventQueue::wait_line(int fd, int timeout_ms) {
+bool zEventQueue::wait_line(const platform::SerialPort& line, int timeout_ms) {
   run_clocks();
   platform::Display& d = platform::display();
   platform::terminal().flush(d);
@@ -89,7 +90,7 @@ bool zEventQueue::wait_line(int fd, int timeout_ms) {
   int t = timeout();
   if (t < 0 || (timeout_ms >= 0 && timeout_ms < t)) t = timeout_ms;
   std::vector<zEvent> got;
-  platform::Terminal::Ready r = platform::terminal().wait_input_or_fd(t, got, fd);
+  platform::Terminal::Ready r = platform::terminal().wait_input_or_fd(t, got, line.fd());
   for (auto& e : got) pending_.push_back(e);
   run_clocks();
   return r.fd;

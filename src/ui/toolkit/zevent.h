@@ -11,6 +11,10 @@
 
 using zEvent = platform::Event;
 
+namespace platform {
+class SerialPort;
+}
+
 class zEventQueue {
  public:
   // Ticks of the old PC timer: 18.2 per second.
@@ -22,10 +26,11 @@ class zEventQueue {
   bool get(zEvent& ev, int kinds = platform::EV_ANY, bool wait = true);
 
   // Waits at most timeout_ms for input (queued as events, read them with
-  // get) or for the descriptor fd (a serial line) to have bytes, whichever
-  // comes first; the timer and the second hooks run meanwhile. True when fd
-  // is ready (or hung up). The display is brought up to date first.
-  bool wait_line(int fd, int timeout_ms);
+  // get) or for the serial line to have something to receive, whichever
+  // comes first; the timer and the second hooks run meanwhile. True when the
+  // line is ready (or hung up); one that is not watchable never is. The
+  // display is brought up to date first.
+  bool wait_line(const platform::SerialPort& line, int timeout_ms);
 
   // One timer event after n ticks; a new call replaces the pending one (also
   // one already due but not read yet); 0 cancels.
