@@ -22,7 +22,7 @@
 #include "radiosim.h"
 #include "state/globals.h"
 #include "tq58_env.h"
-#include "shell/reset.h"
+#include "objects/reset.h"
 
 using e2e::Pty;
 using e2e::RadioSim;
@@ -62,7 +62,7 @@ Bytes radio_memory(int memory = 1024) {
 
 // The image of a data file as the program packs it before a download.
 Bytes packed(const Bytes& file) {
-  reset_program_state();
+  reset_model_state();
   std::copy(file.begin(), file.begin() + IMAGE_SIZE, eeprom_data);
   extract(eeprom_data);
   format(eeprom_data);
