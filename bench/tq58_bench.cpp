@@ -94,7 +94,6 @@ void measure_grid(const std::vector<std::string>& env, const e2e::TempDir& dir) 
   p.exit_status(3000);
 }
 
-#ifdef TQ58_RADIOSIM
 using steady = std::chrono::steady_clock;
 
 double ms_between(steady::time_point a, steady::time_point b) {
@@ -176,7 +175,6 @@ void transfers() {
     p->kill(15);
   }
 }
-#endif
 
 }  // namespace
 
@@ -192,13 +190,11 @@ int main(int argc, char** argv) {
   auto p = std::make_unique<e2e::Pty>(std::vector<std::string>{program}, env, dir.path());
   bool real = p->wait_until([&] { return p->contains(" Files") || p->exited(); }, 3000) &&
               p->contains(" Files");
-#ifdef TQ58_TERM_DEMO
   if (!real) {
     program = TQ58_TERM_DEMO;
     p = std::make_unique<e2e::Pty>(std::vector<std::string>{program}, env, dir.path());
     p->wait_for_text("TQ58 terminal demo", 3000);
   }
-#endif
   std::printf("program: %s%s\n", program.c_str(), real ? "" : " (tq58 has no menu bar yet: the demo)");
   p->wait_quiet(300, 5000);
   const std::size_t first = p->bytes_written();
@@ -235,8 +231,6 @@ int main(int argc, char** argv) {
   std::string problems = p->restore_problems();
   std::printf("ended by SIGTERM: status %d, terminal %s\n", st,
               problems.empty() ? "restored" : ("not restored: " + problems).c_str());
-#ifdef TQ58_RADIOSIM
   if (real) transfers();
-#endif
   return 0;
 }

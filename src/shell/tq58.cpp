@@ -55,12 +55,10 @@ constexpr int CMD_EXIT = cmd(FILES_MENU, 8);
 // What a command asks of the main loop.
 enum Outcome { GO_ON, REBUILD };
 
-// The commands of the menus. An entry without an operation belongs to a
-// part of the program that is not there yet: choosing it only redraws the
-// status values.
+// The commands of the menus; a code not among them only redraws the status
+// values.
 struct Command {
   int code;
-  const char* op;
   Outcome (*run)();
 };
 
@@ -142,45 +140,43 @@ Outcome run_rxclk() { edit_channel_list(ChannelList::rx_clock); return GO_ON; }
 Outcome run_kora() { edit_channel_list(ChannelList::kora); return GO_ON; }
 
 const Command commands[] = {
-    {cmd(FILES_MENU, 1), "disc_load", run_load},
-    {cmd(FILES_MENU, 2), "disc_save", run_save},
-    {cmd(FILES_MENU, 4), "printout", run_printout},
-    {cmd(FILES_MENU, 6), "configure", run_configure},
-    {cmd(COMMON_MENU, 1), "Hardware::edit", run_hardware},
-    {cmd(COMMON_MENU, 2), "OptionParams::edit", run_option},
-    {cmd(COMMON_MENU, 3), "ScanParams::edit", run_scan},
-    {cmd(COMMON_MENU, 4), "MiscParams::psedit", run_power_saving},
-    {cmd(COMMON_MENU, 5), "FrontParams::edit", run_front},
-    {cmd(COMMON_MENU, 6), "MarketingParams::edit", run_marketing},
-    {cmd(COMMON_MENU, 7), "MiscParams::edit", run_misc},
-    {cmd(SIGNAL_MENU, 1), "SignalParams::ani_edit", run_ani},
-    {cmd(SIGNAL_MENU, 2), "SignalParams::dtmf_edit", run_dtmf},
-    {cmd(SIGNAL_MENU, 3), "SignalParams::dtmfc_edit", run_dtmf_code},
-    {cmd(SIGNAL_MENU, 4), "SignalParams::page_edit", run_paging_code},
-    {cmd(SIGNAL_MENU, 5), "SignalParams::edit_2tone", run_2tone},
-    {cmd(SIGNAL_MENU, 6), "SignalParams::edit_2tone_cd", run_2tone_table},
-    {cmd(HELP_MENU, 1), "about", run_about},
-    {cmd(HELP_MENU, 2), "Help::display(1)", run_other_help},
-    {cmd(RADIO_MENU, 1), "upload", run_upload},
-    {cmd(RADIO_MENU, 2), "download", run_download},
-    {cmd(CHANNEL_MENU, 1), "Channels::edit_group", run_groups},
-    // With 12 channels or fewer the short-table editors (edit_stxclk...).
-    {cmd(CHANNEL_MENU, 2), "Channels::edit_txclk", run_txclk},
-    {cmd(CHANNEL_MENU, 3), "Channels::edit_rxclk", run_rxclk},
-    {cmd(CHANNEL_MENU, 4), "Channels::edit_kora", run_kora},
+    {cmd(FILES_MENU, 1), run_load},
+    {cmd(FILES_MENU, 2), run_save},
+    {cmd(FILES_MENU, 4), run_printout},
+    {cmd(FILES_MENU, 6), run_configure},
+    {cmd(COMMON_MENU, 1), run_hardware},
+    {cmd(COMMON_MENU, 2), run_option},
+    {cmd(COMMON_MENU, 3), run_scan},
+    {cmd(COMMON_MENU, 4), run_power_saving},
+    {cmd(COMMON_MENU, 5), run_front},
+    {cmd(COMMON_MENU, 6), run_marketing},
+    {cmd(COMMON_MENU, 7), run_misc},
+    {cmd(SIGNAL_MENU, 1), run_ani},
+    {cmd(SIGNAL_MENU, 2), run_dtmf},
+    {cmd(SIGNAL_MENU, 3), run_dtmf_code},
+    {cmd(SIGNAL_MENU, 4), run_paging_code},
+    {cmd(SIGNAL_MENU, 5), run_2tone},
+    {cmd(SIGNAL_MENU, 6), run_2tone_table},
+    {cmd(HELP_MENU, 1), run_about},
+    {cmd(HELP_MENU, 2), run_other_help},
+    {cmd(RADIO_MENU, 1), run_upload},
+    {cmd(RADIO_MENU, 2), run_download},
+    {cmd(CHANNEL_MENU, 1), run_groups},
+    {cmd(CHANNEL_MENU, 2), run_txclk},
+    {cmd(CHANNEL_MENU, 3), run_rxclk},
+    {cmd(CHANNEL_MENU, 4), run_kora},
 };
 
 // Keys the main screen takes before the channel grid sees them (Ctrl+F1,
-// quit, is handled by the loop itself). Same convention as the commands.
+// quit, is handled by the loop itself).
 struct GlobalKey {
   int code;
-  const char* op;
   void (*run)();
 };
 const GlobalKey global_keys[] = {
-    {key::F1, "Channels::help", [] { channel_grid.help(); }},
-    {key::F2, "Channels::inc_group", [] { channel_grid.inc_group(); }},
-    {key::ShiftF9, "dump_data", dump_data},
+    {key::F1, [] { channel_grid.help(); }},
+    {key::F2, [] { channel_grid.inc_group(); }},
+    {key::ShiftF9, dump_data},
 };
 
 // An event the menus did not use: a global key, else the channel grid's
@@ -193,7 +189,7 @@ void hand_off(const zEvent& ev, int buttons) {
   }
   for (const GlobalKey& k : global_keys)
     if (k.code == ev.code) {
-      if (k.run) k.run();
+      k.run();
       return;
     }
   channel_grid.process_event(ev);
@@ -201,7 +197,7 @@ void hand_off(const zEvent& ev, int buttons) {
 
 Outcome dispatch(int code) {
   for (const Command& c : commands)
-    if (c.code == code) return c.run ? c.run() : GO_ON;
+    if (c.code == code) return c.run();
   return GO_ON;
 }
 
