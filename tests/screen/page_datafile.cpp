@@ -15,6 +15,7 @@
 #include "image/hardware.h"
 #include "image/misc.h"
 #include "page_fixture.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -24,18 +25,8 @@ class DataFileTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    old_cwd = fs::current_path();
-    dir = fs::temp_directory_path() / ("tq58-datafile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    ASSERT_TRUE(cwd.ok());
     std::memset(eeprom_data, 0x11, IMAGE_SIZE);
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd);
-    fs::remove_all(dir);
-    PageTest::TearDown();
   }
   // A file of n bytes: byte i is i * 3 + 1, then the split (when it fits).
   void write(const char* name, std::size_t n, double split = 2.5) {
@@ -59,7 +50,7 @@ class DataFileTest : public PageTest {
       if (eeprom_data[i] != 0x11) return false;
     return true;
   }
-  fs::path old_cwd, dir;
+  testfiles::TempCwd cwd{"tq58datafile"};
 };
 
 TEST_F(DataFileTest, ReadsTheImageAndTheSplitWithoutUnpacking) {

@@ -22,6 +22,7 @@
 #include "shell/screen.h"
 #include "state/settings.h"
 #include "shell/tq58.h"
+#include "support/files.h"
 #include "support/scripted.h"
 #include "ui/toolkit/zscreen.h"
 
@@ -54,12 +55,7 @@ class ShellMain : public ScreenTest {
     snap.clock = &sclock;
     platform::set_terminal(&snap);
     platform::set_clock(&sclock);
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("tq58_shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    ASSERT_TRUE(cwd_.ok());
     reset_program_state();
     display_type = 1;
     apply_palette(1);
@@ -67,8 +63,6 @@ class ShellMain : public ScreenTest {
     write_default_file();
   }
   void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
     display_type = 1;
     apply_palette(1);
     reset_program_state();
@@ -111,7 +105,7 @@ class ShellMain : public ScreenTest {
 
   SnapTerminal snap;
   SteppingClock sclock;
-  fs::path old_, dir_;
+  testfiles::TempCwd cwd_{"tq58shell"};
 };
 
 TEST_F(ShellMain, BuiltScreen) {
