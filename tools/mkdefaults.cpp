@@ -14,7 +14,8 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
-#include "objects/hooks.h"
+#include "objects/reset.h"
+#include "objects/rules.h"
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
 #include "state/globals.h"
@@ -40,7 +41,7 @@ int write_file(const std::string& path, const unsigned char* image, double split
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
   for (const DefaultFile& d : default_files) {
-    reset_program_state();
+    reset_model_state();
     hardware.band = static_cast<std::int16_t>(d.band);
     hardware.set_defaults(d.band);
     band_changed(d.band);  // channels on the band's default frequency

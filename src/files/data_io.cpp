@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/atomic_write.h"
+#include "files/names.h"
 #include "platform/system.h"
 
 std::string read_data_file(const std::string& name, DataFileBytes& out) {
@@ -30,4 +31,9 @@ int write_data_file(const std::string& path, const unsigned char* image, double 
   unsigned char file[DATA_FILE_SIZE];
   pack_data_file(image, split, file);
   return platform::write_file_atomic(path, file, sizeof file);
+}
+
+void pack_data_file(const unsigned char* image, double split, unsigned char* out) {
+  std::memcpy(out, image, IMAGE_SIZE);
+  split_to_bytes(split, out + IMAGE_SIZE);
 }

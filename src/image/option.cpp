@@ -6,12 +6,6 @@
 OptionParams option;
 std::int16_t mem_size = 0;
 
-namespace {
-[[maybe_unused]] const bool registered = add_state_reset([] {
-  option = OptionParams();
-  mem_size = 0;
-});
-}  // namespace
 
 namespace {
 using F = BitField<OptionParams>;

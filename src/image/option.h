@@ -27,11 +27,6 @@ class OptionParams {
   // Also sets mem_size, and cpu_chg when the signalling form changes.
   void extract(const unsigned char* image);
   void format(unsigned char* image) const;
-
-  // The page (menu command 0x202); returns cpu_chg: nonzero asks the main
-  // loop to rebuild its screen.
-  int edit();
-  void gen_menu(int item);
 };
 
 extern OptionParams option;

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "files/dump.h"
 #include "image/image.h"
 #include "image/option.h"
 #include "k52/apply.h"
@@ -15,7 +16,7 @@
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
 #include "platform/console.h"
-#include "shell/password.h"
+#include "state/password.h"
 #include "state/settings.h"
 
 namespace k52 {
@@ -195,24 +196,12 @@ int cmd_dump(const Args& a) {
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   const int size = mem_size ? IMAGE_SIZE : BASE_SIZE;
-  for (int page = 0; page < size; page += 256) {
-    std::printf("%sAddress $%3.3x - $%3.3x\n", page ? "\n" : "", page, page + 255);
-    std::string line;
-    for (int at = page; at < page + 256; ++at) {
-      char cell[16];
-      if (at % 32 == 0) {
-        std::snprintf(cell, sizeof cell, "$%3.3x: ", at);
-        line += cell;
-      } else if (at % 16 == 0) {
-        line += "      ";
-      }
-      std::snprintf(cell, sizeof cell, "%2x ", bytes.image[at]);
-      line += cell;
-      if (at % 16 == 15) {
-        line.pop_back();
-        std::printf("%s\n", line.c_str());
-        line.clear();
-      }
+  for (int page = 0; page < size; page += DUMP_PAGE_BYTES) {
+    std::printf("%s%s\n", page ? "\n" : "", dump_title(page).c_str());
+    for (int at = page; at < page + DUMP_PAGE_BYTES; at += DUMP_LINE_BYTES) {
+      std::string line = dump_line(bytes.image, at);
+      line.pop_back();
+      std::printf("%s\n", line.c_str());
     }
   }
   return EXIT_OK;

@@ -5,10 +5,11 @@
 #include <cstring>
 #include <functional>
 
+#include "channels/channel1.h"
 #include "image/digits.h"
+#include "objects/rules.h"
 #include "image/front.h"
 #include "image/hardware.h"
-#include "image/hooks.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
@@ -53,7 +54,7 @@ Setting band_setting() {
   return on_change(list_setting("hardware", "band", "Freq Band", D, &hardware.band, band_str), &hardware.band,
                    [](std::int16_t) {
                      hardware.set_defaults(hardware.band);
-                     on_band_change(hardware.band);
+                     band_changed(hardware.band);
                    });
 }
 
@@ -159,7 +160,7 @@ Setting extend_eeprom_setting() {
                    &option.extend_eeprom, [](std::int16_t) {
                      mem_size = option.extend_eeprom == 0 ? 1 : 0;
                      mem_xchg = 1;
-                     on_memory_change();
+                     memory_changed();
                      mem_xchg = 0;
                    });
 }
@@ -171,7 +172,7 @@ Setting subcpu_setting() {
                    [](std::int16_t old) {
                      if ((old == 1) == (option.subcpu == 1)) return;
                      cpu_chg = 1;
-                     on_subcpu_change(option.subcpu);
+                     subcpu_changed(option.subcpu);
                    });
 }
 
@@ -283,7 +284,7 @@ void add_param_settings(std::vector<Setting>& out, Part part) {
       add(list_setting("power_saving", "rx_save", "Receive Save mode", D, &misc.rx_save, rxsave_tab));
       add(split_setting());
       add(number_setting("miscellaneous", "home_channel", "Home Channel #", D, &misc.home_channel, 1,
-                         allocated_channels));
+                         [] { return static_cast<int>(total_chans); }));
       add(list_setting("miscellaneous", "dcs_complement", "DCS Complement", D, &misc.dcs_complement, dis_en));
       add(list_setting("miscellaneous", "power_on", "Power On Condition", D, &misc.power_on, pwr_on));
       add(list_setting("miscellaneous", "ptt_delay", "PTT Delay", D, &misc.ptt_delay, ptt_delay_str));

@@ -5,7 +5,8 @@
 
 #include "image/image.h"
 #include "image/misc.h"
-#include "objects/hooks.h"
+#include "objects/reset.h"
+#include "objects/rules.h"
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
 #include "state/globals.h"
@@ -14,8 +15,7 @@
 namespace k52 {
 
 std::string load(const std::string& path, DataFileBytes& bytes) {
-  reset_program_state();
-  install_object_hooks();
+  reset_model_state();
   bytes = DataFileBytes();
   std::string why = read_data_file(path, bytes);
   if (!why.empty()) return why;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "k52/settings.h"
-#include "ui/values.h"
+#include "image/values.h"
 
 namespace k52 {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/values.h"
+#include "image/values.h"
 #include "ui/toolkit/zbitvec.h"
 
 // Where a line's value stands on the screen, for an in-place editor, and the

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/fselect.h"
+#include "dialogs/fselect.h"
 #include "page_fixture.h"
 #include "support/files.h"
 #include "ui/colors.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "files/help.h"
+#include "dialogs/help.h"
 #include "page_fixture.h"
 #include "support/files.h"
 #include "ui/colors.h"

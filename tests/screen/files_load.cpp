@@ -17,6 +17,9 @@
 #include "image/hardware.h"
 #include "image/misc.h"
 #include "page_fixture.h"
+#include "shell/reset.h"
+#include "files/names.h"
+#include "screens/disc.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 #include "image/hardware.h"
 #include "image/misc.h"
 #include "page_fixture.h"
+#include "screens/hardware_page.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST_F(PageTest, HardwarePageShowsEveryValue) {
   privilege = 1;
   snap();
   esc();
-  hardware.edit();
+  hardware_page.edit();
   struct Line { int item; const char* label; const char* value; };
   const Line lines[] = {
       {1, "Freq Band", "VHF"},           {2, "Ref XTAL", "17.25MHz"},
@@ -40,7 +41,7 @@ TEST_F(PageTest, DealerCanOnlyReachTheBand) {
   key('N');     // declined
   snap();
   esc();
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_EQ(shot_attr(0, row_of(1), LABEL + 1), menu1_atr[2]);
   for (int item = 2; item <= 8; ++item) EXPECT_EQ(shot_attr(0, row_of(item), LABEL), menu1_atr[3]) << item;
   EXPECT_EQ(hardware.band, 0);
@@ -55,7 +56,7 @@ TEST_F(PageTest, ConfirmedBandChangeLoadsTheUhfDefaults) {
   key(key::Enter);
   snap();
   esc();
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_NE(shot(0, 7, 30, 30).find("Change frequency band?"), std::string::npos);
   EXPECT_NE(shot(0, 8, 30, 30).find("Frequencies will be invalid"), std::string::npos);
   EXPECT_EQ(hardware.band, 1);
@@ -83,7 +84,7 @@ TEST_F(PageTest, BandChangeBackToVhfAndADeclineResetsTheFlag) {
   key(key::Enter);
   key(key::Esc);  // declined the second time
   esc();
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_EQ(hardware.band, 0);
   EXPECT_STREQ(curr_file, "defaultv.k52");
   EXPECT_DOUBLE_EQ(misc.split, 0.0);
@@ -105,7 +106,7 @@ TEST_F(PageTest, SpacingSkipsTheBandsDisallowedPairs) {
       snap();
     }
     esc();
-    hardware.edit();
+    hardware_page.edit();
     for (std::size_t i = 0; i < c.cycle.size(); ++i)
       EXPECT_EQ(shot(i, row_of(5), VALUE, 11), spc_str[c.cycle[i]]) << "band " << c.band << " step " << i;
     EXPECT_EQ(data_edited, 1);
@@ -132,7 +133,7 @@ TEST_F(PageTest, HardwareEditorsAndToggles) {
     if (c.typed) type(c.typed);
     snap();
     esc();
-    hardware.edit();
+    hardware_page.edit();
     c.check();
     EXPECT_EQ(shot(0, row_of(c.item), VALUE, static_cast<int>(strlen(c.shown))), c.shown) << c.item;
     EXPECT_EQ(data_edited, 1) << c.item;
@@ -146,7 +147,7 @@ TEST_F(PageTest, EditorEscStillMarksTheDataEdited) {
   keys("99");
   esc();  // the editor
   esc();  // the page
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_DOUBLE_EQ(hardware.ref_xtal, 17.25);
   EXPECT_EQ(data_edited, 1);
 }
@@ -158,20 +159,20 @@ TEST_F(PageTest, HardwareHelpSpaceAndTimer) {
   key(key::Space);
   st.pause(1);  // nothing happens
   esc();
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_EQ(help.last_topic, 52);
   EXPECT_EQ(data_edited, 0);
   // A timer or Ctrl-Break event closes this page.
   start_case();
   st.ctrl_break();
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_TRUE(st.exhausted());
 }
 
 TEST_F(PageTest, HardwareStatusHeaderValues) {
   hardware.band = 1;
   hardware.set_defaults(1);
-  hardware.disp_params();
+  hardware_page.disp_params();
   EXPECT_EQ(text(6, 12, 13), "UHF          ");
   EXPECT_EQ(text(4, 39, 11), "10,12.5kHz ");
   EXPECT_EQ(text(5, 39, 7), "44.3MHz");
@@ -181,9 +182,9 @@ TEST_F(PageTest, HardwareStatusHeaderValues) {
 TEST_F(PageTest, StatusHeaderValueLeavesNothingOfALongerOneBehind) {
   hardware.ref_xtal = 99999;
   hardware.first_if = 1e30;  // runs past its field: cut before the next column
-  hardware.disp_params();
+  hardware_page.disp_params();
   hardware.ref_xtal = 12.8;
-  hardware.disp_params();
+  hardware_page.disp_params();
   EXPECT_EQ(text(6, 39, 16), "12.80MHz        ");
   EXPECT_EQ(text(5, 54, 20), std::string(20, ' ')) << "the value stops before the Privilege column";
 }

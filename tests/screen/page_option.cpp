@@ -4,6 +4,7 @@
 
 #include "image/option.h"
 #include "page_fixture.h"
+#include "screens/option_page.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ TEST_F(PageTest, OptionPageShowsTheDefaults) {
   privilege = 1;
   snap();
   esc();
-  EXPECT_EQ(option.edit(), 0);
+  EXPECT_EQ(option_page.edit(), 0);
   const char* values[] = {"On ", "On ", "On ", "Dealer", "Off", "Off", " 8", "Off", "No ", "No ", "No ", "No      "};
   for (int line = 1; line <= 12; ++line)
     EXPECT_EQ(shot(0, row_of(line), VALUE, static_cast<int>(strlen(values[line - 1]))), values[line - 1]) << line;
@@ -32,7 +33,7 @@ TEST_F(PageTest, OptionAllowedSets) {
     key(key::Up);  // from the first line up to the last allowed one
     snap();
     esc();
-    option.edit();
+    option_page.edit();
     EXPECT_EQ(shot_attr(0, row_of(c.last_allowed), LABEL + 5), menu1_atr[2]) << c.last_allowed;
     for (int line = c.last_allowed + 1; line <= 12; ++line)
       EXPECT_EQ(shot_attr(0, row_of(line), LABEL), menu1_atr[3]) << line;
@@ -42,7 +43,7 @@ TEST_F(PageTest, OptionAllowedSets) {
 TEST_F(PageTest, DisallowedLinesIgnoreTheirHotLetters) {
   keys("CxuE");  // CTCSS, Extend EEPROM, Sub CPU, Encryption Func: none allowed
   esc();
-  option.edit();
+  option_page.edit();
   EXPECT_EQ(option.ctcss_device, 1);
   EXPECT_EQ(option.extend_eeprom, 1);
   EXPECT_EQ(option.subcpu, 0);
@@ -65,7 +66,7 @@ TEST_F(PageTest, HotLettersActAtOnceLowerCaseOnesIncluded) {
     privilege = 1;
     keys(std::string(1, c.key));
     esc();
-    option.edit();
+    option_page.edit();
     EXPECT_EQ(option.*c.field, c.to) << c.key;
     EXPECT_EQ(data_edited, 1) << c.key;
   }
@@ -74,7 +75,7 @@ TEST_F(PageTest, HotLettersActAtOnceLowerCaseOnesIncluded) {
   privilege = 1;
   keys("N");
   esc();
-  option.edit();
+  option_page.edit();
   EXPECT_EQ(option.encryption_device, 1);
 }
 
@@ -84,7 +85,7 @@ TEST_F(PageTest, SquelchThresholdIsClamped) {
   for (const Case& c : cases) {
     start_case();
     edit_line('S', c.typed);
-    option.edit();
+    option_page.edit();
     EXPECT_EQ(option.sq_threshold, c.stored) << c.typed;
     EXPECT_EQ(shot(0, row_of(7), VALUE, 2), c.shown) << c.typed;
     EXPECT_EQ(data_edited, 1);
@@ -96,7 +97,7 @@ TEST_F(PageTest, SquelchEditorOpensOverTheValueInTheValueColour) {
   snap();
   esc();
   esc();
-  option.edit();
+  option_page.edit();
   EXPECT_EQ(shot(0, 12, 41, 2), "8 ");  // the editor's own left-aligned text
   EXPECT_EQ(shot_attr(0, 12, 41), menu1_atr[4]);
 }
@@ -105,14 +106,14 @@ TEST_F(PageTest, EncryptionFuncNeedsTheDevice) {
   privilege = 1;
   keys("E");
   esc();
-  option.edit();
+  option_page.edit();
   EXPECT_EQ(option.encryption_func, 0);
   EXPECT_EQ(data_edited, 1);
   start_case();
   option.encryption_device = 0;
   keys("E");
   esc();
-  option.edit();
+  option_page.edit();
   EXPECT_EQ(option.encryption_func, 1);
 }
 
@@ -120,7 +121,7 @@ TEST_F(PageTest, ExtendEepromSetsTheMemorySize) {
   privilege = 1;
   keys("x");
   esc();
-  option.edit();
+  option_page.edit();
   EXPECT_EQ(option.extend_eeprom, 0);
   EXPECT_EQ(mem_size, 1);
   EXPECT_EQ(mem_xchg, 1);
@@ -130,7 +131,7 @@ TEST_F(PageTest, ExtendEepromSetsTheMemorySize) {
   mem_size = 1;
   keys("x");
   esc();
-  option.edit();
+  option_page.edit();
   EXPECT_EQ(mem_size, 0);
   EXPECT_EQ(mem_xchg, 1);
 }
@@ -150,7 +151,7 @@ TEST_F(PageTest, SubCpuCycleAndTheRebuildRequest) {
     keys(std::string(static_cast<std::size_t>(c.presses), 'u'));
     snap();
     esc();
-    EXPECT_EQ(option.edit(), c.result) << c.from;
+    EXPECT_EQ(option_page.edit(), c.result) << c.from;
     EXPECT_EQ(option.subcpu, c.to);
     EXPECT_EQ(cpu_chg, c.result);
     EXPECT_EQ(shot(0, row_of(12), VALUE, 8), c.shown);
@@ -163,7 +164,7 @@ TEST_F(PageTest, OptionHelpTopics) {
   key(key::Up);
   key(key::F1);
   esc();
-  option.edit();
+  option_page.edit();
   EXPECT_EQ(help.requests, 2);
   EXPECT_EQ(help.last_topic, 69);
 }

@@ -18,13 +18,14 @@
 #include "shell/cmdline.h"
 #include "shell/config.h"
 #include "state/globals.h"
-#include "shell/password.h"
+#include "state/password.h"
 #include "shell/screen.h"
 #include "state/settings.h"
 #include "shell/tq58.h"
 #include "support/files.h"
 #include "support/scripted.h"
 #include "ui/toolkit/zscreen.h"
+#include "shell/reset.h"
 
 namespace fs = std::filesystem;
 

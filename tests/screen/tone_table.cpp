@@ -11,6 +11,7 @@
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "ui/colors.h"
+#include "screens/signal_page.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class ToneTable : public PageTest {
         if (shot_attr(i, row_of(r), cell_cols[c] + 1) == menu2_atr[2]) return {r, c};
     return {-1, -1};
   }
-  void run() { signal_params.edit_2tone_cd(); }
+  void run() { signal_page.edit_2tone_cd(); }
 };
 
 TEST_F(ToneTable, BoxCellsAndColours) {
@@ -273,7 +274,7 @@ TEST_F(ToneTable, ToneFormatChangeLeavesEveryCodeWithoutGroup) {
   for (int i = 0; i < PAGE_CODES; ++i) set(i, 1 + i, 2, 3);
   keys("T");
   esc();
-  signal_params.edit_2tone();
+  signal_page.edit_2tone();
   snap();
   esc();
   run();

@@ -12,6 +12,7 @@
 #include "image/image.h"
 #include "objects/objects.h"
 #include "state/globals.h"
+#include "shell/reset.h"
 
 using Image = std::array<unsigned char, IMAGE_SIZE>;
 

@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "objects/hooks.h"
+#include "objects/rules.h"
 #include "platform/keymap.h"
 #include "state/globals.h"
 #include "ui/help.h"
 #include "ui/toolkit/zevent.h"
+#include "shell/reset.h"
 
 bool ScriptedTerminal::wait_input(int timeout_ms, std::vector<platform::Event>& out) {
   timeouts.push_back(timeout_ms);
@@ -107,7 +108,6 @@ void ScreenTest::start_case() {
   platform::set_terminal(&term);
   platform::set_clock(&fclock);
   reset_program_state();
-  install_object_hooks();
   help = HelpRecorder();
   set_help_viewer([](int topic) {
     help.last_topic = topic;

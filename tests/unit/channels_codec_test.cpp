@@ -16,6 +16,8 @@
 #include "objects/objects.h"
 #include "state/globals.h"
 #include "support/image_bytes.h"
+#include "shell/reset.h"
+#include "screens/channel_grid.h"
 
 namespace {
 

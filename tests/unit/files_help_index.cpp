@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/help.h"
+#include "dialogs/help.h"
 #include "support/files.h"
 #include "platform/system.h"
 #include "ui/colors.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "channels/chanaloc.h"
+#include "screens/chanaloc.h"
 #include "channels/channel1.h"
-#include "files/help.h"
+#include "dialogs/help.h"
 #include "support/files.h"
 #include "shell/tq58.h"
 #include "signalling/tone.h"
@@ -23,6 +23,7 @@
 #include "ui/help.h"
 #include "ui/mensys.h"
 #include "ui/page.h"
+#include "screens/channel_grid.h"
 
 namespace fs = std::filesystem;
 
@@ -37,11 +38,11 @@ std::set<int> channel_topics() {
   for (ChannelList l : {ChannelList::tx_clock, ChannelList::rx_clock, ChannelList::kora}) t.insert(list_help_topic(l));
   HelpViewer before = set_help_viewer([&t](int topic) { t.insert(topic); });
   for (int column = 0; column < GRID_COLUMNS; ++column) {
-    channels.column = column;
-    channels.help();
+    channel_grid.column = column;
+    channel_grid.help();
   }
   set_help_viewer(before);
-  channels.column = 0;
+  channel_grid.column = 0;
   return t;
 }
 

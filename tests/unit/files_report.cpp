@@ -18,6 +18,7 @@
 #include "image/scan.h"
 #include "signalling/signal.h"
 #include "state/globals.h"
+#include "shell/reset.h"
 
 namespace {
 

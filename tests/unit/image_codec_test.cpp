@@ -15,7 +15,7 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
-#include "ui/values.h"
+#include "image/values.h"
 #include "state/globals.h"
 #include "support/image_bytes.h"
 

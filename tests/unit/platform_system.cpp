@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ncurses_terminal.h"
+#include "platform/curses/ncurses_terminal.h"
 #include "platform/system.h"
 #include "support/files.h"
 

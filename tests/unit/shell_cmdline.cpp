@@ -8,6 +8,7 @@
 
 #include "shell/cmdline.h"
 #include "state/globals.h"
+#include "shell/reset.h"
 #include "support/files.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/password.h"
+#include "state/password.h"
 #include "state/settings.h"
 #include "support/files.h"
 

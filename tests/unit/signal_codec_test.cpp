@@ -14,6 +14,7 @@
 #include "signalling/tone.h"
 #include "state/globals.h"
 #include "support/image_bytes.h"
+#include "shell/reset.h"
 
 namespace {
 

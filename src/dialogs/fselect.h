@@ -1,0 +1,183 @@
+// The file selection dialog of Open and Save: the current directory as an
+// editable path, a list of its subdirectories and matching files, the name
+// with the chosen file's time and date, and OK and Cancel. Moving through
+// directories changes the program's current directory; the dialog returns
+// the name as typed or picked, relative to the directory the user ended in.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "state/globals.h"
+#include "ui/toolkit/zbutton.h"
+#include "ui/toolkit/zevent.h"
+#include "ui/toolkit/zscreen.h"
+#include "ui/toolkit/zscroll.h"
+#include "files/names.h"
+
+constexpr int DIR_MAX_ENTRIES = 100;
+constexpr unsigned char DIR_ATTRIB = 0x10;  // a directory's attribute byte
+// The longest name the dialog returns: what curr_file holds.
+constexpr int SELECT_NAME_MAX = CURR_FILE_SIZE - 1;
+// The longest path typed into the path field (a directory named by the
+// system may be longer; it is kept whole).
+constexpr int PATH_TYPE_MAX = 1023;
+
+// One entry of a listing.
+struct DirRecord {
+  unsigned char attrib = 0;  // DIR_ATTRIB for a directory
+  // The modification time in local time; stamped is false when there is
+  // none to show.
+  bool stamped = false;
+  int hour = 0, minute = 0;
+  int day = 0, month = 0, year = 0;  // month 1..12, year in full
+  std::int64_t size = 0;
+  std::string name;
+  bool is_dir() const { return (attrib & DIR_ATTRIB) != 0; }
+};
+
+// The double-click memory as at program load.
+void reset_file_select();
+
+// The order of a listing: the names byte by byte.
+int compare(const DirRecord& a, const DirRecord& b);
+
+// Whether a name matches a pattern of '*' (any run) and '?' (any one
+// character), letters in either case. A pattern ending in ".*" also matches
+// a name without an extension ("*.*" matches every name).
+bool pattern_match(const std::string& pattern, const std::string& name);
+bool has_wildcard(const std::string& name);
+
+// The record of a file or directory by its modification time (seconds since
+// 1970), in local time.
+void stamp(DirRecord& rec, std::int64_t mtime);
+// "%2d:%02d %s": hours 13 to 23 less 12 with "pm", 0 to 12 with "am".
+std::string time_text(const DirRecord& rec);
+// "%2d %s %02d": day, month name, the year's last two digits.
+std::string date_text(const DirRecord& rec);
+
+// The listing of the current directory: subdirectories ("." never, ".."
+// always, no other name starting with a dot) in name order, then the files
+// that match the pattern in name order; at most DIR_MAX_ENTRIES in all.
+class Directory {
+ public:
+  Directory(const std::string& pattern, int attrib);
+  int count() const { return static_cast<int>(entries_.size()); }
+  const DirRecord& operator[](int i) const { return entries_[static_cast<std::size_t>(i)]; }
+  bool ok() const { return ok_; }  // false: the directory could not be read
+
+ private:
+  std::vector<DirRecord> entries_;
+  bool ok_ = true;
+};
+
+// A line of text with a cursor, typed in insert or overwrite mode.
+struct LineText {
+  std::string text;
+  int pos = 0;
+  bool insert = true;
+  int max = 0;
+  // A printable character at the cursor; false when it does not fit.
+  bool type(int ch);
+  bool del();  // the character under the cursor
+  int len() const { return static_cast<int>(text.size()); }
+};
+
+// The path field: a directory name shown in a field of `width` columns; a
+// longer one is shown as its root, "..." and its end, and the cursor moves
+// only within the part shown.
+class Path {
+ public:
+  Path(int max_len, int width, int insert, const unsigned char* atr);
+  void set(const std::string& text);
+  const std::string& text() const { return line_.text; }
+  // The text as shown; start() is where in the text its edited part begins.
+  std::string gen_path();
+  int start() const { return start_; }
+  int cursor() const { return line_.pos; }
+  // Prints the shown text at absolute (row, col), in the active colour when
+  // active.
+  void disp(int row, int col, int active);
+  // One key applied to the text (cursor >= 0 first puts the cursor there,
+  // as an offset in the text); redisplays, places the cursor; returns 4.
+  int edit(int row, int col, int cursor, int key);
+  // The text offset under a column of the field (not past the end).
+  int offset_at(int field_col);
+
+ private:
+  void place_cursor(int row, int col);
+  unsigned char normal_, active_;
+  int width_;
+  LineText line_;
+  int start_ = 0;  // first text offset of the part shown after the "..."
+  int lead_ = 0;   // field column where text[start_] is shown
+};
+
+// The dialog.
+class FileSelect : public zScreenArea {
+ public:
+  // pattern: the caller's pattern, e.g. "*.k52"; a pattern entered in the
+  // dialog is stored back into it. must_exist: a typed name must name an
+  // existing file. attrib: 16, ordinary files and directories.
+  FileSelect(int row, int col, const unsigned char* atr, const unsigned char* msg_atr, int must_exist,
+             std::string& pattern, int attrib);
+  ~FileSelect() override;
+
+  // Runs the dialog. Accepted with a name: the name (at most
+  // SELECT_NAME_MAX characters) goes to dest, which holds CURR_FILE_SIZE
+  // bytes, and 1 is returned; cancelled or accepted empty: 0.
+  int select(char* dest);
+  // One event: 1 accept, -1 cancel, 0 go on.
+  int process_event(const zEvent& ev, int buttons);
+
+  // What the dialog shows (for its tests).
+  int error() const { return error_; }
+  int active() const { return active_; }
+  int list_top() const { return top_; }
+  int current_row() const { return curr_; }
+  const std::string& name() const { return name_.text; }
+  const Directory* listing() const { return dir_.get(); }
+
+ private:
+  enum Area { LIST = 0, NAME = 1, PATH = 2 };
+  void init();
+  void change_dir(std::string path);  // a copy: the listing it may come from is rebuilt
+  void change_active(int area);
+  void disp_name();
+  void disp_files();
+  void disp_file(int row);
+  void disp_nr_files();
+  void modify(int row, bool on);  // the highlight of one list row
+  void update_vsb();
+  void draw_frames();
+  void show_cursor();
+  void set_name(const std::string& name);
+  int count() const { return dir_ ? dir_->count() : 0; }
+  bool holds(int row) const { return top_ + row < count(); }
+  const DirRecord& entry(int row) const { return (*dir_)[top_ + row]; }
+  void move_highlight(int row);
+  void select_row();  // a file under the highlight becomes the selected entry
+  void scroll_to(int top);
+  int key(int code);
+  int enter_list();
+  int take_name();
+  int mouse(const zEvent& ev, int buttons);
+
+  unsigned char normal_, dim_, high_, select_;
+  const unsigned char* msg_atr_;
+  std::string& pattern_;
+  int attrib_;
+  int must_exist_;
+  int error_ = 0;
+  DirRecord selected_;
+  int curr_ = 0, top_ = 0;
+  int active_ = LIST;
+  std::unique_ptr<zButton> ok_, cancel_;
+  std::unique_ptr<zScrollbar> vsb_;
+  Path path_;
+  LineText name_;
+  int name_left_ = 0;  // first character shown in the name field
+  std::unique_ptr<Directory> dir_;
+};
