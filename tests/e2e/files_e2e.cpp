@@ -170,9 +170,10 @@ TEST(FilesE2E, SaveWhereTheUserMayNotWriteLeavesNothing) {
   fs::create_directory(ro);
   std::vector<std::string> args{TQ58_BINARY};
   if (::geteuid() == 0) {
-    // Permission bits do not hold back the superuser: run as nobody, a copy
-    // of the program and its data in the test's directory, since nobody may
-    // not reach the build tree (a checkout in a private home).
+    // Permission bits do not hold back the superuser: run as nobody. The
+    // build tree may be out of nobody's reach (a checkout in a private home),
+    // so nobody runs a copy of the program and its data in the test's
+    // directory.
     if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to leave the superuser";
     ::chmod(dir.path().c_str(), 0755);
     const std::string copy = e2e::copy_of_tq58(dir);
@@ -181,7 +182,7 @@ TEST(FilesE2E, SaveWhereTheUserMayNotWriteLeavesNothing) {
     std::vector<std::string> probe = args;
     probe.insert(probe.end(), {"/usr/bin/test", "-x", copy});
     if (e2e::run_piped(probe, {}, dir.path()).status != 0)
-      GTEST_SKIP() << "nobody may not run " << copy << ": the temporary directory is private (TMPDIR)";
+      GTEST_SKIP() << "user nobody cannot run " << copy << ": the temporary directory is private (TMPDIR)";
     args.push_back(copy);
   }
   ::chmod(ro.c_str(), 0555);

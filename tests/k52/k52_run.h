@@ -17,7 +17,6 @@ struct Result {
 
 class Workdir {
  public:
-
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   // k52 with these arguments in the directory; `input` on its standard input.
   Result k52(const std::vector<std::string>& args, const std::string& input = "") const;
