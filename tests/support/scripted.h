@@ -76,7 +76,7 @@ extern HelpRecorder help;
 
 // Base fixture: a clean display, a scripted terminal and a fake clock
 // installed, all program state back to its values at load (the event queue
-// emptied), the objects' joins installed and the help hook recording.
+// emptied) and the help hook recording.
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { start_case(); }
