@@ -84,7 +84,8 @@ void tone_format_rule(int) {
 bool code_defined(int k) {
   if (k < 1 || k > PAGE_CODES) return false;
   const unsigned char* code = signal_params.page_codes[k - 1];
-  return two_tone_form() ? code[TT_GROUP] != NO_GROUP : code[0] != '-';
+  // Bytes left over from the paging form are no group in the two-tone form.
+  return two_tone_form() ? code[TT_GROUP] != NO_GROUP && code[TT_GROUP] <= USER_GROUP : code[0] != '-';
 }
 
 // ----------------------------------------------------------- channels
@@ -165,4 +166,32 @@ void recount_groups() {
 
 bool group_flag_allowed(int g, int f) {
   return f == 0 || (channels.group_count[g] > 0 && (f == 1 || option.subcpu == 2));
+}
+
+bool allocate_group(int g, int k) {
+  constexpr int MAX_CHANNELS = CHANNEL_RECORDS - 1;
+  channels.left += channels.group_count[g];
+  k = k < 0 ? 0 : k > MAX_CHANNELS ? MAX_CHANNELS : k;
+  const bool fits = channels.left - k >= 0;
+  if (fits) channels.group_count[g] = static_cast<signed char>(k);
+  channels.left -= channels.group_count[g];
+  if (channels.left == channel_capacity()) {
+    channels.group_count[g] = 1;
+    channels.left -= 1;
+  }
+  if (channels.group_count[g] == 0) channels.group_flag[g] = 0;
+  return fits;
+}
+
+int next_group_flag(int g) {
+  const int f = channels.group_flag[g];
+  for (int next = f >= 0 && f < 2 ? f + 1 : 0;; next = 0)
+    if (group_flag_allowed(g, next)) return next;
+}
+
+void allocation_done() {
+  int sum = 0;
+  for (signed char k : channels.group_count) sum += k;
+  total_chans = static_cast<std::int16_t>(sum);
+  if (total_chans < misc.home_channel) misc.home_channel = 1;
 }

@@ -99,3 +99,16 @@ void recount_groups();
 // Flag f (0 none, 1 "PRI", 2 "ZEK") for group g (0-8): "ZEK" only with the
 // trunk board; a group without channels has no flag.
 bool group_flag_allowed(int g, int f);
+
+// The allocation page asks for k channels in group g (0-8): the group's own
+// channels go back to the pool and k (at most 102) are taken from it; when
+// the pool holds fewer, false ("Too many channels") and the count stays. The
+// last allocated channel stays: a table left with none keeps one in g. A
+// group without channels has no flag.
+bool allocate_group(int g, int k);
+// Group g's flag after the current one, as the allocation page steps it:
+// none, "PRI", "ZEK" (only with the trunk board), none again.
+int next_group_flag(int g);
+// The allocation is done: total_chans from the counts, and a home channel
+// past them goes back to channel 1.
+void allocation_done();

@@ -150,10 +150,7 @@ void SettingRef::store_real(double value) const {
   if (!(old == value) && row_->changed) row_->changed(0);
 }
 
-std::string SettingRef::entry() const {
-  const ValueList& texts = row_->page_list.count() ? row_->page_list : row_->list;
-  return texts.text(index());
-}
+std::string SettingRef::entry() const { return row_->list.text(index()); }
 
 int SettingRef::next_index() const {
   const int n = row_->list.count(), at = index();
@@ -185,7 +182,7 @@ std::string SettingRef::page_text() const {
   const Setting& r = *row_;
   if (r.page_value) return r.page_value();
   switch (r.kind) {
-    case Kind::list: return entry() + r.suffix;
+    case Kind::list: return (r.page_list.count() ? r.page_list : r.list).text(index()) + r.suffix;
     case Kind::number: return r.page_format ? formatted(r.page_format, index() * r.scale) : std::to_string(index());
     case Kind::decimal:
       return r.page_format ? formatted(r.page_format, shown_real()) : decimal_text(real(), r.decimals);
