@@ -476,8 +476,8 @@ int FileSelect::key(int code) {
         return 0;
       }
       return active_ == LIST ? enter_list() : take_name();
-    case 0x1900: change_active(PATH); return 0;  // Alt+P
-    case 0x3100: change_active(NAME); return 0;  // Alt+N
+    case key::AltP: change_active(PATH); return 0;
+    case key::AltN: change_active(NAME); return 0;
     case key::AltF: change_active(LIST); return 0;
     case key::Up:
       if (curr_ > 0)
