@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/help.h"
+#include "ui/help_request.h"
 
 class zBox;
 

@@ -18,7 +18,7 @@
 #include "ui/colors.h"
 #include "ui/editor.h"
 #include "objects/rules.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "image/values.h"
 #include "ui/waits.h"
 #include "ui/toolkit/zscreen.h"

@@ -7,7 +7,7 @@
 
 #include "ui/colors.h"
 #include "ui/editor.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/menu.h"
 
 namespace {
