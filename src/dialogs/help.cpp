@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
+#include "platform/xdg.h"
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zscroll.h"
 #include "ui/toolkit/zwindows.h"
@@ -125,13 +126,7 @@ HelpPlaces HelpPlaces::standard() {
   HelpPlaces p;
   p.dirs = {""};
   if (std::string data = platform::data_dir(); !data.empty()) p.dirs.push_back(data);
-  // A relative XDG_CACHE_HOME is invalid and is ignored.
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  const char* home = std::getenv("HOME");
-  if (xdg && xdg[0] == '/')
-    p.cache_dir = std::string(xdg) + "/tq58";
-  else if (home && home[0])
-    p.cache_dir = std::string(home) + "/.cache/tq58";
+  p.cache_dir = platform::user_dir(platform::UserDir::CACHE);
   return p;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogs/help.h"
+#include "support/env.h"
 #include "support/files.h"
 #include "platform/system.h"
 #include "ui/colors.h"
@@ -204,31 +205,7 @@ TEST_F(HelpIndex, TheHelpFileIsLookedUpInTheDirectoriesInOrder) {
 
 namespace {
 
-// The environment variable set for one test and put back afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      old_ = old;
-      had_ = true;
-    }
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
+using testenv::ScopedEnv;
 
 TEST(HelpPlaces, CurrentDirectoryThenDataDirectoryAndTheUsersCache) {
   ScopedEnv home("HOME", "/home/dealer");
