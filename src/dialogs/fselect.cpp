@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/system.h"
-#include "platform/terminal.h"
 #include "ui/toolkit/zwindows.h"
 #include "ui/waits.h"
 
@@ -35,63 +34,35 @@ std::int64_t last_click = -1000;
 
 constexpr std::int64_t DOUBLE_CLICK = 25;  // hundredths
 
-void beep() { platform::terminal().beep(1200, 100); }
-
-bool printable(int ch) { return ch >= 0x20 && ch < 0x7F; }
-
 bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
 
 void reset_file_select() { last_click = -1000; }
 
-// ------------------------------------------------------------------ editing
-
-bool LineText::type(int ch) {
-  if (!printable(ch)) return false;
-  if (insert || pos >= len()) {
-    if (len() >= max) return false;
-    text.insert(text.begin() + pos, static_cast<char>(ch));
-  } else {
-    text[static_cast<std::size_t>(pos)] = static_cast<char>(ch);
-  }
-  ++pos;
-  return true;
-}
-
-bool LineText::del() {
-  if (pos >= len()) return false;
-  text.erase(static_cast<std::size_t>(pos), 1);
-  return true;
-}
+// ------------------------------------------------------------------ path
 
 Path::Path(int max_len, int width, int insert, const unsigned char* atr)
-    : normal_(atr[1]), active_(atr[4]), width_(width) {
-  line_.max = max_len;
-  line_.insert = insert != 0;
-}
+    : LineField(width, max_len, insert != 0, KEYS, atr) {}
 
-void Path::set(const std::string& text) {
-  line_.text = text;
-  line_.pos = static_cast<int>(text.size());
-  gen_path();
-}
+void Path::set(const std::string& text) { LineField::set(text, static_cast<int>(text.size())); }
 
 std::string Path::gen_path() {
   const std::string& t = line_.text;
   const int len = line_.len();
-  if (len <= width_ - 1) {
+  const int width = this->width();
+  if (len <= width - 1) {
     start_ = lead_ = 0;
     return t;
   }
   const std::size_t first = t.find('/');
   const std::string root = first == std::string::npos ? "" : t.substr(0, first + 1);
-  std::size_t from = t.find('/', static_cast<std::size_t>(len - width_ + 6));
-  if (from == std::string::npos) from = static_cast<std::size_t>(len - width_ + 6);
+  std::size_t from = t.find('/', static_cast<std::size_t>(len - width + 6));
+  if (from == std::string::npos) from = static_cast<std::size_t>(len - width + 6);
   std::string out = root + "..." + t.substr(from);
-  if (from < root.size() || static_cast<int>(out.size()) > width_) {
+  if (from < root.size() || static_cast<int>(out.size()) > width) {
     // A root too long to keep: the end alone.
-    from = static_cast<std::size_t>(len - (width_ - 4));
+    from = static_cast<std::size_t>(len - (width - 4));
     out = "..." + t.substr(from);
     lead_ = 3;
   } else {
@@ -101,59 +72,20 @@ std::string Path::gen_path() {
   return out;
 }
 
-void Path::disp(int row, int col, int active) {
-  const std::string s = shown_name(gen_path());
-  scr::move(row, col);
-  scr::setattr(active ? active_ : normal_);
-  scr::printf("%-*.*s", width_, width_, s.c_str());
+LineField::Shown Path::shown() {
+  std::string text = gen_path();
+  return {std::move(text), start_, lead_};
 }
 
-void Path::place_cursor(int row, int col) {
-  line_.pos = std::clamp(line_.pos, start_, line_.len());
-  scr::move(row, col + lead_ + line_.pos - start_);
-}
-
-int Path::offset_at(int field_col) {
+int Path::lowest() {
   gen_path();
-  return std::clamp(start_ + field_col - lead_, start_, line_.len());
+  return start_;
 }
 
 int Path::edit(int row, int col, int cursor, int key) {
-  const std::string before = line_.text;
-  gen_path();
-  if (cursor >= 0) line_.pos = cursor;
-  line_.pos = std::clamp(line_.pos, start_, line_.len());
-  int& pos = line_.pos;
-  switch (key) {
-    case key::Backspace:
-    case 8:
-      if (pos > start_) {
-        --pos;
-        line_.del();
-      }
-      break;
-    case key::Del: line_.del(); break;
-    case key::Esc: line_.text = before; break;
-    case key::Home:
-    case key::CtrlLeft: pos = start_; break;
-    case key::End:
-    case key::CtrlRight: pos = line_.len(); break;
-    case key::Left:
-      if (pos > start_) --pos;
-      break;
-    case key::Right:
-      if (pos < line_.len()) ++pos;
-      break;
-    case key::Ins: line_.insert = !line_.insert; break;
-    case key::Enter:
-    case key::Up:
-    case key::Down:
-    case key::CtrlEnd:
-    case key::CtrlHome: break;
-    default:
-      if ((key & 0xFF) == 0 || !line_.type(key & 0xFF)) beep();
-  }
-  disp(row, col, 1);
+  if (cursor >= 0) set_cursor(cursor);
+  LineField::key(key);
+  disp(row, col, true);
   place_cursor(row, col);
   scr::cursor_on();
   return 4;
@@ -166,8 +98,7 @@ FileSelect::FileSelect(int row, int col, const unsigned char* atr, const unsigne
     : zScreenArea(row, col, ROWS, COLS, atr, true),
       normal_(atr[1]), dim_(atr[3]), high_(atr[4]), select_(atr[2]),
       msg_atr_(msg_atr), pattern_(pattern), attrib_(attrib), must_exist_(must_exist),
-      path_(PATH_TYPE_MAX, PATH_WIDTH, 1, atr) {
-  name_.max = SELECT_NAME_MAX;
+      path_(PATH_TYPE_MAX, PATH_WIDTH, 1, atr), name_(NAME_WIDTH, SELECT_NAME_MAX, true, zLineKeys{}, atr) {
   scr::fill(row, col, ROWS, FRAME_COLS, ' ', normal_);
   setattr(normal_);
   box(atr[0], 0, 0, ROWS, FRAME_COLS);
@@ -191,9 +122,7 @@ FileSelect::~FileSelect() {
 }
 
 void FileSelect::set_name(const std::string& name) {
-  name_.text = name;
-  name_.pos = 0;
-  name_left_ = 0;
+  name_.set(name, 0);
 }
 
 void FileSelect::init() {
@@ -251,7 +180,7 @@ void FileSelect::show_cursor() {
   if (active_ == LIST) {
     scr::cursor_off();
   } else if (active_ == NAME) {
-    scr::move(top() + NAME_TEXT_ROW, left() + NAME_TEXT_COL + name_.pos - name_left_);
+    name_.place_cursor(top() + NAME_TEXT_ROW, left() + NAME_TEXT_COL);
     scr::cursor_on();
   } else {
     path_.edit(top() + PATH_TEXT_ROW, left() + PATH_TEXT_COL, -1, key::Up);  // places the cursor
@@ -259,17 +188,10 @@ void FileSelect::show_cursor() {
 }
 
 void FileSelect::disp_name() {
-  // Keep the cursor inside the field.
-  if (name_.pos < name_left_) name_left_ = name_.pos;
-  if (name_.pos > name_left_ + NAME_WIDTH - 1) name_left_ = name_.pos - (NAME_WIDTH - 1);
-  if (name_.pos == name_.len() && name_.len() <= NAME_WIDTH) name_left_ = 0;
-  const std::string part = shown_name(name_.text.substr(std::min<std::size_t>(name_left_, name_.text.size())));
-  setattr(active_ == NAME ? high_ : normal_);
-  rowcol(NAME_TEXT_ROW, NAME_TEXT_COL);
-  printf("%-12.12s", part.c_str());
+  name_.disp(top() + NAME_TEXT_ROW, left() + NAME_TEXT_COL, active_ == NAME);
   setattr(normal_);
   rowcol(TIME_ROW, STAMP_COL);
-  if (has_wildcard(name_.text) || !selected_.stamped) {
+  if (has_wildcard(name_.text()) || !selected_.stamped) {
     printf("%8s", "");
     rowcol(DATE_ROW, STAMP_COL);
     printf("%9s", "");
@@ -346,9 +268,9 @@ void FileSelect::change_dir(std::string path) {
 }
 
 int FileSelect::take_name() {
-  if (!has_wildcard(name_.text)) {
-    if (is_blank(name_.text)) return -1;
-    if (must_exist_ && find_file_here(name_.text).empty()) {
+  if (!has_wildcard(name_.text())) {
+    if (is_blank(name_.text())) return -1;
+    if (must_exist_ && find_file_here(name_.text()).empty()) {
       zNotice box(10, 20, msg_atr_, "Can't find file");
       box.wait();
       show_cursor();
@@ -356,7 +278,7 @@ int FileSelect::take_name() {
     }
     return 1;
   }
-  pattern_ = name_.text;
+  pattern_ = name_.text();
   init();
   change_active(active_);
   return 0;
@@ -420,37 +342,7 @@ int FileSelect::key(int code) {
     path_.edit(top() + PATH_TEXT_ROW, left() + PATH_TEXT_COL, -1, code);
   } else if (active_ == NAME) {
     selected_.stamped = false;
-    int& pos = name_.pos;
-    switch (code) {
-      case key::Backspace:
-      case 8:
-        if (pos > 0) {
-          --pos;
-          name_.del();
-        } else {
-          beep();
-        }
-        break;
-      case key::Del:
-        if (!name_.del()) beep();
-        break;
-      case key::Left:
-        if (pos > 0) --pos; else beep();
-        break;
-      case key::Right:
-        if (pos < name_.len()) ++pos; else beep();
-        break;
-      case key::Home: pos = 0; break;
-      case key::End: pos = name_.len(); break;
-      case key::Ins: name_.insert = !name_.insert; break;
-      case key::CtrlHome:
-        name_.text.erase(0, static_cast<std::size_t>(pos));
-        pos = 0;
-        break;
-      case key::CtrlEnd: name_.text.erase(static_cast<std::size_t>(pos)); break;
-      default:
-        if ((code & 0xFF) == 0 || !name_.type(code & 0xFF)) beep();
-    }
+    name_.key(code);
     disp_name();
     show_cursor();
   }
@@ -499,7 +391,7 @@ int FileSelect::mouse(const zEvent& ev, int buttons) {
     return 0;
   }
   if (press && r == NAME_TEXT_ROW && c >= NAME_TEXT_COL && c < NAME_TEXT_COL + NAME_WIDTH) {
-    name_.pos = std::min(name_left_ + c - NAME_TEXT_COL, name_.len());
+    name_.set_cursor(name_.offset_at(c - NAME_TEXT_COL));
     change_active(NAME);
     return 0;
   }
@@ -507,7 +399,7 @@ int FileSelect::mouse(const zEvent& ev, int buttons) {
 }
 
 int FileSelect::process_event(const zEvent& ev, int buttons) {
-  if (ok_->process_event(ev)) return is_blank(name_.text) ? -1 : 1;
+  if (ok_->process_event(ev)) return is_blank(name_.text()) ? -1 : 1;
   if (cancel_->process_event(ev)) return -1;
   const int bar = vsb_->process_event(ev);
   if (bar == zScrollbar::STEP_DOWN) {
@@ -535,9 +427,9 @@ int FileSelect::select(char* dest) {
     if (!zEQ.get(ev)) return 0;
     r = process_event(ev, zEQ.buttons());
   }
-  if (r < 0 || is_blank(name_.text)) return 0;
+  if (r < 0 || is_blank(name_.text())) return 0;
   if (dest) {
-    std::snprintf(dest, CURR_FILE_SIZE, "%s", name_.text.c_str());
+    std::snprintf(dest, CURR_FILE_SIZE, "%s", name_.text().c_str());
   }
   return 1;
 }

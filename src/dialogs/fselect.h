@@ -15,6 +15,7 @@
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zscreen.h"
 #include "ui/toolkit/zscroll.h"
+#include "dialogs/line_field.h"
 #include "files/listing.h"
 
 // The longest name the dialog returns: what curr_file holds.
@@ -26,44 +27,32 @@ constexpr int PATH_TYPE_MAX = 1023;
 // The double-click memory as at program load.
 void reset_file_select();
 
-// A line of text with a cursor, typed in insert or overwrite mode.
-struct LineText {
-  std::string text;
-  int pos = 0;
-  bool insert = true;
-  int max = 0;
-  // A printable character at the cursor; false when it does not fit.
-  bool type(int ch);
-  bool del();  // the character under the cursor
-  int len() const { return static_cast<int>(text.size()); }
-};
-
 // The path field: a directory name shown in a field of `width` columns; a
 // longer one is shown as its root, "..." and its end, and the cursor moves
-// only within the part shown.
-class Path {
+// only within the part shown. Keys as the path takes them: Ctrl+Left and
+// Ctrl+Right go to the start and the end, Backspace and Del delete in
+// either mode, Ctrl+Home, Ctrl+End, Enter, Up and Down do nothing, and no
+// key beeps at an end of the text.
+class Path : public LineField {
  public:
+  static constexpr zLineKeys KEYS{
+      .ends = false, .edge_beeps = false, .overwrite_blanks = false, .word_moves = false, .cuts = false};
   Path(int max_len, int width, int insert, const unsigned char* atr);
+  // The text, with the cursor at its end.
   void set(const std::string& text);
-  const std::string& text() const { return line_.text; }
   // The text as shown; start() is where in the text its edited part begins.
   std::string gen_path();
   int start() const { return start_; }
-  int cursor() const { return line_.pos; }
-  // Prints the shown text at absolute (row, col), in the active colour when
-  // active.
-  void disp(int row, int col, int active);
   // One key applied to the text (cursor >= 0 first puts the cursor there,
-  // as an offset in the text); redisplays, places the cursor; returns 4.
+  // as an offset in the text); redisplays at absolute (row, col), places and
+  // shows the cursor; returns 4.
   int edit(int row, int col, int cursor, int key);
-  // The text offset under a column of the field (not past the end).
-  int offset_at(int field_col);
+
+ protected:
+  Shown shown() override;
+  int lowest() override;
 
  private:
-  void place_cursor(int row, int col);
-  unsigned char normal_, active_;
-  int width_;
-  LineText line_;
   int start_ = 0;  // first text offset of the part shown after the "..."
   int lead_ = 0;   // field column where text[start_] is shown
 };
@@ -90,7 +79,7 @@ class FileSelect : public zScreenArea {
   int active() const { return active_; }
   int list_top() const { return top_; }
   int current_row() const { return curr_; }
-  const std::string& name() const { return name_.text; }
+  const std::string& name() const { return name_.text(); }
   const Directory* listing() const { return dir_.get(); }
 
  private:
@@ -130,7 +119,6 @@ class FileSelect : public zScreenArea {
   std::unique_ptr<zButton> ok_, cancel_;
   std::unique_ptr<zScrollbar> vsb_;
   Path path_;
-  LineText name_;
-  int name_left_ = 0;  // first character shown in the name field
+  LineField name_;
   std::unique_ptr<Directory> dir_;
 };

@@ -216,6 +216,46 @@ TEST_F(FileSelectTest, PathEditingStaysInTheShownPart) {
   EXPECT_EQ(st.beeps.size(), beeps + 2 + 4);
 }
 
+// The name takes the keys as the line editor of the fields does (the path
+// takes some of them otherwise, above): in overwrite mode Backspace leaves a
+// blank and Del types one, Ctrl+Left and Ctrl+Right go by words, Ctrl+Home
+// and Ctrl+End cut, Left and Right beep at the ends, Backspace at the start
+// does nothing.
+TEST_F(FileSelectTest, TheNameTakesTheKeysOfTheLineEditor) {
+  struct Case {
+    const char* typed;
+    std::vector<int> keys;
+    const char* name;
+    int cursor;  // column in the field
+    std::size_t beeps;
+  };
+  const Case cases[] = {
+      {"radio.k52", {key::End, key::Ins, key::Backspace}, "radio.k5 ", 8, 0},
+      {"radio.k52", {key::Home, key::Ins, key::Del}, " adio.k52", 1, 0},
+      {"radio.k52", {key::Home, key::Ins, pc_key('R')}, "Radio.k52", 1, 0},
+      {"radio.k52", {key::Home, key::Del}, "adio.k52", 0, 0},
+      {"radio.k52", {key::Home, key::Backspace}, "radio.k52", 0, 0},
+      {"radio.k52", {key::Home, key::Left}, "radio.k52", 0, 1},
+      {"radio.k52", {key::Right}, "radio.k52", 9, 1},
+      {"my radio fil", {key::Home, key::CtrlRight, key::CtrlRight}, "my radio fil", 9, 0},
+      {"my radio fil", {key::Left, key::Left, key::CtrlLeft, key::CtrlLeft}, "my radio fil", 3, 0},
+      {"my radio", {key::Home, key::CtrlLeft}, "my radio", 0, 1},
+      {"my radio", {key::Home, key::Right, key::Right, key::Right, key::CtrlHome}, "radio", 0, 0},
+      {"my radio", {key::Home, key::Right, key::Right, key::CtrlEnd}, "my", 2, 0},
+  };
+  for (const Case& c : cases) {
+    FileSelect dialog(R, C, retrieve_atr, warning_atr, 1, pattern, DIR_ATTRIB);
+    dialog.process_event(key_event(0x3100), 0);  // Alt+N
+    dialog.process_event(key_event(key::CtrlEnd), 0);
+    for (const char* p = c.typed; *p; ++p) dialog.process_event(key_event(pc_key(*p)), 0);
+    const std::size_t beeps = st.beeps.size();
+    for (int k : c.keys) dialog.process_event(key_event(k), 0);
+    EXPECT_EQ(dialog.name(), c.name) << c.typed;
+    EXPECT_EQ(d().cursor_col(), NAME_FIELD + c.cursor) << c.typed;
+    EXPECT_EQ(st.beeps.size(), beeps + c.beeps) << c.typed;
+  }
+}
+
 TEST_F(FileSelectTest, PagesArrowsAndTheScrollBar) {
   files(20);
   FileSelect dialog(R, C, retrieve_atr, warning_atr, 1, pattern, DIR_ATTRIB);
