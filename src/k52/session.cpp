@@ -40,10 +40,10 @@ std::string save(const std::string& path) {
   return "";
 }
 
-std::vector<std::string> texts(const std::vector<Setting>& settings) {
+std::vector<std::string> texts(const std::vector<SettingRef>& settings) {
   std::vector<std::string> out;
   out.reserve(settings.size());
-  for (const Setting& s : settings) out.push_back(s.show());
+  for (const SettingRef& s : settings) out.push_back(s.text());
   return out;
 }
 

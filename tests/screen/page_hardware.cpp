@@ -96,7 +96,7 @@ TEST_F(PageTest, SpacingSkipsTheBandsDisallowedPairs) {
   struct Case { int band; std::vector<int> cycle; };
   const Case cases[] = {{0, {1, 3, 0, 1}}, {1, {2, 0, 2}}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     privilege = 1;
     hardware.band = static_cast<std::int16_t>(c.band);
     hardware.spacing = 0;
@@ -126,7 +126,7 @@ TEST_F(PageTest, HardwareEditorsAndToggles) {
       {8, nullptr, [] { EXPECT_EQ(hardware.dcs_tx_polarity, 1); }, "Inverted"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     privilege = 1;
     down(c.item - 1);
     key(key::Enter);
@@ -163,7 +163,7 @@ TEST_F(PageTest, HardwareHelpSpaceAndTimer) {
   EXPECT_EQ(help.last_topic, 52);
   EXPECT_EQ(data_edited, 0);
   // A timer or Ctrl-Break event closes this page.
-  SetUp();
+  start_case();
   st.ctrl_break();
   hardware_page.edit();
   EXPECT_TRUE(st.exhausted());

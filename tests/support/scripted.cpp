@@ -101,7 +101,7 @@ int pc_key(char c) {
   return code ? code : static_cast<unsigned char>(c);
 }
 
-void ScreenTest::SetUp() {
+void ScreenTest::start_case() {
   platform::display().clear(0x07);
   platform::display().show_cursor(false);
   term.clock = &fclock;

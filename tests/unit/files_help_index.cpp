@@ -40,13 +40,12 @@ std::string sample_help() {
 class HelpIndex : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tq58help.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    ASSERT_TRUE(tmp.ok());
+    dir = tmp.path().string();
     places.dirs = {dir};
     places.cache_dir = dir + "/cache";
   }
-  void TearDown() override { fs::remove_all(dir); }
+  testfiles::TempDir tmp{"tq58help"};
   std::string dir;
   HelpPlaces places;
 };
