@@ -13,7 +13,7 @@
 #include "ui/bmenu.h"
 #include "ui/colors.h"
 #include "ui/editor.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "image/values.h"
 #include "ui/toolkit/zwindows.h"
 

@@ -19,7 +19,7 @@
 #include "ui/editor.h"
 #include "objects/rules.h"
 #include "objects/setting.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "image/values.h"
 #include "ui/waits.h"
 #include "ui/toolkit/zscreen.h"

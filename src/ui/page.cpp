@@ -6,7 +6,7 @@
 
 #include "ui/colors.h"
 #include "ui/editor.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/menu.h"
 #include "ui/waits.h"
 #include "state/globals.h"

@@ -7,7 +7,7 @@
 #include "objects/rules.h"
 #include "platform/keymap.h"
 #include "state/globals.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/toolkit/zevent.h"
 #include "shell/reset.h"
 

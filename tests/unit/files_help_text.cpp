@@ -20,7 +20,7 @@
 #include "shell/tq58.h"
 #include "signalling/tone.h"
 #include "ui/colors.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/mensys.h"
 #include "ui/page.h"
 #include "screens/channel_grid.h"
