@@ -6,7 +6,7 @@
 #include <string>
 
 #include "channels/channel1.h"
-#include "files/datafile.h"
+#include "files/data_io.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
@@ -17,7 +17,6 @@
 #include "objects/reset.h"
 #include "objects/rules.h"
 #include "objects/objects.h"
-#include "platform/atomic_write.h"
 #include "state/globals.h"
 
 namespace {
@@ -27,14 +26,6 @@ struct DefaultFile {
   const char* name;
 };
 constexpr DefaultFile default_files[] = {{0, "DEFAULTV.K52"}, {1, "defaultu.k52"}};
-
-// The image and then the Default Split, as a save writes them; 0 or an errno value.
-int write_file(const std::string& path, const unsigned char* image, double split) {
-  unsigned char file[DATA_FILE_SIZE];
-  std::memcpy(file, image, DATA_RECORD * DATA_RECORDS);
-  split_to_bytes(split, file + DATA_RECORD * DATA_RECORDS);
-  return platform::write_file_atomic(path, file, sizeof file);
-}
 
 }  // namespace
 
@@ -49,7 +40,7 @@ int main(int argc, char** argv) {
     unsigned char image[IMAGE_SIZE] = {};
     format(image);
     const std::string path = dir + "/" + d.name;
-    if (int err = write_file(path, image, misc.split)) {
+    if (int err = write_data_file(path, image, misc.split)) {
       std::fprintf(stderr, "mkdefaults: cannot write %s: %s\n", path.c_str(), std::strerror(err));
       return 1;
     }

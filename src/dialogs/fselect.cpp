@@ -1,16 +1,12 @@
 #include "dialogs/fselect.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
 
 #include "files/names.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/system.h"
-#include "platform/terminal.h"
 #include "ui/toolkit/zwindows.h"
 #include "ui/waits.h"
 
@@ -32,34 +28,11 @@ constexpr int BUTTON_ROW = 11, OK_COL = 22, CANCEL_COL = 31;
 
 constexpr unsigned char SQUARE = 0xFE, DOT = 0xFA;
 
-const char* const month_names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // The time of the last release of the left button on a list row, in
 // hundredths of a second; it holds from one dialog to the next.
 std::int64_t last_click = -1000;
 
 constexpr std::int64_t DOUBLE_CLICK = 25;  // hundredths
-
-void beep() { platform::terminal().beep(1200, 100); }
-
-bool printable(int ch) { return ch >= 0x20 && ch < 0x7F; }
-
-bool match_from(const char* p, const char* n) {
-  for (; *p; ++p, ++n) {
-    if (*p == '*') {
-      while (p[1] == '*') ++p;
-      for (const char* k = n;; ++k) {
-        if (match_from(p + 1, k)) return true;
-        if (!*k) return false;
-      }
-    }
-    if (!*n) return false;
-    if (*p != '?' && std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*n)))
-      return false;
-  }
-  return !*n;
-}
 
 bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
@@ -67,119 +40,29 @@ bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::st
 
 void reset_file_select() { last_click = -1000; }
 
-// ------------------------------------------------------------------ listing
-
-int compare(const DirRecord& a, const DirRecord& b) { return std::strcmp(a.name.c_str(), b.name.c_str()); }
-
-bool has_wildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
-
-bool pattern_match(const std::string& pattern, const std::string& name) {
-  if (match_from(pattern.c_str(), name.c_str())) return true;
-  const std::size_t n = pattern.size();
-  return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 && name.find('.') == std::string::npos &&
-         match_from(pattern.substr(0, n - 2).c_str(), name.c_str());
-}
-
-void stamp(DirRecord& rec, std::int64_t mtime) {
-  const std::time_t t = static_cast<std::time_t>(mtime);
-  const std::tm* tm = std::localtime(&t);
-  rec.stamped = tm != nullptr;
-  if (!tm) return;
-  rec.hour = tm->tm_hour;
-  rec.minute = tm->tm_min;
-  rec.day = tm->tm_mday;
-  rec.month = tm->tm_mon + 1;
-  rec.year = tm->tm_year + 1900;
-}
-
-std::string time_text(const DirRecord& rec) {
-  char buf[32];
-  const bool pm = rec.hour > 12;
-  std::snprintf(buf, sizeof buf, "%2d:%02d %s", pm ? rec.hour - 12 : rec.hour, rec.minute, pm ? "pm" : "am");
-  return buf;
-}
-
-std::string date_text(const DirRecord& rec) {
-  char buf[32];
-  const int m = std::clamp(rec.month, 1, 12);
-  std::snprintf(buf, sizeof buf, "%2d %s %02d", rec.day, month_names[m - 1], ((rec.year % 100) + 100) % 100);
-  return buf;
-}
-
-Directory::Directory(const std::string& pattern, int attrib) {
-  std::vector<platform::DirEntry> all;
-  ok_ = platform::list_dir(".", all);
-  std::vector<DirRecord> dirs, files;
-  for (const platform::DirEntry& e : all) {
-    if (e.name == "." || (e.name[0] == '.' && e.name != "..")) continue;
-    DirRecord r;
-    r.name = e.name;
-    r.size = e.size;
-    if (e.is_dir) {
-      r.attrib = DIR_ATTRIB;
-      dirs.push_back(r);
-    } else if (pattern_match(pattern, e.name)) {
-      r.attrib = static_cast<unsigned char>(attrib & ~DIR_ATTRIB);
-      stamp(r, e.mtime);
-      files.push_back(r);
-    }
-  }
-  // The first hundred in name order (not in the order the system gives).
-  auto by_name = [](const DirRecord& a, const DirRecord& b) { return compare(a, b) < 0; };
-  std::sort(dirs.begin(), dirs.end(), by_name);
-  std::sort(files.begin(), files.end(), by_name);
-  for (auto* group : {&dirs, &files})
-    for (DirRecord& r : *group)
-      if (entries_.size() < DIR_MAX_ENTRIES) entries_.push_back(std::move(r));
-}
-
-// ------------------------------------------------------------------ editing
-
-bool LineText::type(int ch) {
-  if (!printable(ch)) return false;
-  if (insert || pos >= len()) {
-    if (len() >= max) return false;
-    text.insert(text.begin() + pos, static_cast<char>(ch));
-  } else {
-    text[static_cast<std::size_t>(pos)] = static_cast<char>(ch);
-  }
-  ++pos;
-  return true;
-}
-
-bool LineText::del() {
-  if (pos >= len()) return false;
-  text.erase(static_cast<std::size_t>(pos), 1);
-  return true;
-}
+// ------------------------------------------------------------------ path
 
 Path::Path(int max_len, int width, int insert, const unsigned char* atr)
-    : normal_(atr[1]), active_(atr[4]), width_(width) {
-  line_.max = max_len;
-  line_.insert = insert != 0;
-}
+    : LineField(width, max_len, insert != 0, KEYS, atr) {}
 
-void Path::set(const std::string& text) {
-  line_.text = text;
-  line_.pos = static_cast<int>(text.size());
-  gen_path();
-}
+void Path::set(const std::string& text) { LineField::set(text, static_cast<int>(text.size())); }
 
 std::string Path::gen_path() {
   const std::string& t = line_.text;
   const int len = line_.len();
-  if (len <= width_ - 1) {
+  const int width = this->width();
+  if (len <= width - 1) {
     start_ = lead_ = 0;
     return t;
   }
   const std::size_t first = t.find('/');
   const std::string root = first == std::string::npos ? "" : t.substr(0, first + 1);
-  std::size_t from = t.find('/', static_cast<std::size_t>(len - width_ + 6));
-  if (from == std::string::npos) from = static_cast<std::size_t>(len - width_ + 6);
+  std::size_t from = t.find('/', static_cast<std::size_t>(len - width + 6));
+  if (from == std::string::npos) from = static_cast<std::size_t>(len - width + 6);
   std::string out = root + "..." + t.substr(from);
-  if (from < root.size() || static_cast<int>(out.size()) > width_) {
+  if (from < root.size() || static_cast<int>(out.size()) > width) {
     // A root too long to keep: the end alone.
-    from = static_cast<std::size_t>(len - (width_ - 4));
+    from = static_cast<std::size_t>(len - (width - 4));
     out = "..." + t.substr(from);
     lead_ = 3;
   } else {
@@ -189,59 +72,20 @@ std::string Path::gen_path() {
   return out;
 }
 
-void Path::disp(int row, int col, int active) {
-  const std::string s = shown_name(gen_path());
-  scr::move(row, col);
-  scr::setattr(active ? active_ : normal_);
-  scr::printf("%-*.*s", width_, width_, s.c_str());
+LineField::Shown Path::shown() {
+  std::string text = gen_path();
+  return {std::move(text), start_, lead_};
 }
 
-void Path::place_cursor(int row, int col) {
-  line_.pos = std::clamp(line_.pos, start_, line_.len());
-  scr::move(row, col + lead_ + line_.pos - start_);
-}
-
-int Path::offset_at(int field_col) {
+int Path::lowest() {
   gen_path();
-  return std::clamp(start_ + field_col - lead_, start_, line_.len());
+  return start_;
 }
 
 int Path::edit(int row, int col, int cursor, int key) {
-  const std::string before = line_.text;
-  gen_path();
-  if (cursor >= 0) line_.pos = cursor;
-  line_.pos = std::clamp(line_.pos, start_, line_.len());
-  int& pos = line_.pos;
-  switch (key) {
-    case key::Backspace:
-    case 8:
-      if (pos > start_) {
-        --pos;
-        line_.del();
-      }
-      break;
-    case key::Del: line_.del(); break;
-    case key::Esc: line_.text = before; break;
-    case key::Home:
-    case key::CtrlLeft: pos = start_; break;
-    case key::End:
-    case key::CtrlRight: pos = line_.len(); break;
-    case key::Left:
-      if (pos > start_) --pos;
-      break;
-    case key::Right:
-      if (pos < line_.len()) ++pos;
-      break;
-    case key::Ins: line_.insert = !line_.insert; break;
-    case key::Enter:
-    case key::Up:
-    case key::Down:
-    case key::CtrlEnd:
-    case key::CtrlHome: break;
-    default:
-      if ((key & 0xFF) == 0 || !line_.type(key & 0xFF)) beep();
-  }
-  disp(row, col, 1);
+  if (cursor >= 0) set_cursor(cursor);
+  LineField::key(key);
+  disp(row, col, true);
   place_cursor(row, col);
   scr::cursor_on();
   return 4;
@@ -254,8 +98,7 @@ FileSelect::FileSelect(int row, int col, const unsigned char* atr, const unsigne
     : zScreenArea(row, col, ROWS, COLS, atr, true),
       normal_(atr[1]), dim_(atr[3]), high_(atr[4]), select_(atr[2]),
       msg_atr_(msg_atr), pattern_(pattern), attrib_(attrib), must_exist_(must_exist),
-      path_(PATH_TYPE_MAX, PATH_WIDTH, 1, atr) {
-  name_.max = SELECT_NAME_MAX;
+      path_(PATH_TYPE_MAX, PATH_WIDTH, 1, atr), name_(NAME_WIDTH, SELECT_NAME_MAX, true, zLineKeys{}, atr) {
   scr::fill(row, col, ROWS, FRAME_COLS, ' ', normal_);
   setattr(normal_);
   box(atr[0], 0, 0, ROWS, FRAME_COLS);
@@ -279,9 +122,7 @@ FileSelect::~FileSelect() {
 }
 
 void FileSelect::set_name(const std::string& name) {
-  name_.text = name;
-  name_.pos = 0;
-  name_left_ = 0;
+  name_.set(name, 0);
 }
 
 void FileSelect::init() {
@@ -339,7 +180,7 @@ void FileSelect::show_cursor() {
   if (active_ == LIST) {
     scr::cursor_off();
   } else if (active_ == NAME) {
-    scr::move(top() + NAME_TEXT_ROW, left() + NAME_TEXT_COL + name_.pos - name_left_);
+    name_.place_cursor(top() + NAME_TEXT_ROW, left() + NAME_TEXT_COL);
     scr::cursor_on();
   } else {
     path_.edit(top() + PATH_TEXT_ROW, left() + PATH_TEXT_COL, -1, key::Up);  // places the cursor
@@ -347,17 +188,10 @@ void FileSelect::show_cursor() {
 }
 
 void FileSelect::disp_name() {
-  // Keep the cursor inside the field.
-  if (name_.pos < name_left_) name_left_ = name_.pos;
-  if (name_.pos > name_left_ + NAME_WIDTH - 1) name_left_ = name_.pos - (NAME_WIDTH - 1);
-  if (name_.pos == name_.len() && name_.len() <= NAME_WIDTH) name_left_ = 0;
-  const std::string part = shown_name(name_.text.substr(std::min<std::size_t>(name_left_, name_.text.size())));
-  setattr(active_ == NAME ? high_ : normal_);
-  rowcol(NAME_TEXT_ROW, NAME_TEXT_COL);
-  printf("%-12.12s", part.c_str());
+  name_.disp(top() + NAME_TEXT_ROW, left() + NAME_TEXT_COL, active_ == NAME);
   setattr(normal_);
   rowcol(TIME_ROW, STAMP_COL);
-  if (has_wildcard(name_.text) || !selected_.stamped) {
+  if (has_wildcard(name_.text()) || !selected_.stamped) {
     printf("%8s", "");
     rowcol(DATE_ROW, STAMP_COL);
     printf("%9s", "");
@@ -434,9 +268,9 @@ void FileSelect::change_dir(std::string path) {
 }
 
 int FileSelect::take_name() {
-  if (!has_wildcard(name_.text)) {
-    if (is_blank(name_.text)) return -1;
-    if (must_exist_ && find_file_here(name_.text).empty()) {
+  if (!has_wildcard(name_.text())) {
+    if (is_blank(name_.text())) return -1;
+    if (must_exist_ && find_file_here(name_.text()).empty()) {
       zNotice box(10, 20, msg_atr_, "Can't find file");
       box.wait();
       show_cursor();
@@ -444,7 +278,7 @@ int FileSelect::take_name() {
     }
     return 1;
   }
-  pattern_ = name_.text;
+  pattern_ = name_.text();
   init();
   change_active(active_);
   return 0;
@@ -476,8 +310,8 @@ int FileSelect::key(int code) {
         return 0;
       }
       return active_ == LIST ? enter_list() : take_name();
-    case 0x1900: change_active(PATH); return 0;  // Alt+P
-    case 0x3100: change_active(NAME); return 0;  // Alt+N
+    case key::AltP: change_active(PATH); return 0;
+    case key::AltN: change_active(NAME); return 0;
     case key::AltF: change_active(LIST); return 0;
     case key::Up:
       if (curr_ > 0)
@@ -508,37 +342,7 @@ int FileSelect::key(int code) {
     path_.edit(top() + PATH_TEXT_ROW, left() + PATH_TEXT_COL, -1, code);
   } else if (active_ == NAME) {
     selected_.stamped = false;
-    int& pos = name_.pos;
-    switch (code) {
-      case key::Backspace:
-      case 8:
-        if (pos > 0) {
-          --pos;
-          name_.del();
-        } else {
-          beep();
-        }
-        break;
-      case key::Del:
-        if (!name_.del()) beep();
-        break;
-      case key::Left:
-        if (pos > 0) --pos; else beep();
-        break;
-      case key::Right:
-        if (pos < name_.len()) ++pos; else beep();
-        break;
-      case key::Home: pos = 0; break;
-      case key::End: pos = name_.len(); break;
-      case key::Ins: name_.insert = !name_.insert; break;
-      case key::CtrlHome:
-        name_.text.erase(0, static_cast<std::size_t>(pos));
-        pos = 0;
-        break;
-      case key::CtrlEnd: name_.text.erase(static_cast<std::size_t>(pos)); break;
-      default:
-        if ((code & 0xFF) == 0 || !name_.type(code & 0xFF)) beep();
-    }
+    name_.key(code);
     disp_name();
     show_cursor();
   }
@@ -587,7 +391,7 @@ int FileSelect::mouse(const zEvent& ev, int buttons) {
     return 0;
   }
   if (press && r == NAME_TEXT_ROW && c >= NAME_TEXT_COL && c < NAME_TEXT_COL + NAME_WIDTH) {
-    name_.pos = std::min(name_left_ + c - NAME_TEXT_COL, name_.len());
+    name_.set_cursor(name_.offset_at(c - NAME_TEXT_COL));
     change_active(NAME);
     return 0;
   }
@@ -595,7 +399,7 @@ int FileSelect::mouse(const zEvent& ev, int buttons) {
 }
 
 int FileSelect::process_event(const zEvent& ev, int buttons) {
-  if (ok_->process_event(ev)) return is_blank(name_.text) ? -1 : 1;
+  if (ok_->process_event(ev)) return is_blank(name_.text()) ? -1 : 1;
   if (cancel_->process_event(ev)) return -1;
   const int bar = vsb_->process_event(ev);
   if (bar == zScrollbar::STEP_DOWN) {
@@ -623,9 +427,9 @@ int FileSelect::select(char* dest) {
     if (!zEQ.get(ev)) return 0;
     r = process_event(ev, zEQ.buttons());
   }
-  if (r < 0 || is_blank(name_.text)) return 0;
+  if (r < 0 || is_blank(name_.text())) return 0;
   if (dest) {
-    std::snprintf(dest, CURR_FILE_SIZE, "%s", name_.text.c_str());
+    std::snprintf(dest, CURR_FILE_SIZE, "%s", name_.text().c_str());
   }
   return 1;
 }

@@ -15,102 +15,44 @@
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zscreen.h"
 #include "ui/toolkit/zscroll.h"
-#include "files/names.h"
+#include "dialogs/line_field.h"
+#include "files/listing.h"
 
-constexpr int DIR_MAX_ENTRIES = 100;
-constexpr unsigned char DIR_ATTRIB = 0x10;  // a directory's attribute byte
 // The longest name the dialog returns: what curr_file holds.
 constexpr int SELECT_NAME_MAX = CURR_FILE_SIZE - 1;
 // The longest path typed into the path field (a directory named by the
 // system may be longer; it is kept whole).
 constexpr int PATH_TYPE_MAX = 1023;
 
-// One entry of a listing.
-struct DirRecord {
-  unsigned char attrib = 0;  // DIR_ATTRIB for a directory
-  // The modification time in local time; stamped is false when there is
-  // none to show.
-  bool stamped = false;
-  int hour = 0, minute = 0;
-  int day = 0, month = 0, year = 0;  // month 1..12, year in full
-  std::int64_t size = 0;
-  std::string name;
-  bool is_dir() const { return (attrib & DIR_ATTRIB) != 0; }
-};
-
 // The double-click memory as at program load.
 void reset_file_select();
 
-// The order of a listing: the names byte by byte.
-int compare(const DirRecord& a, const DirRecord& b);
-
-// Whether a name matches a pattern of '*' (any run) and '?' (any one
-// character), letters in either case. A pattern ending in ".*" also matches
-// a name without an extension ("*.*" matches every name).
-bool pattern_match(const std::string& pattern, const std::string& name);
-bool has_wildcard(const std::string& name);
-
-// The record of a file or directory by its modification time (seconds since
-// 1970), in local time.
-void stamp(DirRecord& rec, std::int64_t mtime);
-// "%2d:%02d %s": hours 13 to 23 less 12 with "pm", 0 to 12 with "am".
-std::string time_text(const DirRecord& rec);
-// "%2d %s %02d": day, month name, the year's last two digits.
-std::string date_text(const DirRecord& rec);
-
-// The listing of the current directory: subdirectories ("." never, ".."
-// always, no other name starting with a dot) in name order, then the files
-// that match the pattern in name order; at most DIR_MAX_ENTRIES in all.
-class Directory {
- public:
-  Directory(const std::string& pattern, int attrib);
-  int count() const { return static_cast<int>(entries_.size()); }
-  const DirRecord& operator[](int i) const { return entries_[static_cast<std::size_t>(i)]; }
-  bool ok() const { return ok_; }  // false: the directory could not be read
-
- private:
-  std::vector<DirRecord> entries_;
-  bool ok_ = true;
-};
-
-// A line of text with a cursor, typed in insert or overwrite mode.
-struct LineText {
-  std::string text;
-  int pos = 0;
-  bool insert = true;
-  int max = 0;
-  // A printable character at the cursor; false when it does not fit.
-  bool type(int ch);
-  bool del();  // the character under the cursor
-  int len() const { return static_cast<int>(text.size()); }
-};
-
 // The path field: a directory name shown in a field of `width` columns; a
 // longer one is shown as its root, "..." and its end, and the cursor moves
-// only within the part shown.
-class Path {
+// only within the part shown. Keys as the path takes them: Ctrl+Left and
+// Ctrl+Right go to the start and the end, Backspace and Del delete in
+// either mode, Ctrl+Home, Ctrl+End, Enter, Up and Down do nothing, and no
+// key beeps at an end of the text.
+class Path : public LineField {
  public:
+  static constexpr zLineKeys KEYS{
+      .ends = false, .edge_beeps = false, .overwrite_blanks = false, .word_moves = false, .cuts = false};
   Path(int max_len, int width, int insert, const unsigned char* atr);
+  // The text, with the cursor at its end.
   void set(const std::string& text);
-  const std::string& text() const { return line_.text; }
   // The text as shown; start() is where in the text its edited part begins.
   std::string gen_path();
   int start() const { return start_; }
-  int cursor() const { return line_.pos; }
-  // Prints the shown text at absolute (row, col), in the active colour when
-  // active.
-  void disp(int row, int col, int active);
   // One key applied to the text (cursor >= 0 first puts the cursor there,
-  // as an offset in the text); redisplays, places the cursor; returns 4.
+  // as an offset in the text); redisplays at absolute (row, col), places and
+  // shows the cursor; returns 4.
   int edit(int row, int col, int cursor, int key);
-  // The text offset under a column of the field (not past the end).
-  int offset_at(int field_col);
+
+ protected:
+  Shown shown() override;
+  int lowest() override;
 
  private:
-  void place_cursor(int row, int col);
-  unsigned char normal_, active_;
-  int width_;
-  LineText line_;
   int start_ = 0;  // first text offset of the part shown after the "..."
   int lead_ = 0;   // field column where text[start_] is shown
 };
@@ -137,7 +79,7 @@ class FileSelect : public zScreenArea {
   int active() const { return active_; }
   int list_top() const { return top_; }
   int current_row() const { return curr_; }
-  const std::string& name() const { return name_.text; }
+  const std::string& name() const { return name_.text(); }
   const Directory* listing() const { return dir_.get(); }
 
  private:
@@ -177,7 +119,6 @@ class FileSelect : public zScreenArea {
   std::unique_ptr<zButton> ok_, cancel_;
   std::unique_ptr<zScrollbar> vsb_;
   Path path_;
-  LineText name_;
-  int name_left_ = 0;  // first character shown in the name field
+  LineField name_;
   std::unique_ptr<Directory> dir_;
 };

@@ -16,6 +16,7 @@
 #include "signalling/tone.h"
 #include "state/globals.h"
 #include "image/values.h"
+#include "objects/setting.h"
 
 namespace {
 
@@ -36,8 +37,14 @@ __attribute__((format(printf, 2, 3))) void add(std::string& out, const char* fmt
   va_end(again);
 }
 
-// The text of a value; an index an image written elsewhere put outside its
-// list shows as "?" and the number.
+// The text of a setting's value as its list has it; an index an image
+// written elsewhere put outside its list shows as "?" and the number.
+std::string entry(const char* section, const char* key) { return setting(section, key).entry(); }
+
+// A value as its page shows it.
+std::string shown(const char* section, const char* key) { return setting(section, key).page_text(); }
+
+// The text of a value of a table without a setting of its own.
 std::string text(ValueList list, int index) { return list.text(index); }
 
 void print_heading(std::string& o) {
@@ -57,56 +64,57 @@ void print_heading(std::string& o) {
 
 void print_hardware(std::string& o) {
   add(o, "Hardware Environments\n\n");
-  add(o, "     Band:                 %s\n", text(band_str, hardware.band).c_str());
-  add(o, "     Ref Xtal:             %5.2fMHz\n", hardware.ref_xtal);
-  add(o, "     First IF:             %4.1fMHz\n", hardware.first_if);
-  add(o, "     Local Offset:         %s\n", text(inj_side, hardware.injection).c_str());
-  add(o, "     Channel Spacing:      %s\n\n", text(spc_str, hardware.spacing).c_str());
-  add(o, "     Encryption Device:    %s\n", text(yesno_str, option.encryption_device).c_str());
+  add(o, "     Band:                 %s\n", entry("hardware", "band").c_str());
+  add(o, "     Ref Xtal:             %s\n", shown("hardware", "ref_xtal").c_str());
+  add(o, "     First IF:             %s\n", shown("hardware", "first_if").c_str());
+  add(o, "     Local Offset:         %s\n", entry("hardware", "injection").c_str());
+  add(o, "     Channel Spacing:      %s\n\n", entry("hardware", "spacing").c_str());
+  add(o, "     Encryption Device:    %s\n", entry("option", "encryption_device").c_str());
   if (option.encryption_device == 0)
-    add(o, "     Encryption Function:  %s\n", text(off_on, option.encryption_func).c_str());
-  add(o, "     Extend EEPROM:        %s\n", text(yesno_str, option.extend_eeprom).c_str());
-  add(o, "     CTCSS Device:         %s\n", text(yesno_str, option.ctcss_device).c_str());
-  add(o, "     Sub CPU:              %s\n\n\n", text(cpu_str, option.subcpu).c_str());
+    add(o, "     Encryption Function:  %s\n", entry("option", "encryption_func").c_str());
+  add(o, "     Extend EEPROM:        %s\n", entry("option", "extend_eeprom").c_str());
+  add(o, "     CTCSS Device:         %s\n", entry("option", "ctcss_device").c_str());
+  add(o, "     Sub CPU:              %s\n\n\n", entry("option", "subcpu").c_str());
 }
 
 void print_power_saving(std::string& o) {
   add(o, "Power Saving Parameters\n\n");
+  // The field holds the minutes, 0 for half a minute, whatever its list holds.
   if (misc.tx_timer == 0)
     add(o, "     Tx Timeout Timer:     0.5 mins\n");
   else
     add(o, "     Tx Timeout Timer:     %-3d mins\n", misc.tx_timer);
-  add(o, "     TOT Penalty Timer:    %-3.3s secs\n", text(tot_pen, misc.penalty_timer).c_str());
-  add(o, "     PTT Release Timer:    %-3.3s secs\n", text(tot_rel, misc.release_timer).c_str());
+  add(o, "     TOT Penalty Timer:    %-3.3s secs\n", entry("power_saving", "penalty_timer").c_str());
+  add(o, "     PTT Release Timer:    %-3.3s secs\n", entry("power_saving", "release_timer").c_str());
   if (misc.apo_time != 0)
-    add(o, "     Auto switch off after %s \n", text(apo_tab, misc.apo_time).c_str());
-  add(o, "     Receive Save Mode:    %s\n", text(rxsave_tab, misc.rx_save).c_str());
+    add(o, "     Auto switch off after %s \n", entry("power_saving", "apo_time").c_str());
+  add(o, "     Receive Save Mode:    %s\n", entry("power_saving", "rx_save").c_str());
   add(o, "\n\n");
 }
 
 void print_scan(std::string& o) {
   add(o, "Scan Parameters\n\n");
-  add(o, "     Dual Watch Time:      %-4.4s msec\n", text(dw_tab, scan.dw_timer).c_str());
-  add(o, "     Scan Resume Time 1:   %-4.4s secs\n", text(scan1_tab, scan.resume_time1).c_str());
-  add(o, "     Scan Resume Time 2:   %-4.4s secs\n", text(scan2_tab, scan.resume_time2).c_str());
-  add(o, "     Talk Back:            %s\n", text(dis_en, scan.talk_back).c_str());
-  add(o, "     Revert Channel:       %s\n", text(revert_ch, scan.revert_channel).c_str());
+  add(o, "     Dual Watch Time:      %-4.4s msec\n", entry("scan", "dw_timer").c_str());
+  add(o, "     Scan Resume Time 1:   %-4.4s secs\n", entry("scan", "resume_time1").c_str());
+  add(o, "     Scan Resume Time 2:   %-4.4s secs\n", entry("scan", "resume_time2").c_str());
+  add(o, "     Talk Back:            %s\n", entry("scan", "talk_back").c_str());
+  add(o, "     Revert Channel:       %s\n", entry("scan", "revert_channel").c_str());
   add(o, "\n\n");
 }
 
 void print_keys(std::string& o) {
   add(o, "Key Definition\n\n");
-  add(o, "     Set Mode:             %s\n", text(dis_en, front.set_mode).c_str());
-  add(o, "     PTT Lock:             %s\n", text(off_on, front.ptt_lock).c_str());
-  add(o, "     Dial Lock:            %s\n", text(off_on, front.dial_lock).c_str());
-  add(o, "     Key Lock:             %s\n", text(off_on, front.key_lock).c_str());
-  add(o, "     Monitor Key:          %s\n", text(dis_en, front.monitor_key).c_str());
-  add(o, "     Select Knob:          %s\n", text(key_str, front.select_knob).c_str());
-  add(o, "     [A] Key:              %s\n", text(key_str, front.key_a).c_str());
-  add(o, "     [B] Key:              %s\n", text(key_str, front.key_b).c_str());
-  add(o, "     [C] Key:              %s\n", text(key_str, front.key_c).c_str());
-  add(o, "     [D] Key:              %s\n\n\n", text(key_str, front.key_d).c_str());
-  add(o, "     Switch on condition:  %s\n", text(pwr_on, misc.power_on).c_str());
+  add(o, "     Set Mode:             %s\n", entry("front_panel", "set_mode").c_str());
+  add(o, "     PTT Lock:             %s\n", entry("front_panel", "ptt_lock").c_str());
+  add(o, "     Dial Lock:            %s\n", entry("front_panel", "dial_lock").c_str());
+  add(o, "     Key Lock:             %s\n", entry("front_panel", "key_lock").c_str());
+  add(o, "     Monitor Key:          %s\n", entry("front_panel", "monitor_key").c_str());
+  add(o, "     Select Knob:          %s\n", entry("front_panel", "select_knob").c_str());
+  add(o, "     [A] Key:              %s\n", entry("front_panel", "key_a").c_str());
+  add(o, "     [B] Key:              %s\n", entry("front_panel", "key_b").c_str());
+  add(o, "     [C] Key:              %s\n", entry("front_panel", "key_c").c_str());
+  add(o, "     [D] Key:              %s\n\n\n", entry("front_panel", "key_d").c_str());
+  add(o, "     Switch on condition:  %s\n", entry("miscellaneous", "power_on").c_str());
 }
 
 // The texts of group_flag.

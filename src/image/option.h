@@ -31,6 +31,10 @@ class OptionParams {
 
 extern OptionParams option;
 
+// The memory size the options give: 1 (2048 bytes) with the extended
+// EEPROM, else 0 (1024 bytes).
+inline std::int16_t memory_size_of(const OptionParams& o) { return o.extend_eeprom == 0 ? 1 : 0; }
+
 // 1 = 2048-byte radio (extended EEPROM), 0 = 1024 bytes; set while unpacking
 // and by an upload.
 extern std::int16_t mem_size;

@@ -11,7 +11,7 @@
 #include "image/option.h"
 #include "k52/apply.h"
 #include "k52/session.h"
-#include "k52/settings.h"
+#include "objects/setting.h"
 #include "k52/yaml_io.h"
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
@@ -74,10 +74,10 @@ struct Shown {
 };
 
 // The name and text of every setting that is the radio's now.
-std::vector<Shown> shown(const std::vector<Setting>& all) {
+std::vector<Shown> shown(const std::vector<SettingRef>& all) {
   std::vector<Shown> out;
-  for (const Setting& s : all)
-    if (s.is_present()) out.push_back({s.name(), s.show()});
+  for (const SettingRef& s : all)
+    if (s.present()) out.push_back({s.name(), s.text()});
   return out;
 }
 
@@ -103,7 +103,7 @@ int cmd_apply(const Args& a) {
   }
   DataFileBytes bytes;
   if (!load_or_say(a.base, bytes)) return EXIT_FAILED;
-  const std::vector<Setting> all = all_settings();
+  const std::vector<SettingRef> all = all_settings();
   std::map<std::size_t, std::string> values;
   std::vector<std::string> problems;
   read_yaml(text, all, values, problems);
@@ -185,8 +185,8 @@ int cmd_check(const Args& a) {
       finding("extension checksum " + hex4(ext_held) + ", the bytes it covers sum to " + hex4(ext));
   }
   std::string why;
-  for (const Setting& s : all_settings())
-    if (s.is_present() && !s.valid(why)) finding(s.name() + ": " + s.show() + " is outside what it can take; allowed: " + why);
+  for (const SettingRef& s : all_settings())
+    if (s.present() && !s.valid(why)) finding(s.name() + ": " + s.text() + " is outside what it can take; allowed: " + why);
   return findings ? EXIT_FAILED : EXIT_OK;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "channels/channel1.h"
+#include "objects/rules.h"
 #include "screens/channel_grid.h"
 #include "image/misc.h"
 #include "image/option.h"
@@ -12,7 +13,7 @@
 #include "ui/bmenu.h"
 #include "ui/colors.h"
 #include "ui/editor.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "image/values.h"
 #include "ui/toolkit/zwindows.h"
 
@@ -179,14 +180,12 @@ const char* list_line(int n) { return n >= 1 && n <= MAX_CHANNELS ? list_lines[n
 void ChannelGrid::gen_nr_menu(int g) {
   if (g < 1 || g > GROUPS) return;
   int& flag = channels.group_flag[g - 1];
-  if (channels.group_count[g - 1] == 0) flag = 0;
-  if (flag == 2 && option.subcpu != 2) flag = 0;
+  if (!group_flag_allowed(g - 1, flag)) flag = 0;
   std::snprintf(group_lines[g - 1], GROUP_LINE_SIZE, "Group %d    %3d channels  %s ", g, channels.group_count[g - 1],
                 flag >= 0 && flag <= 2 ? flag_text[flag] : "   ");
 }
 
 void ChannelGrid::edit_group() {
-  const int cap = channel_capacity();
   for (int g = 1; g <= GROUPS; ++g) gen_nr_menu(g);
   {
     zScreenArea comment(msg_spec, true);
@@ -199,28 +198,15 @@ void ChannelGrid::edit_group() {
       if (r > 0 && (r & MENU_HELP)) {
         show_help(GROUP_ALLOC_HELP);
       } else if (r >= 1 && r <= GROUPS) {
-        // The group's channels go back to the pool, then as many as fit.
         group = r - 1;
         int k = channels.group_count[group];
-        channels.left += k;
         scr::setattr(menu3_atr[4]);
         Number_editor editor(3);
         editor.edit(r + 9, 41, k);
-        k = k < 0 ? 0 : k > MAX_CHANNELS ? MAX_CHANNELS : k;
-        if (channels.left - k < 0) {
+        if (!allocate_group(group, k)) {
           zNotice box(15, 32, warning_atr, "Too many channels", 0);
           box.wait();
-          channels.left -= channels.group_count[group];
-        } else {
-          channels.group_count[group] = static_cast<signed char>(k);
-          channels.left -= k;
         }
-        // The last allocated channel stays.
-        if (channels.left == cap) {
-          channels.group_count[group] = 1;
-          channels.left -= 1;
-        }
-        if (channels.group_count[group] == 0) channels.group_flag[group] = 0;
         retitle(menu);
         data_edited = 1;
         gen_nr_menu(r);
@@ -228,9 +214,7 @@ void ChannelGrid::edit_group() {
       } else if (r >= MENU_SPACE + 1 && r <= MENU_SPACE + GROUPS) {
         group = r - MENU_SPACE - 1;
         if (channels.group_count[group] > 0) {
-          int& f = channels.group_flag[group];
-          f = f >= 0 && f < 2 ? f + 1 : 0;
-          if (f == 2 && option.subcpu != 2) f = 0;
+          channels.group_flag[group] = next_group_flag(group);
           data_edited = 1;
           gen_nr_menu(group + 1);
           menu.refresh();
@@ -240,10 +224,7 @@ void ChannelGrid::edit_group() {
       }
     }
   }
-  int sum = 0;
-  for (signed char k : channels.group_count) sum += k;
-  total_chans = static_cast<std::int16_t>(sum);
-  if (total_chans < misc.home_channel) misc.home_channel = 1;
+  allocation_done();
   init_group();
   title();
   draw_page();

@@ -18,7 +18,8 @@
 #include "ui/colors.h"
 #include "ui/editor.h"
 #include "objects/rules.h"
-#include "ui/help.h"
+#include "objects/setting.h"
+#include "ui/help_request.h"
 #include "image/values.h"
 #include "ui/waits.h"
 #include "ui/toolkit/zscreen.h"
@@ -72,9 +73,11 @@ std::string fit(ValueList list, int index, int width) {
 
 const char* tick(int v) { return tick_str[v ? 1 : 0]; }
 
-// Cycles a field through n values; a value outside them starts again at 0.
-void cycle(std::int16_t& field, int n) { field = static_cast<std::int16_t>(field >= 0 && field + 1 < n ? field + 1 : 0); }
-void toggle(std::int16_t& field) { field = field ? 0 : 1; }
+// The channel setting of each column that Space steps to its next value
+// (Space on the transmit column is the transmit inhibit).
+constexpr const char* space_keys[GRID_COLUMNS] = {
+    "enabled", nullptr, "tx_inhibit", nullptr, "ps_rx",     "ps_tx", "type",    nullptr, nullptr,
+    "x",       "power", "low_level",  "scan_list", "tot", "lockout", "ani", nullptr};
 
 }  // namespace
 
@@ -125,18 +128,17 @@ int ChannelGrid::edit(int index, const zEvent& ev) {
   const bool space = code == key::Space;
   const bool typed = !mouse && (code & 0x7F) != 0;
   int result = 1;
+  if (space && column >= 0 && column < GRID_COLUMNS && space_keys[column]) {
+    // The next value the channel's setting may take (channel 1 stays in use).
+    const SettingRef cell = setting("channels", space_keys[column], index + 1);
+    cell.store(cell.next_index());
+  }
   switch (column) {
-    case 0:
-      if (space && index != 0) toggle(c.enabled);  // channel 1 is always in use
-      break;
     case 1:
       if (typed) result = edit_frequency(c, code, true);
       break;
     case 2:
-      if (space)
-        toggle(c.tx_inhibit);
-      else if (typed)
-        result = edit_frequency(c, code, false);
+      if (typed && !space) result = edit_frequency(c, code, false);
       break;
     case 3:
       if (typed) {
@@ -144,9 +146,6 @@ int ChannelGrid::edit(int index, const zEvent& ev) {
         editor.edit(cursor - top + GRID_TOP_ROW + 1, col_pos[3], c.tag, code);
       }
       break;
-    case 4: if (space) toggle(c.ps_rx); break;
-    case 5: if (space) toggle(c.ps_tx); break;
-    case 6: if (space) cycle(c.tone_type, 3); break;
     case 7:
     case 8:
       if (c.tone_type == 0) break;
@@ -157,13 +156,6 @@ int ChannelGrid::edit(int index, const zEvent& ev) {
         if (dcs >= 0 && dcs < DCS_CODES) dcs = dcs_complement[dcs];
       }
       break;
-    case 9: if (space) toggle(c.x_flag); break;
-    case 10: if (space) toggle(c.power_low); break;
-    case 11: if (space) cycle(c.low_level, 3); break;
-    case 12: if (space) cycle(c.scan_list, 4); break;
-    case 13: if (space) toggle(c.tot); break;
-    case 14: if (space) cycle(c.lockout, 3); break;
-    case 15: if (space) toggle(c.ani); break;
     case 16: if (space) next_code(c); break;
     default: break;
   }
@@ -218,14 +210,10 @@ void ChannelGrid::tone_list(Channel& c, int column) {
 // none; a beep when the value stays.
 void ChannelGrid::next_code(Channel& c) {
   const int old = c.sig_code;
-  auto defined = [](int k) {
-    const unsigned char c = signal_params.page_codes[k - 1][0];
-    return !(c == '-' || (option.subcpu == 1 && c == 0));
-  };
   int next = 0;
   if (c.sig_code >= 0 && c.sig_code < PAGE_CODES)
     for (int k = c.sig_code + 1; k <= PAGE_CODES; ++k)
-      if (defined(k)) {
+      if (code_defined(k)) {
         next = k;
         break;
       }

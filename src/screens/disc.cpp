@@ -1,22 +1,18 @@
 #include "screens/disc.h"
 
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "channels/channel1.h"
 #include "dialogs/crit_err.h"
-#include "files/datafile.h"
+#include "files/data_io.h"
 #include "files/names.h"
 #include "dialogs/fselect.h"
 #include "image/image.h"
 #include "image/misc.h"
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
-#include "platform/system.h"
 #include "state/globals.h"
 #include "ui/colors.h"
 #include "ui/toolkit/zevent.h"
@@ -47,38 +43,28 @@ void notice(const std::string& text) {
 }
 
 // Reads the file at path (the user knows it as name).
-int read_data_file(const std::string& path, const char* name) {
-  std::FILE* f = nullptr;
-  int err = crit_err_retry(false, [&] {
-    // Only a plain file is a data file: a directory or a device would not
-    // give an image (and a pipe would wait for a writer).
-    if (platform::file_size(path) < 0) return ENOENT;
-    errno = 0;
-    f = std::fopen(path.c_str(), "rb");
-    return f ? 0 : (errno ? errno : EIO);
+int read_named(const std::string& path, const char* name) {
+  DataFileBytes file;
+  crit_err_retry(false, [&] {
+    read_data_file(path, file);
+    const bool failed = file.status == DataFileBytes::CANT_OPEN || file.status == DataFileBytes::CANT_READ;
+    return failed ? file.error : 0;
   });
-  if (err) {
-    notice("Problem opening file\n    " + fit_name(name, OPEN_NAME_MAX) + "\n\n   Press any key");
-    return 0;
+  switch (file.status) {
+    case DataFileBytes::OK: break;
+    case DataFileBytes::CANT_READ:
+    case DataFileBytes::SHORT:
+      // The image stays as it was.
+      notice("Problem reading from file");
+      return 0;
+    default:
+      notice("Problem opening file\n    " + fit_name(name, OPEN_NAME_MAX) + "\n\n   Press any key");
+      return 0;
   }
-  // Read into a buffer first: a short file leaves the image as it was.
-  unsigned char bytes[DATA_FILE_SIZE];
-  std::size_t got = 0;
-  err = crit_err_retry(false, [&] {
-    std::rewind(f);
-    errno = 0;
-    got = std::fread(bytes, 1, sizeof bytes, f);
-    return got < sizeof bytes && std::ferror(f) ? (errno ? errno : EIO) : 0;
-  });
-  std::fclose(f);
-  if (err || got < static_cast<std::size_t>(IMAGE_SIZE)) {
-    notice("Problem reading from file");
-    return 0;
-  }
-  std::memcpy(eeprom_data, bytes, IMAGE_SIZE);
+  std::memcpy(eeprom_data, file.image, IMAGE_SIZE);
   // The split as stored, whatever it holds: a file saved again carries it
   // unchanged. A file that ends inside it keeps the split held.
-  if (got == sizeof bytes) misc.split = split_from_bytes(bytes + IMAGE_SIZE);
+  if (file.has_split) misc.split = split_from_bytes(file.split);
   data_edited = 0;
   return 1;
 }
@@ -97,7 +83,7 @@ bool choose(const unsigned char* atr, int must_exist, std::string& pattern, char
 
 }  // namespace
 
-int disc_read(const char* name) { return read_data_file(find_data_file(name), name); }
+int disc_read(const char* name) { return read_named(find_data_file(name), name); }
 
 void set_save_file_ops(platform::FileOps* ops) { save_ops = ops; }
 
@@ -117,14 +103,11 @@ void disc_save() {
   }
 
   format(eeprom_data);
-  unsigned char bytes[DATA_FILE_SIZE];
-  pack_data_file(eeprom_data, misc.split, bytes);
   // Written beside the old file and renamed over it only when every byte
   // is on the disk: a failure leaves the old file as it was.
   platform::WriteStep step = platform::WriteStep::OPEN;
   const int err = crit_err_retry(true, [&] {
-    return platform::write_file_atomic(target, bytes, sizeof bytes, step,
-                                       save_ops ? *save_ops : platform::system_file_ops());
+    return write_data_file(target, eeprom_data, misc.split, step, save_ops ? *save_ops : platform::system_file_ops());
   });
   if (err) {
     notice(step == platform::WriteStep::OPEN ? "Problem opening file" : "Problem writing to file");
@@ -145,7 +128,7 @@ int disc_load(void (*show_new_data)()) {
   // the program's own default files elsewhere.
   std::string path = find_file_here(name);
   if (path.empty()) path = name;
-  if (!read_data_file(path, name)) return cpu_chg;
+  if (!read_named(path, name)) return cpu_chg;
   extract(eeprom_data);
   std::snprintf(curr_file, CURR_FILE_SIZE, "%s", path.c_str());
   if (show_new_data) show_new_data();

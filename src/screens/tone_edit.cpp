@@ -12,7 +12,7 @@
 #include "ui/bmenu.h"
 #include "ui/colors.h"
 #include "ui/editor.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/menu.h"
 #include "ui/page.h"
 #include "ui/toolkit/zevent.h"

@@ -34,7 +34,7 @@
 #include "signalling/signal.h"
 #include "state/globals.h"
 #include "shell/screen.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/menu.h"
 #include "ui/mensys.h"
 #include "ui/toolkit/zceh.h"

@@ -17,8 +17,8 @@ namespace {
 
 class AllocTest : public PageTest {
  protected:
-  void SetUp() override {
-    PageTest::SetUp();
+  void start_case() override {
+    PageTest::start_case();
     channels.init();
   }
   void groups(std::initializer_list<int> sizes) { allocate(sizes); }
@@ -98,7 +98,7 @@ TEST_F(AllocTest, PriorityAndZekBySubCpu) {
       {2, {"PRI", "ZEK", "   ", "PRI"}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     line_ = 1;
     option.subcpu = static_cast<std::int16_t>(c.subcpu);
     groups({20, 20});
@@ -194,7 +194,7 @@ TEST_F(AllocTest, ListFormBySize) {
   EXPECT_EQ(data_edited, 1);
 
   // Twelve: the short menu, where Enter toggles and Space does nothing.
-  SetUp();
+  start_case();
   groups({12});
   down(2);
   key(key::Enter);

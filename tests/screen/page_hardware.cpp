@@ -1,5 +1,6 @@
 // The hardware page: privilege, the band change, the spacing cycle, the
 // in-place editors and the status header values.
+#include <cstdio>
 #include <cstring>
 
 #include "image/hardware.h"
@@ -96,7 +97,8 @@ TEST_F(PageTest, SpacingSkipsTheBandsDisallowedPairs) {
   struct Case { int band; std::vector<int> cycle; };
   const Case cases[] = {{0, {1, 3, 0, 1}}, {1, {2, 0, 2}}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
+    st.beeps.clear();
     privilege = 1;
     hardware.band = static_cast<std::int16_t>(c.band);
     hardware.spacing = 0;
@@ -126,7 +128,7 @@ TEST_F(PageTest, HardwareEditorsAndToggles) {
       {8, nullptr, [] { EXPECT_EQ(hardware.dcs_tx_polarity, 1); }, "Inverted"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     privilege = 1;
     down(c.item - 1);
     key(key::Enter);
@@ -163,7 +165,7 @@ TEST_F(PageTest, HardwareHelpSpaceAndTimer) {
   EXPECT_EQ(help.last_topic, 52);
   EXPECT_EQ(data_edited, 0);
   // A timer or Ctrl-Break event closes this page.
-  SetUp();
+  start_case();
   st.ctrl_break();
   hardware_page.edit();
   EXPECT_TRUE(st.exhausted());
@@ -190,3 +192,59 @@ TEST_F(PageTest, StatusHeaderValueLeavesNothingOfALongerOneBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reference as a save and a load give it back.
+double saved_and_loaded_ref() {
+  unsigned char image[IMAGE_SIZE] = {};
+  format(image);
+  Hardware back;
+  back.extract(image);
+  return back.ref_xtal;
+}
+
+}  // namespace
+
+// The image keeps 13 bits of the step-1 divider: the page holds the
+// reference at 8191 steps of step 1 and beeps when it cuts, also when a
+// spacing change leaves it beyond; what it shows is what a save and a load
+// give back.
+TEST_F(PageTest, RefXtalIsHeldAtTheLargestTheRadioCanTake) {
+  struct Case {
+    int band, spacing;
+    const char* typed;   // into Ref XTAL, or nullptr
+    int spacing_steps;   // then Enter on Chan Spacing this often
+    double kept;
+    bool beeps;
+  };
+  const Case cases[] = {
+      {0, 0, "50.00", 0, 40.955, true},   // 8191 x 5 kHz
+      {0, 0, "41.00", 0, 40.955, true},
+      {0, 0, "40.95", 0, 40.95, false},
+      {0, 3, "99.99", 0, 51.19375, true},  // 8191 x 6.25 kHz
+      {1, 2, "60.00", 0, 60.0, false},     // 10 kHz: up to 81.91
+      {1, 2, "60.00", 1, 40.955, true},    // UHF 10,12.5 kHz -> 5,6.25 kHz
+  };
+  for (const Case& c : cases) {
+    start_case();
+    st.beeps.clear();
+    privilege = 1;
+    hardware.band = static_cast<std::int16_t>(c.band);
+    hardware.spacing = static_cast<std::int16_t>(c.spacing);
+    down(1);
+    key(key::Enter);
+    type(c.typed);
+    down(3);
+    for (int i = 0; i < c.spacing_steps; ++i) key(key::Enter);
+    snap();
+    esc();
+    hardware_page.edit();
+    EXPECT_DOUBLE_EQ(hardware.ref_xtal, c.kept) << c.typed;
+    EXPECT_EQ(!st.beeps.empty(), c.beeps) << c.typed;
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%5.2fMHz", c.kept);
+    EXPECT_EQ(shot(0, row_of(2), VALUE, 8), shown) << c.typed;
+    EXPECT_DOUBLE_EQ(saved_and_loaded_ref(), c.kept) << c.typed;
+  }
+}

@@ -24,7 +24,7 @@ TEST_F(PageTest, DefaultSplitIsClamped) {
   const Case cases[] = {
       {"150", 99.9, "99.9  MHz"}, {"-150", -99.9, "-99.9 MHz"}, {"12.5", 12.5, "12.5  MHz"}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     edit_line('D', c.typed);
     misc_page.edit();
     EXPECT_DOUBLE_EQ(misc.split, c.stored) << c.typed;
@@ -38,7 +38,7 @@ TEST_F(PageTest, HomeChannelMustBeAnAllocatedChannel) {
   const Case cases[] = {
       {0, "41", 1, 0}, {0, "40", 40, 1}, {0, "0", 1, 0}, {1, "102", 102, 1}, {1, "103", 1, 0}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     mem_size = static_cast<std::int16_t>(c.mem);
     channels = Channels();  // every channel of the memory size in group 1
     edit_line('H', c.typed);
@@ -135,7 +135,7 @@ TEST_F(PageTest, SplitFromAFileBeyondTheLimitsIsKeptAndDrawnInItsField) {
       {std::numeric_limits<double>::quiet_NaN(), " nanMhz ", "nan   MHz"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     d().clear(0x07);
     for (int col = 0; col < 80; ++col) d().put(7, col, '#', 0x07);
     misc.split = c.split;
@@ -195,7 +195,7 @@ TEST_F(PageTest, MarketApplicationIsClamped) {
   struct Case { const char* typed; int stored; const char* shown; };
   const Case cases[] = {{"-5", 0, "0    "}, {"99999", 32767, "32767"}, {"4660", 4660, "4660 "}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     edit_line('M', c.typed);
     mkt_page.edit();
     EXPECT_EQ(mkt.market_app, c.stored) << c.typed;
@@ -206,7 +206,7 @@ TEST_F(PageTest, MarketApplicationIsClamped) {
 
 TEST_F(PageTest, SerialNumberIsShownOnlyForEitherPrivilege) {
   for (int p : {0, 1}) {
-    SetUp();
+    start_case();
     privilege = static_cast<std::int16_t>(p);
     snap();
     keys("S");

@@ -27,7 +27,7 @@ TEST_F(PageTest, OptionAllowedSets) {
   struct Case { int privilege, device; int last_allowed; };
   const Case cases[] = {{0, 1, 7}, {0, 0, 8}, {1, 1, 12}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     privilege = static_cast<std::int16_t>(c.privilege);
     option.encryption_device = static_cast<std::int16_t>(c.device);
     key(key::Up);  // from the first line up to the last allowed one
@@ -62,7 +62,7 @@ TEST_F(PageTest, HotLettersActAtOnceLowerCaseOnesIncluded) {
       {'U', &OptionParams::subcpu, 1},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     privilege = 1;
     keys(std::string(1, c.key));
     esc();
@@ -71,7 +71,7 @@ TEST_F(PageTest, HotLettersActAtOnceLowerCaseOnesIncluded) {
     EXPECT_EQ(data_edited, 1) << c.key;
   }
   // N is Scan List's: the first of the two lines with that letter wins.
-  SetUp();
+  start_case();
   privilege = 1;
   keys("N");
   esc();
@@ -83,7 +83,7 @@ TEST_F(PageTest, SquelchThresholdIsClamped) {
   struct Case { const char* typed; int stored; const char* shown; };
   const Case cases[] = {{"15", 12, "12"}, {"-3", 0, " 0"}, {"5", 5, " 5"}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     edit_line('S', c.typed);
     option_page.edit();
     EXPECT_EQ(option.sq_threshold, c.stored) << c.typed;
@@ -109,7 +109,7 @@ TEST_F(PageTest, EncryptionFuncNeedsTheDevice) {
   option_page.edit();
   EXPECT_EQ(option.encryption_func, 0);
   EXPECT_EQ(data_edited, 1);
-  SetUp();
+  start_case();
   option.encryption_device = 0;
   keys("E");
   esc();
@@ -125,7 +125,7 @@ TEST_F(PageTest, ExtendEepromSetsTheMemorySize) {
   EXPECT_EQ(option.extend_eeprom, 0);
   EXPECT_EQ(mem_size, 1);
   EXPECT_EQ(mem_xchg, 1);
-  SetUp();
+  start_case();
   privilege = 1;
   option.extend_eeprom = 0;
   mem_size = 1;
@@ -145,7 +145,7 @@ TEST_F(PageTest, SubCpuCycleAndTheRebuildRequest) {
       {0, 3, 0, 1, "No      "},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     privilege = 1;
     option.subcpu = static_cast<std::int16_t>(c.from);
     keys(std::string(static_cast<std::size_t>(c.presses), 'u'));

@@ -52,7 +52,7 @@ TEST_F(PageTest, ScanLinesCycleAndWrap) {
       {&ScanParams::dw_timer, 12, 'D', 0, "500 msecs ", 1},  // outside the list: on from the first entry
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     scan.*c.field = static_cast<std::int16_t>(c.from);
     keys(std::string(1, c.hot));
     snap();

@@ -69,7 +69,7 @@ TEST_F(PageTest, AniCodeCountsAsEditedEvenAfterEsc) {
 TEST_F(PageTest, DtmfPageAllowsItsLinesByForm) {
   struct Case { int subcpu; bool paging_lines; };
   for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
-    SetUp();
+    start_case();
     option.subcpu = static_cast<std::int16_t>(c.subcpu);
     snap();
     keys("TDBCA");
@@ -150,7 +150,7 @@ TEST_F(PageTest, SpaceTogglesDecOnACodeThatIsNotEmpty) {
       {"---", 0, 4, 0, 0},   // an empty code ignores Space
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     set_page_code(c.line - 1, c.code, c.dec);
     if (c.line == 10) key(key::Up); else down(c.line - 1);
     key(key::Space);
@@ -172,7 +172,7 @@ TEST_F(PageTest, PagingCodeEditorTakesThreeCharactersOrNothing) {
       {"-", "---", 0, 1, false},  // emptied: its DEC flag goes with it
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     st.beeps.clear();
     set_page_code(1, "123", 1);
     down(1);
@@ -222,7 +222,7 @@ TEST_F(PageTest, SubCpuChangeEmptiesThePagingCodes) {
   struct Case { int from; int first_byte; bool emptied; };
   const Case cases[] = {{0, NO_GROUP, true}, {1, '-', true}, {2, '1', false}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     privilege = 1;
     option.subcpu = static_cast<std::int16_t>(c.from);
     for (int i = 0; i < PAGE_CODES; ++i) set_page_code(i, "123", 1);

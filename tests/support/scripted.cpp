@@ -7,7 +7,7 @@
 #include "objects/rules.h"
 #include "platform/keymap.h"
 #include "state/globals.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/toolkit/zevent.h"
 #include "shell/reset.h"
 
@@ -101,7 +101,7 @@ int pc_key(char c) {
   return code ? code : static_cast<unsigned char>(c);
 }
 
-void ScreenTest::SetUp() {
+void ScreenTest::start_case() {
   platform::display().clear(0x07);
   platform::display().show_cursor(false);
   term.clock = &fclock;

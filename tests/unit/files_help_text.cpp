@@ -20,7 +20,7 @@
 #include "shell/tq58.h"
 #include "signalling/tone.h"
 #include "ui/colors.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/mensys.h"
 #include "ui/page.h"
 #include "screens/channel_grid.h"
@@ -128,11 +128,11 @@ TEST(HelpText, HasATopicForEveryRequestAndFitsTheBox) {
 }
 
 TEST(HelpText, TheViewerReadsEveryRequestedTopic) {
-  std::string tmpl = (fs::temp_directory_path() / "tq58helptext.XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  fs::copy_file(HELP_FILE, tmpl + "/TQ58.HLP");
+  const testfiles::TempDir tmp("tq58helptext");
+  ASSERT_TRUE(tmp.ok());
+  fs::copy_file(HELP_FILE, tmp.at("TQ58.HLP"));
   HelpPlaces places;
-  places.dirs = {tmpl};
+  places.dirs = {tmp.path().string()};
   {
     Help help("TQ58", menu3_atr, places);
     for (int topic : wanted_topics()) {
@@ -146,7 +146,6 @@ TEST(HelpText, TheViewerReadsEveryRequestedTopic) {
       EXPECT_FALSE(help.lines()[0].empty()) << topic;
     }
   }
-  fs::remove_all(tmpl);
 }
 
 }  // namespace

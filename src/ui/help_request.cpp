@@ -1,4 +1,4 @@
-#include "ui/help.h"
+#include "ui/help_request.h"
 
 #include <utility>
 

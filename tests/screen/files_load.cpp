@@ -1,5 +1,7 @@
-// Reading data files: the image and the Default Split, the lookup of the
-// default files, and the notices of a failed read.
+// Loading a data file (disc_read) on the cell buffer: the image and the
+// Default Split taken as stored, the name matched in any case, the default
+// files found outside the current directory, and the notices of a failed
+// read.
 #include <sys/stat.h>
 
 #include <bit>
@@ -18,27 +20,18 @@
 #include "shell/reset.h"
 #include "files/names.h"
 #include "screens/disc.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class DataFileTest : public PageTest {
+class LoadDataFile : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    old_cwd = fs::current_path();
-    dir = fs::temp_directory_path() / ("tq58-datafile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    ASSERT_TRUE(cwd.ok());
     std::memset(eeprom_data, 0x11, IMAGE_SIZE);
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd);
-    fs::remove_all(dir);
-    PageTest::TearDown();
   }
   // A file of n bytes: byte i is i * 3 + 1, then the split (when it fits).
   void write(const char* name, std::size_t n, double split = 2.5) {
@@ -62,10 +55,10 @@ class DataFileTest : public PageTest {
       if (eeprom_data[i] != 0x11) return false;
     return true;
   }
-  fs::path old_cwd, dir;
+  testfiles::TempCwd cwd{"tq58load"};
 };
 
-TEST_F(DataFileTest, ReadsTheImageAndTheSplitWithoutUnpacking) {
+TEST_F(LoadDataFile, ReadsTheImageAndTheSplitWithoutUnpacking) {
   write("radio.k52", DATA_FILE_SIZE, -7.5);
   data_edited = 1;
   EXPECT_EQ(disc_read("radio.k52"), 1);
@@ -76,7 +69,7 @@ TEST_F(DataFileTest, ReadsTheImageAndTheSplitWithoutUnpacking) {
   EXPECT_DOUBLE_EQ(hardware.ref_xtal, 17.25);
 }
 
-TEST_F(DataFileTest, NamesMatchRegardlessOfCase) {
+TEST_F(LoadDataFile, NamesMatchRegardlessOfCase) {
   write("MyRadio.K52", DATA_FILE_SIZE);
   EXPECT_EQ(disc_read("myradio.k52"), 1);
   EXPECT_TRUE(image_is_file());
@@ -87,7 +80,7 @@ TEST_F(DataFileTest, NamesMatchRegardlessOfCase) {
   EXPECT_EQ(find_data_file("nothere.k52"), "nothere.k52");
 }
 
-TEST_F(DataFileTest, DefaultFilesAreFoundOutsideTheCurrentDirectory) {
+TEST_F(LoadDataFile, DefaultFilesAreFoundOutsideTheCurrentDirectory) {
   struct Case { const char* name; int band; double split; };
   const Case cases[] = {{"DEFAULTV.K52", 0, 0.0}, {"defaultv.k52", 0, 0.0}, {"defaultu.k52", 1, 5.0}};
   for (const Case& c : cases) {
@@ -104,7 +97,7 @@ TEST_F(DataFileTest, DefaultFilesAreFoundOutsideTheCurrentDirectory) {
   EXPECT_DOUBLE_EQ(misc.split, 1.5);
 }
 
-TEST_F(DataFileTest, MissingFileShowsItsName) {
+TEST_F(LoadDataFile, MissingFileShowsItsName) {
   fs::create_directories("folder.k52");
   ASSERT_EQ(::mkfifo("pipe.k52", 0600), 0);  // would wait for a writer if opened
   std::size_t n = 0;
@@ -125,7 +118,7 @@ TEST_F(DataFileTest, MissingFileShowsItsName) {
   }
 }
 
-TEST_F(DataFileTest, ShortFileLeavesImageAndSplit) {
+TEST_F(LoadDataFile, ShortFileLeavesImageAndSplit) {
   write("short.k52", 2000);
   misc.split = 3.0;
   data_edited = 1;
@@ -140,7 +133,7 @@ TEST_F(DataFileTest, ShortFileLeavesImageAndSplit) {
   EXPECT_EQ(data_edited, 1);
 }
 
-TEST_F(DataFileTest, SplitIsKeptExactlyAsStored) {
+TEST_F(LoadDataFile, SplitIsKeptExactlyAsStored) {
   struct Case { std::size_t size; std::uint64_t in; double held; bool kept_held; };
   const Case cases[] = {
       {2052, std::bit_cast<std::uint64_t>(2.5), 3.0, true},  // ends inside the split: the held one stays
