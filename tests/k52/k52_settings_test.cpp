@@ -19,7 +19,7 @@
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "state/globals.h"
-#include "objects/reset.h"
+#include "shell/reset.h"
 #include "files/datafile.h"
 
 using k52test::Result;
@@ -33,7 +33,7 @@ constexpr const char* PASSWORD = "KR52\n";  // the default manufacturer password
 // memory size when it is reset, so that goes first.
 void fresh() {
   mem_size = 0;
-  reset_model_state();
+  reset_program_state();
 }
 
 // Every setting away from its default (UHF, extended memory, two-tone...),
