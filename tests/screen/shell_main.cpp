@@ -60,7 +60,7 @@ class ShellMain : public ScreenTest {
     reset_program_state();
     display_type = 1;
     apply_palette(1);
-    set_settings(Settings());
+    set_settings(IniSettings());
     write_default_file();
   }
   void TearDown() override {
