@@ -236,6 +236,8 @@ std::vector<Help::Entry> Help::parse_index(const std::string& text) {
   return entries;
 }
 
+std::vector<Help::Entry> Help::scan(std::FILE* f) { return scan_markers(f); }
+
 int Help::make_new_indx() {
   zNotice note(11, 30, start_atr, "Building Help\nPlease wait");
   show_now();

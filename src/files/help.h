@@ -69,6 +69,8 @@ class Help {
   static std::string index_text(const std::vector<Entry>& entries);
   // The entries of an index text, up to the first line that is not one.
   static std::vector<Entry> parse_index(const std::string& text);
+  // The entries of the help file open in f, read from its start.
+  static std::vector<Entry> scan(std::FILE* f);
 
  private:
   bool load_index(const std::string& path);
