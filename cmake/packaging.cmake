@@ -1,6 +1,6 @@
 # What makes TQ58 at home on a Debian system, beside the programs and their
 # data: manual pages, bash completion, documentation, a desktop entry and an
-# AppStream file, and stripped programs on install.
+# AppStream file, stripped programs on install, and the .deb package.
 #
 # Everything is built into the build tree in the layout of an install
 # (share/man/man1, share/bash-completion/completions, ...), so that the
@@ -10,8 +10,10 @@
 # defined.
 
 # The component ID of the desktop entry, the AppStream file and the icon (a
-# reverse domain name, lower case).
+# reverse domain name, lower case), and the package's maintainer.
 set(TQ58_APP_ID "org.tq58.tq58" CACHE STRING "Desktop and AppStream ID of TQ58")
+set(TQ58_PACKAGE_MAINTAINER "TQ58 maintainers <tq58@example.org>" CACHE STRING
+    "Maintainer field of the Debian package")
 
 # The programs installed in bin/.
 set(TQ58_PROGRAMS)
@@ -110,10 +112,44 @@ foreach(program IN LISTS TQ58_PROGRAMS)
     endif()")
 endforeach()
 
-# The test of the install, on this build tree.
+# The Debian package: cpack -G DEB (or the "package" target) in the build
+# tree. The programs go under /usr, as a package installs them; the
+# dependencies come from the programs themselves (dpkg-shlibdeps).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tq58)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The TQ58 developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programming software for the KR-52 portable radio")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+TQ58 reads the settings of a KR-52 portable two-way radio over a serial
+cable, edits its channels, tones, groups, keys and signalling codes in a
+full-screen text interface, keeps them in .K52 data files, prints a report
+and programs the radio back.
+
+The package also holds k52, which works on the same data files from the
+command line (settings as YAML, channels as CSV, checks, reports, upload
+and download), and tq58-radiosim, a radio simulator on a pseudo-terminal
+for trying it all without a radio.]=])
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TQ58_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Files, Print sends the report to "lp" unless tq58.ini says otherwise.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
+
+# The tests of the install and of the package, on this build tree.
 add_test(NAME install.InstalledLikeADebianProgram
          COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR} ${TQ58_APP_ID})
-set_tests_properties(install.InstalledLikeADebianProgram PROPERTIES TIMEOUT 120)
+add_test(NAME install.DebianPackageHoldsEveryInstalledFile
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/package_test.sh ${CMAKE_BINARY_DIR} ${TQ58_APP_ID})
+set_tests_properties(install.InstalledLikeADebianProgram install.DebianPackageHoldsEveryInstalledFile
+                     PROPERTIES TIMEOUT 120)
 # The end-to-end tests complete file names with the scripts in the build tree.
 if(TARGET e2e_tests)
   add_dependencies(e2e_tests packaging_files)
