@@ -6,7 +6,7 @@
 #include <string>
 
 #include "channels/channel1.h"
-#include "files/datafile.h"
+#include "files/data_io.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
@@ -14,9 +14,9 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
-#include "objects/hooks.h"
+#include "objects/reset.h"
+#include "objects/rules.h"
 #include "objects/objects.h"
-#include "platform/atomic_write.h"
 #include "state/globals.h"
 
 namespace {
@@ -27,20 +27,12 @@ struct DefaultFile {
 };
 constexpr DefaultFile default_files[] = {{0, "DEFAULTV.K52"}, {1, "defaultu.k52"}};
 
-// The image and then the Default Split, as a save writes them; 0 or an errno value.
-int write_file(const std::string& path, const unsigned char* image, double split) {
-  unsigned char file[DATA_FILE_SIZE];
-  std::memcpy(file, image, DATA_RECORD * DATA_RECORDS);
-  split_to_bytes(split, file + DATA_RECORD * DATA_RECORDS);
-  return platform::write_file_atomic(path, file, sizeof file);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
   for (const DefaultFile& d : default_files) {
-    reset_program_state();
+    reset_model_state();
     hardware.band = static_cast<std::int16_t>(d.band);
     hardware.set_defaults(d.band);
     band_changed(d.band);  // channels on the band's default frequency
@@ -48,7 +40,7 @@ int main(int argc, char** argv) {
     unsigned char image[IMAGE_SIZE] = {};
     format(image);
     const std::string path = dir + "/" + d.name;
-    if (int err = write_file(path, image, misc.split)) {
+    if (int err = write_data_file(path, image, misc.split)) {
       std::fprintf(stderr, "mkdefaults: cannot write %s: %s\n", path.c_str(), std::strerror(err));
       return 1;
     }

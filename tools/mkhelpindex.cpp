@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "files/help.h"
+#include "files/helpfile.h"
 #include "platform/atomic_write.h"
 
 int main(int argc, char** argv) {
@@ -16,18 +16,17 @@ int main(int argc, char** argv) {
     std::fputs("usage: mkhelpindex HELPFILE INDEXFILE\n", stderr);
     return 2;
   }
-  std::FILE* f = std::fopen(argv[1], "rb");
-  if (!f) {
-    std::fprintf(stderr, "mkhelpindex: %s: %s\n", argv[1], std::strerror(errno));
-    return 1;
-  }
-  const std::string text = Help::index_text(Help::scan(f));
-  const bool read_ok = !std::ferror(f);
-  std::fclose(f);
-  if (!read_ok) {
+  const std::string path = argv[1];
+  const std::size_t slash = path.rfind('/');
+  HelpPlaces places;
+  places.dirs = {slash == std::string::npos ? "" : path.substr(0, slash)};
+  HelpFile help;
+  if (help.open(path.substr(slash + 1).c_str(), places) != HelpFile::OPENED) {
     std::fprintf(stderr, "mkhelpindex: %s: cannot be read\n", argv[1]);
     return 1;
   }
+  help.scan();
+  const std::string text = HelpFile::index_text(help.index());
   if (int err = platform::write_file_atomic(argv[2], reinterpret_cast<const unsigned char*>(text.data()), text.size())) {
     std::fprintf(stderr, "mkhelpindex: %s: %s\n", argv[2], std::strerror(err));
     return 1;

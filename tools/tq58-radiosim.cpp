@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/atomic_write.h"
+#include "files/data_io.h"
 #include "platform/pty.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +41,6 @@ namespace {
 
 constexpr int MEMORY = 2048, HALF = 1024;
 constexpr unsigned char ACK = 0x06;
-constexpr int SPLIT_BYTES = 8;  // a data file ends with the Default Split
 
 std::string made_link;  // removed whenever the simulator ends by itself
 
@@ -329,9 +328,8 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
     radio.put_raw(ACK);
     if (++next_block < blocks) continue;
 
-    std::vector<unsigned char> file(memory);
-    file.resize(MEMORY + SPLIT_BYTES, 0);
-    if (int err = platform::write_file_atomic(o.file, file.data(), file.size())) {
+    // A data file, its Default Split 0.
+    if (int err = write_data_file(o.file, memory.data(), 0.0)) {
       std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.file.c_str(), std::strerror(err));
       return 1;
     }

@@ -12,19 +12,10 @@
 #include "image/hardware.h"
 #include "image/option.h"
 #include "state/globals.h"
-#include "ui/toolkit/zscroll.h"
 
 std::int16_t total_chans = 40;
 Channels channels;
 
-namespace {
-// The table is sized by mem_size, which is 0 at program load; the option
-// object's reset may come before or after this one.
-[[maybe_unused]] const bool registered = add_state_reset([] {
-  mem_size = 0;
-  channels = Channels();
-});
-}  // namespace
 
 // ------------------------------------------------------------------ tables
 
@@ -309,7 +300,7 @@ Channels::Channels() {
   std::fill(std::begin(group_flag), std::end(group_flag), 0);
   std::fill(std::begin(fine_bound), std::end(fine_bound), 0);
   std::fill(std::begin(fine_code), std::end(fine_code), 0);
-  top = 1, cursor = 0, group = 0, first = 1, last = cap, left = 0;
+  left = 0;
   group_count[0] = static_cast<signed char>(cap);
   total_chans = static_cast<std::int16_t>(cap);
   for (int n = 1; n <= cap; ++n) {
@@ -319,15 +310,7 @@ Channels::Channels() {
   chan[0].enabled = 1;  // channel 1 is always in use
 }
 
-Channels::Channels(Channels&&) noexcept = default;
-Channels& Channels::operator=(Channels&&) noexcept = default;
-Channels::~Channels() = default;
-
 void Channels::init() {
-  static constexpr int positions[GRID_COLUMNS + 1] = {1, 4, 14, 24, 34, 36, 39, 45, 51,
-                                                      57, 59, 61, 64, 67, 70, 75, 77, 80};
-  std::copy(std::begin(positions), std::end(positions), col_pos);
-  column = 0;
   const int cap = channel_capacity();
   chan[0].enabled = 1;
   for (int i = 1; i < cap; ++i) chan[i].enabled = 0;
@@ -335,7 +318,7 @@ void Channels::init() {
 
 void Channels::extract(const unsigned char* image) {
   const int cap = channel_capacity();
-  top = 1, cursor = 0, left = cap;
+  left = cap;
   for (int i = 0; i + 1 < FINE_BOUNDS; ++i) {
     fine_bound[i] = static_cast<std::int16_t>(get_word(image + FINE_AT + 4 * i));
     fine_code[i] = image[FINE_AT + 4 * i + 2];
@@ -410,4 +393,14 @@ void Channels::subcpu_changed(int subcpu) {
   if (subcpu == 2) return;
   for (int& f : group_flag)
     if (f == 2) f = 0;
+}
+
+void Channels::allocate_all() {
+  const int cap = channel_capacity();
+  for (signed char& k : group_count) k = 0;
+  group_count[0] = static_cast<signed char>(cap);
+  total_chans = static_cast<std::int16_t>(cap);
+  left = 0;
+  if (mem_size == 1)
+    for (int n = 1; n < CHANNEL_RECORDS; ++n) std::snprintf(chan[n - 1].tag, sizeof chan[n - 1].tag, "CH-%3.3d  ", n);
 }

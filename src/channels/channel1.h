@@ -1,18 +1,11 @@
 // The memory channels: one Channel per channel, the table of all of them
 // with the group division, their 16-byte records in the image, the tone and
-// code tables, the alpha-tag character code and the fine-tuning data. The
-// table also holds the view state of the channel grid (channel_grid.cpp)
-// and of the allocation and list editors (chanaloc.cpp).
+// code tables, the alpha-tag character code and the fine-tuning data.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
-
-#include "ui/toolkit/zevent.h"
-
-class zScrollbar;
 
 // Sub-audio tables: the image stores the position in the table.
 constexpr int CTCSS_TONES = 51;
@@ -77,30 +70,11 @@ class Channel {
 
   // The fine-tuning values of the interval of the table holding *mhz.
   void set_fine_data(double* mhz);
-
-  // The grid line of channel number `number` from the current direct-output
-  // position, 79 cells, in the attribute the caller set.
-  void draw(int number) const;
-  // Acts on the grid's cursor cell of this channel (a key, or a mouse press
-  // standing for Space); 1, or the frequency editor's result.
-  int edit(const zEvent& ev);
-
- private:
-  int edit_frequency(int key, bool receive);
-  void tone_list(int column);
-  void next_code();
 };
-
-// The grid line of a channel: 79 cells, every column at its place whatever
-// the values hold.
-std::string channel_line(const Channel& c, int number);
 
 constexpr int CHANNEL_RECORDS = 103;  // channels 1-102 and a spare
 constexpr int GROUPS = 9;
 constexpr int FINE_BOUNDS = 21;
-constexpr int GRID_COLUMNS = 17;
-constexpr int GRID_ROWS = 12;     // channel rows on screen, 12 to 23
-constexpr int GRID_TOP_ROW = 12;
 
 // Channels of the radio: 102 with the extended EEPROM, else 40.
 int channel_capacity();
@@ -108,25 +82,15 @@ int channel_capacity();
 class Channels {
  public:
   Channels();
-  Channels(Channels&&) noexcept;
-  Channels& operator=(Channels&&) noexcept;
-  ~Channels();
 
   Channel chan[CHANNEL_RECORDS];  // channel n is chan[n - 1]
   signed char group_count[GROUPS];
   int group_flag[GROUPS];  // 0 none, 1 "PRI", 2 "ZEK"
   int fine_bound[FINE_BOUNDS];  // whole MHz
   unsigned char fine_code[FINE_BOUNDS - 1];
-  // View state: first channel number on screen, cursor channel index
-  // (0-based), current group (0-8), channels in no group, first and last
-  // channel number of the group, cursor column, its screen columns.
-  int top = 1, cursor = 0, group = 0, left = 0, first = 1, last = 40;
-  int column = 0;
-  int col_pos[GRID_COLUMNS + 1] = {};
-  std::unique_ptr<zScrollbar> vsb;
+  int left = 0;  // channels of the memory in no group
 
-  // Start-up state of the grid: column positions, channel 1 enabled and
-  // the others disabled.
+  // Start-up state: channel 1 enabled and the others disabled.
   void init();
   void extract(const unsigned char* image);
   void format(unsigned char* image) const;
@@ -135,45 +99,10 @@ class Channels {
   void zero_freqs(int band, int upper_only);
   // Without the trunk board no group keeps the "ZEK" flag.
   void subcpu_changed(int subcpu);
-
-  // The grid (rows 8 to 23).
-  void title();
-  void draw_page();
-  void disp_chan(int index);
-  void scroll_up();
-  void scroll_down();
-  void update_cursor();
-  void cursor_up();
-  void cursor_down();
-  void page_up();
-  void page_down();
-  void vsb_update();
-  int scroll(const zEvent& ev, int buttons);
-  void process_event(const zEvent& ev);
-  void help();
-
-  // Group allocation and the list editors.
-  void edit_group();
-  void gen_nr_menu(int g);
-  void init_group();
-  void inc_group();
-  void edit_txclk();
-  void edit_stxclk();
-  void gen_txclk_menu(int n);
-  void edit_rxclk();
-  void edit_srxclk();
-  void gen_rxclk_menu(int n);
-  void edit_kora();
-  void edit_skora();
-  void gen_kora_menu(int n);
-
- private:
-  void key_event(int code, const zEvent& ev);
-  void mouse_event(const zEvent& ev);
-  void edit_cell(const zEvent& ev);
-  void disabled_notice();
-  void ctrl_home();
-  void ctrl_end();
+  // The memory size has just changed: every channel of the new size in
+  // group 1 (the group flags stay as they were); an extended radio's tags
+  // start afresh as "CH-001" and so on.
+  void allocate_all();
 };
 
 extern Channels channels;

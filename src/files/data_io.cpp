@@ -1,33 +1,72 @@
 #include "files/data_io.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
-#include "platform/atomic_write.h"
+#include "platform/plain_file.h"
 #include "platform/system.h"
 
-std::string read_data_file(const std::string& name, DataFileBytes& out) {
-  const std::string path = find_data_file(name.c_str());
-  if (!platform::file_exists(path)) return "no such file";
-  if (platform::is_directory(path)) return "a directory, not a data file";
-  out.size = platform::file_size(path);
-  // Only a plain file is a data file: a device or a pipe would not give an image.
-  if (out.size < 0) return "not a plain file";
-  if (out.size < IMAGE_SIZE)
-    return std::to_string(out.size) + " bytes: a data file holds " + std::to_string(DATA_FILE_SIZE);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::strerror(errno);
-  const bool whole = std::fread(out.image, 1, IMAGE_SIZE, f) == IMAGE_SIZE;
-  const int err = errno;
-  out.has_split = whole && std::fread(out.split, 1, SPLIT_BYTES, f) == SPLIT_BYTES;
-  std::fclose(f);
-  if (!whole) return err ? std::strerror(err) : "the file ended inside the image";
+namespace {
+
+// What the reader found, in words for a message.
+std::string problem(const DataFileBytes& f) {
+  switch (f.status) {
+    case DataFileBytes::OK: return "";
+    case DataFileBytes::MISSING: return "no such file";
+    case DataFileBytes::DIRECTORY: return "a directory, not a data file";
+    case DataFileBytes::NOT_PLAIN: return "not a plain file";
+    case DataFileBytes::CANT_OPEN:
+    case DataFileBytes::CANT_READ: return platform::error_text(f.error);
+    case DataFileBytes::SHORT:
+      // Shorter when read than when measured: it changed meanwhile.
+      if (f.size >= IMAGE_SIZE) return "the file ended inside the image";
+      return std::to_string(f.size) + " bytes: a data file holds " + std::to_string(DATA_FILE_SIZE);
+  }
   return "";
 }
 
-int write_data_file(const std::string& path, const unsigned char* image, double split) {
+DataFileBytes::Status read_into(const std::string& path, DataFileBytes& out) {
+  // Only a plain file is a data file: a device or a pipe would not give an
+  // image (and a pipe would wait for a writer).
+  const platform::PlainFile f = platform::read_plain_file(path, DATA_FILE_SIZE);
+  switch (f.status) {
+    case platform::PlainFile::MISSING: return DataFileBytes::MISSING;
+    case platform::PlainFile::NOT_PLAIN:
+      return platform::is_directory(path) ? DataFileBytes::DIRECTORY : DataFileBytes::NOT_PLAIN;
+    case platform::PlainFile::UNREADABLE:
+      out.error = f.error;
+      return f.opened ? DataFileBytes::CANT_READ : DataFileBytes::CANT_OPEN;
+    case platform::PlainFile::OK:
+    case platform::PlainFile::TOO_LARGE: break;
+  }
+  out.size = f.size;
+  if (f.bytes.size() < static_cast<std::size_t>(IMAGE_SIZE)) return DataFileBytes::SHORT;
+  std::memcpy(out.image, f.bytes.data(), IMAGE_SIZE);
+  out.has_split = f.bytes.size() >= static_cast<std::size_t>(DATA_FILE_SIZE);
+  if (out.has_split) std::memcpy(out.split, f.bytes.data() + IMAGE_SIZE, SPLIT_BYTES);
+  return DataFileBytes::OK;
+}
+
+}  // namespace
+
+std::string read_data_file(const std::string& path, DataFileBytes& out) {
+  out = DataFileBytes();
+  out.status = read_into(path, out);
+  return problem(out);
+}
+
+int write_data_file(const std::string& path, const unsigned char* image, double split, platform::WriteStep& failed,
+                    platform::FileOps& ops) {
   unsigned char file[DATA_FILE_SIZE];
   pack_data_file(image, split, file);
-  return platform::write_file_atomic(path, file, sizeof file);
+  return platform::write_file_atomic(path, file, sizeof file, failed, ops);
+}
+
+int write_data_file(const std::string& path, const unsigned char* image, double split) {
+  platform::WriteStep failed;
+  return write_data_file(path, image, split, failed);
+}
+
+void pack_data_file(const unsigned char* image, double split, unsigned char* out) {
+  std::memcpy(out, image, IMAGE_SIZE);
+  split_to_bytes(split, out + IMAGE_SIZE);
 }

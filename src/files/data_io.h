@@ -1,5 +1,8 @@
-// Data files read and written without a screen, for the command-line tool:
-// the caller is told why a file could not be used and says it its own way.
+// The one reader and the one writer of data files. Neither shows anything:
+// the reader says what it found (and why a file could not be used, in words
+// or as the system's error number), the writer where it gave up; the
+// program's notices, its Retry or Cancel and the command-line tool's
+// messages are their callers'.
 #pragma once
 
 #include <cstdint>
@@ -7,21 +10,37 @@
 
 #include "files/datafile.h"
 #include "image/image.h"
+#include "platform/atomic_write.h"
 
 // A data file's bytes as they are on the disk.
 struct DataFileBytes {
+  enum Status {
+    OK,         // the image is there (and the split, when has_split)
+    MISSING,    // nothing by that name
+    DIRECTORY,  // a directory, not a data file
+    NOT_PLAIN,  // a device, a pipe or a socket: never opened, so never waited on
+    CANT_OPEN,  // the system refused to open it: error says why
+    CANT_READ,  // opened, but reading it failed: error says why
+    SHORT,      // it ends inside the image
+  };
   unsigned char image[IMAGE_SIZE] = {};
   unsigned char split[SPLIT_BYTES] = {};
   bool has_split = false;   // the file went on past the image for all 8 bytes
   std::int64_t size = 0;    // the file's size on the disk
+  Status status = MISSING;
+  int error = 0;            // the system's error number, for CANT_OPEN and CANT_READ
 };
 
-// Reads the file at path (found as the program finds a data file). "" on
-// success, else why not ("no such file", "1500 bytes: a data file holds
-// 2056", the system's reason). A file longer than 2056 bytes is read; its
-// size tells. Nothing is shown.
+// Reads the file at path (exactly that name: the callers find it). "" when
+// the image is there, else why not ("no such file", "1500 bytes: a data
+// file holds 2056", the system's reason); out.status and out.error say the
+// same for a caller that words it its own way. A file longer than 2056
+// bytes is read; its size tells.
 std::string read_data_file(const std::string& path, DataFileBytes& out);
 
 // The image and the split as a data file at path, through the atomic
-// write; 0 or an errno value. The old file stays whole on failure.
+// write; 0 or an errno value. The old file stays whole on failure; failed
+// tells whether the file could be created at all.
+int write_data_file(const std::string& path, const unsigned char* image, double split,
+                    platform::WriteStep& failed, platform::FileOps& ops = platform::system_file_ops());
 int write_data_file(const std::string& path, const unsigned char* image, double split);

@@ -6,23 +6,17 @@
 #include <cstring>
 
 #include "channels/channel1.h"
-#include "files/crit_err.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
-#include "platform/display.h"
-#include "platform/printer.h"
-#include "platform/terminal.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "state/globals.h"
-#include "state/settings.h"
-#include "ui/colors.h"
-#include "ui/values.h"
-#include "ui/toolkit/zwindows.h"
+#include "image/values.h"
+#include "objects/setting.h"
 
 namespace {
 
@@ -43,8 +37,14 @@ __attribute__((format(printf, 2, 3))) void add(std::string& out, const char* fmt
   va_end(again);
 }
 
-// The text of a value; an index an image written elsewhere put outside its
-// list shows as "?" and the number.
+// The text of a setting's value as its list has it; an index an image
+// written elsewhere put outside its list shows as "?" and the number.
+std::string entry(const char* section, const char* key) { return setting(section, key).entry(); }
+
+// A value as its page shows it.
+std::string shown(const char* section, const char* key) { return setting(section, key).page_text(); }
+
+// The text of a value of a table without a setting of its own.
 std::string text(ValueList list, int index) { return list.text(index); }
 
 void print_heading(std::string& o) {
@@ -64,56 +64,57 @@ void print_heading(std::string& o) {
 
 void print_hardware(std::string& o) {
   add(o, "Hardware Environments\n\n");
-  add(o, "     Band:                 %s\n", text(band_str, hardware.band).c_str());
-  add(o, "     Ref Xtal:             %5.2fMHz\n", hardware.ref_xtal);
-  add(o, "     First IF:             %4.1fMHz\n", hardware.first_if);
-  add(o, "     Local Offset:         %s\n", text(inj_side, hardware.injection).c_str());
-  add(o, "     Channel Spacing:      %s\n\n", text(spc_str, hardware.spacing).c_str());
-  add(o, "     Encryption Device:    %s\n", text(yesno_str, option.encryption_device).c_str());
+  add(o, "     Band:                 %s\n", entry("hardware", "band").c_str());
+  add(o, "     Ref Xtal:             %s\n", shown("hardware", "ref_xtal").c_str());
+  add(o, "     First IF:             %s\n", shown("hardware", "first_if").c_str());
+  add(o, "     Local Offset:         %s\n", entry("hardware", "injection").c_str());
+  add(o, "     Channel Spacing:      %s\n\n", entry("hardware", "spacing").c_str());
+  add(o, "     Encryption Device:    %s\n", entry("option", "encryption_device").c_str());
   if (option.encryption_device == 0)
-    add(o, "     Encryption Function:  %s\n", text(off_on, option.encryption_func).c_str());
-  add(o, "     Extend EEPROM:        %s\n", text(yesno_str, option.extend_eeprom).c_str());
-  add(o, "     CTCSS Device:         %s\n", text(yesno_str, option.ctcss_device).c_str());
-  add(o, "     Sub CPU:              %s\n\n\n", text(cpu_str, option.subcpu).c_str());
+    add(o, "     Encryption Function:  %s\n", entry("option", "encryption_func").c_str());
+  add(o, "     Extend EEPROM:        %s\n", entry("option", "extend_eeprom").c_str());
+  add(o, "     CTCSS Device:         %s\n", entry("option", "ctcss_device").c_str());
+  add(o, "     Sub CPU:              %s\n\n\n", entry("option", "subcpu").c_str());
 }
 
 void print_power_saving(std::string& o) {
   add(o, "Power Saving Parameters\n\n");
+  // The field holds the minutes, 0 for half a minute, whatever its list holds.
   if (misc.tx_timer == 0)
     add(o, "     Tx Timeout Timer:     0.5 mins\n");
   else
     add(o, "     Tx Timeout Timer:     %-3d mins\n", misc.tx_timer);
-  add(o, "     TOT Penalty Timer:    %-3.3s secs\n", text(tot_pen, misc.penalty_timer).c_str());
-  add(o, "     PTT Release Timer:    %-3.3s secs\n", text(tot_rel, misc.release_timer).c_str());
+  add(o, "     TOT Penalty Timer:    %-3.3s secs\n", entry("power_saving", "penalty_timer").c_str());
+  add(o, "     PTT Release Timer:    %-3.3s secs\n", entry("power_saving", "release_timer").c_str());
   if (misc.apo_time != 0)
-    add(o, "     Auto switch off after %s \n", text(apo_tab, misc.apo_time).c_str());
-  add(o, "     Receive Save Mode:    %s\n", text(rxsave_tab, misc.rx_save).c_str());
+    add(o, "     Auto switch off after %s \n", entry("power_saving", "apo_time").c_str());
+  add(o, "     Receive Save Mode:    %s\n", entry("power_saving", "rx_save").c_str());
   add(o, "\n\n");
 }
 
 void print_scan(std::string& o) {
   add(o, "Scan Parameters\n\n");
-  add(o, "     Dual Watch Time:      %-4.4s msec\n", text(dw_tab, scan.dw_timer).c_str());
-  add(o, "     Scan Resume Time 1:   %-4.4s secs\n", text(scan1_tab, scan.resume_time1).c_str());
-  add(o, "     Scan Resume Time 2:   %-4.4s secs\n", text(scan2_tab, scan.resume_time2).c_str());
-  add(o, "     Talk Back:            %s\n", text(dis_en, scan.talk_back).c_str());
-  add(o, "     Revert Channel:       %s\n", text(revert_ch, scan.revert_channel).c_str());
+  add(o, "     Dual Watch Time:      %-4.4s msec\n", entry("scan", "dw_timer").c_str());
+  add(o, "     Scan Resume Time 1:   %-4.4s secs\n", entry("scan", "resume_time1").c_str());
+  add(o, "     Scan Resume Time 2:   %-4.4s secs\n", entry("scan", "resume_time2").c_str());
+  add(o, "     Talk Back:            %s\n", entry("scan", "talk_back").c_str());
+  add(o, "     Revert Channel:       %s\n", entry("scan", "revert_channel").c_str());
   add(o, "\n\n");
 }
 
 void print_keys(std::string& o) {
   add(o, "Key Definition\n\n");
-  add(o, "     Set Mode:             %s\n", text(dis_en, front.set_mode).c_str());
-  add(o, "     PTT Lock:             %s\n", text(off_on, front.ptt_lock).c_str());
-  add(o, "     Dial Lock:            %s\n", text(off_on, front.dial_lock).c_str());
-  add(o, "     Key Lock:             %s\n", text(off_on, front.key_lock).c_str());
-  add(o, "     Monitor Key:          %s\n", text(dis_en, front.monitor_key).c_str());
-  add(o, "     Select Knob:          %s\n", text(key_str, front.select_knob).c_str());
-  add(o, "     [A] Key:              %s\n", text(key_str, front.key_a).c_str());
-  add(o, "     [B] Key:              %s\n", text(key_str, front.key_b).c_str());
-  add(o, "     [C] Key:              %s\n", text(key_str, front.key_c).c_str());
-  add(o, "     [D] Key:              %s\n\n\n", text(key_str, front.key_d).c_str());
-  add(o, "     Switch on condition:  %s\n", text(pwr_on, misc.power_on).c_str());
+  add(o, "     Set Mode:             %s\n", entry("front_panel", "set_mode").c_str());
+  add(o, "     PTT Lock:             %s\n", entry("front_panel", "ptt_lock").c_str());
+  add(o, "     Dial Lock:            %s\n", entry("front_panel", "dial_lock").c_str());
+  add(o, "     Key Lock:             %s\n", entry("front_panel", "key_lock").c_str());
+  add(o, "     Monitor Key:          %s\n", entry("front_panel", "monitor_key").c_str());
+  add(o, "     Select Knob:          %s\n", entry("front_panel", "select_knob").c_str());
+  add(o, "     [A] Key:              %s\n", entry("front_panel", "key_a").c_str());
+  add(o, "     [B] Key:              %s\n", entry("front_panel", "key_b").c_str());
+  add(o, "     [C] Key:              %s\n", entry("front_panel", "key_c").c_str());
+  add(o, "     [D] Key:              %s\n\n\n", entry("front_panel", "key_d").c_str());
+  add(o, "     Switch on condition:  %s\n", entry("miscellaneous", "power_on").c_str());
 }
 
 // The texts of group_flag.
@@ -126,40 +127,6 @@ const char* mark(int flag) { return flag ? "X" : "-"; }
 void section_title(std::string& o, const char* title) {
   add(o, "\n\n     %s", title);
   add(o, "\n\n");
-}
-
-// Shows what was drawn so far: the notice stays up while the printer works.
-void show_now() {
-  if (!platform::has_terminal()) return;
-  platform::Display& d = platform::display();
-  platform::terminal().flush(d);
-  d.clean();
-}
-
-// One attempt at the whole report.
-platform::PrintStatus print_once(platform::Printer& printer, const std::string& destination,
-                                 const std::string& bytes) {
-  platform::PrintStatus st = printer.open(destination);
-  if (!st.ok()) return st;
-  st = printer.write(bytes);
-  if (!st.ok()) {
-    printer.close();
-    return st;
-  }
-  return printer.close();
-}
-
-// The critical-error code the box shows for a printer's failure: a printer
-// that cannot be reached (not opened, not started, or a command that did
-// not take the report) is not ready; a failed write is a write fault.
-int error_code(const platform::PrintStatus& st) {
-  using platform::PrintError;
-  const bool writing = st.error == PrintError::WRITE_FAULT;
-  if (st.error != PrintError::COMMAND_FAILED) {
-    const int code = crit_err_code(st.cause, writing);
-    if (code >= 0) return code;
-  }
-  return writing ? CE_WRITE_FAULT : CE_NOT_READY;
 }
 
 }  // namespace
@@ -290,26 +257,3 @@ std::string printer_bytes(const std::string& text) {
   return bytes;
 }
 
-void printout(platform::Printer& printer) {
-  {
-    zDecision ask(8, 30, "Set up printer", warning_atr, 0);
-    if (!ask.choice()) return;
-  }
-  zNotice notice(8, 25, warning_atr, "Printing ... please wait", 0);
-  show_now();
-  const std::string bytes = printer_bytes(report_text());
-  const std::string& destination = settings().lpt[lpt != 0 ? 1 : 0];
-  for (;;) {
-    const platform::PrintStatus st = print_once(printer, destination, bytes);
-    if (st.ok()) return;
-    if (crit_err_raise(error_code(st)) != 1) {
-      crit_err_flag = 0;
-      return;
-    }
-  }
-}
-
-void printout() {
-  platform::PosixPrinter printer;
-  printout(printer);
-}

@@ -1,23 +1,11 @@
-// Files, Printout: the settings as a plain-text report for the dealer's
-// customer, written from the parameter objects section by section and sent
-// to the printer LPT1 or LPT2 (the lpt1/lpt2 settings: a command that gets
-// the report on its standard input, or a file it is appended to).
+// The printout: the settings as a plain-text report for the dealer's
+// customer, written from the parameter objects section by section.
 #pragma once
 
 #include <string>
 
-namespace platform {
-class Printer;
-}
 class Channel;
 class SignalParams;
-
-// Asks "Set up printer", then prints on the printer `lpt` chooses. A printer
-// that cannot be reached or written raises the critical-error box: Retry
-// prints the whole report again, Cancel ends the printout.
-void printout();
-// The same on a printer of the caller's (tests).
-void printout(platform::Printer& printer);
 
 // The report, lines ending in "\n", pages in "\f".
 std::string report_text();

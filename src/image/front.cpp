@@ -5,9 +5,6 @@
 
 FrontParams front;
 
-namespace {
-[[maybe_unused]] const bool registered = add_state_reset([] { front = FrontParams(); });
-}  // namespace
 
 namespace {
 using F = BitField<FrontParams>;

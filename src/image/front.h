@@ -23,10 +23,6 @@ class FrontParams {
 
   void extract(const unsigned char* image);
   void format(unsigned char* image) const;
-
-  // The page (menu command 0x205).
-  void edit();
-  void gen_menu(int item);
 };
 
 extern FrontParams front;

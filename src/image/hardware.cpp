@@ -7,9 +7,6 @@
 
 Hardware hardware;
 
-namespace {
-[[maybe_unused]] const bool registered = add_state_reset([] { hardware = Hardware(); });
-}  // namespace
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ui/values.h"
+#include "image/values.h"
 
 inline constexpr const char* band_str[] = {"VHF", "UHF"};
 inline constexpr double lo_freq[] = {134.0, 400.0};
@@ -37,11 +37,6 @@ class Hardware {
 
   void extract(const unsigned char* image);
   void format(unsigned char* image) const;
-
-  // The page (menu command 0x201) and the status header values.
-  void edit();
-  void gen_opt(int item);
-  void disp_params() const;
 
   // Clamps *mhz into the band and moves it up onto the nearer of the two
   // step grids; 0 = on the step-1 grid, 1 = on the step-2 grid.

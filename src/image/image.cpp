@@ -12,6 +12,3 @@ unsigned word_sum(const unsigned char* data, int count) {
   return sum;
 }
 
-namespace {
-[[maybe_unused]] const bool registered = add_state_reset([] { std::memset(eeprom_data, 0, sizeof eeprom_data); });
-}  // namespace

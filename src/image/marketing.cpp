@@ -7,9 +7,6 @@
 
 MarketingParams mkt;
 
-namespace {
-[[maybe_unused]] const bool registered = add_state_reset([] { mkt = MarketingParams(); });
-}  // namespace
 
 namespace {
 constexpr int MARKET_APP = 0x3F4;

@@ -17,11 +17,6 @@ class MarketingParams {
 
   void extract(const unsigned char* image);
   void format(unsigned char* image) const;
-
-  // The page (menu command 0x206) and the Serial No value of the status header.
-  void edit();
-  void gen_menu(int item);
-  void disp_params() const;
 };
 
 extern MarketingParams mkt;

@@ -5,9 +5,6 @@
 
 MiscParams misc;
 
-namespace {
-[[maybe_unused]] const bool registered = add_state_reset([] { misc = MiscParams(); });
-}  // namespace
 
 namespace {
 using F = BitField<MiscParams>;

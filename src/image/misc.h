@@ -36,14 +36,6 @@ class MiscParams {
 
   void extract(const unsigned char* image);
   void format(unsigned char* image) const;
-
-  // The Miscellaneous page (0x207), the Power Saving page (0x204) and the
-  // Split value of the status header.
-  void edit();
-  void gen_menu(int item);
-  void psedit();
-  void gen_ps_menu(int item);
-  void disp_params() const;
 };
 
 extern MiscParams misc;

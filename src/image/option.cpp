@@ -6,12 +6,6 @@
 OptionParams option;
 std::int16_t mem_size = 0;
 
-namespace {
-[[maybe_unused]] const bool registered = add_state_reset([] {
-  option = OptionParams();
-  mem_size = 0;
-});
-}  // namespace
 
 namespace {
 using F = BitField<OptionParams>;
@@ -36,7 +30,7 @@ constexpr unsigned char cpu_code[] = {0, 1, 5};
 
 void OptionParams::extract(const unsigned char* image) {
   unpack_fields<OptionParams>(*this, image, option_map);
-  mem_size = extend_eeprom == 0 ? 1 : 0;
+  mem_size = memory_size_of(*this);
   std::int16_t cpu;
   if (image[CPU_NONE] & 0x01)
     cpu = 0;

@@ -27,14 +27,13 @@ class OptionParams {
   // Also sets mem_size, and cpu_chg when the signalling form changes.
   void extract(const unsigned char* image);
   void format(unsigned char* image) const;
-
-  // The page (menu command 0x202); returns cpu_chg: nonzero asks the main
-  // loop to rebuild its screen.
-  int edit();
-  void gen_menu(int item);
 };
 
 extern OptionParams option;
+
+// The memory size the options give: 1 (2048 bytes) with the extended
+// EEPROM, else 0 (1024 bytes).
+inline std::int16_t memory_size_of(const OptionParams& o) { return o.extend_eeprom == 0 ? 1 : 0; }
 
 // 1 = 2048-byte radio (extended EEPROM), 0 = 1024 bytes; set while unpacking
 // and by an upload.

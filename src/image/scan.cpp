@@ -5,9 +5,6 @@
 
 ScanParams scan;
 
-namespace {
-[[maybe_unused]] const bool registered = add_state_reset([] { scan = ScanParams(); });
-}  // namespace
 
 namespace {
 using F = BitField<ScanParams>;

@@ -24,10 +24,6 @@ class ScanParams {
 
   void extract(const unsigned char* image);
   void format(unsigned char* image) const;
-
-  // The page (menu command 0x203).
-  void edit();
-  void gen_menu(int item);
 };
 
 extern ScanParams scan;

@@ -4,29 +4,29 @@
 
 namespace k52 {
 
-void apply_values(const std::vector<Setting>& all, const std::map<std::size_t, std::string>& values,
+void apply_values(const std::vector<SettingRef>& all, const std::map<std::size_t, std::string>& values,
                   bool manufacturer, std::vector<std::string>& problems) {
   // What the base holds already, asked before anything changes.
   std::map<std::size_t, bool> as_base;
-  for (const auto& [i, value] : values) as_base[i] = all[i].names_current(value);
+  for (const auto& [i, value] : values) as_base[i] = all[i].holds(value);
   std::vector<bool> was_valid(all.size());
   std::string why;
-  for (std::size_t i = 0; i < all.size(); ++i) was_valid[i] = !all[i].is_present() || all[i].valid(why);
+  for (std::size_t i = 0; i < all.size(); ++i) was_valid[i] = !all[i].present() || all[i].valid(why);
   for (const auto& [i, value] : values) {
-    const Setting& s = all[i];
+    const SettingRef& s = all[i];
     // Unchanged: nothing to do, also for a channel the groups no longer hold.
-    if (s.names_current(value)) continue;
-    if (!s.is_present()) {
-      problems.push_back(s.name() + (s.record ? ": " + s.record_kind + " " + std::to_string(s.record) +
+    if (s.holds(value)) continue;
+    if (!s.present()) {
+      problems.push_back(s.name() + (s.record() ? ": " + s.record_kind() + " " + std::to_string(s.record()) +
                                                     " is outside the groups (give a group more channels first)"
                                               : ": belongs to the other signalling form (the option subcpu decides)"));
       continue;
     }
-    const bool may = s.who == Who::dealer || (s.who == Who::manufacturer && manufacturer);
+    const bool may = s.who() == Who::dealer || (s.who() == Who::manufacturer && manufacturer);
     if (!may) {
       // As the base had it: what a band change reset stays reset, as on the page.
       if (as_base[i]) continue;
-      if (s.who == Who::manufacturer) {
+      if (s.who() == Who::manufacturer) {
         problems.push_back(s.name() + ": \"" + value + "\": only the manufacturer may change it (--manufacturer)");
         continue;
       }
@@ -35,8 +35,8 @@ void apply_values(const std::vector<Setting>& all, const std::map<std::size_t, s
   }
   // A home channel past the channels of the groups, and the like.
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (was_valid[i] && all[i].is_present() && !all[i].valid(why))
-      problems.push_back(all[i].name() + ": " + all[i].show() + " no longer fits; allowed: " + why);
+    if (was_valid[i] && all[i].present() && !all[i].valid(why))
+      problems.push_back(all[i].name() + ": " + all[i].text() + " no longer fits; allowed: " + why);
 }
 
 int write_result(const std::string& out, const std::string& origin, const std::vector<std::string>& problems) {

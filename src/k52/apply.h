@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "k52/settings.h"
+#include "objects/setting.h"
 
 namespace k52 {
 
@@ -15,7 +15,7 @@ namespace k52 {
 // adds a line to problems (the setting, the value, what is allowed); so
 // does a setting the changes left outside what it can take. Without
 // `manufacturer` the manufacturer's settings stay as they are.
-void apply_values(const std::vector<Setting>& all, const std::map<std::size_t, std::string>& values,
+void apply_values(const std::vector<SettingRef>& all, const std::map<std::size_t, std::string>& values,
                   bool manufacturer, std::vector<std::string>& problems);
 
 // With no problems: packs the objects and writes the data file `out`;

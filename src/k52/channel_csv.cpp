@@ -12,11 +12,10 @@
 #include "channels/channel1.h"
 #include "image/hardware.h"
 #include "k52/apply.h"
-#include "k52/channel_fit.h"
+#include "objects/rules.h"
 #include "k52/commands.h"
 #include "k52/csv.h"
 #include "k52/session.h"
-#include "k52/values.h"
 #include "k52/yaml_io.h"
 #include "platform/atomic_write.h"
 
@@ -28,17 +27,17 @@ constexpr std::size_t CSV_LIMIT = 4u << 20;  // 102 channels take some 20 kiloby
 constexpr const char* NUMBER_COLUMN = "channel";
 
 // The keys of a channel's settings, in their order, and where channel n's are.
-std::vector<std::string> channel_keys(const std::vector<Setting>& all) {
+std::vector<std::string> channel_keys(const std::vector<SettingRef>& all) {
   std::vector<std::string> keys;
-  for (const Setting& s : all)
-    if (s.record_kind == "channel" && s.record == 1) keys.push_back(s.key);
+  for (const SettingRef& s : all)
+    if (s.record_kind() == "channel" && s.record() == 1) keys.push_back(s.key());
   return keys;
 }
 
-std::map<std::pair<int, std::string>, std::size_t> channel_index(const std::vector<Setting>& all) {
+std::map<std::pair<int, std::string>, std::size_t> channel_index(const std::vector<SettingRef>& all) {
   std::map<std::pair<int, std::string>, std::size_t> at;
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i].record_kind == "channel") at[{all[i].record, all[i].key}] = i;
+    if (all[i].record_kind() == "channel") at[{all[i].record(), all[i].key()}] = i;
   return at;
 }
 
@@ -230,20 +229,20 @@ class ChirpRow {
 int cmd_export_channels(const Args& a) {
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
-  const std::vector<Setting> all = all_settings();
+  const std::vector<SettingRef> all = all_settings();
   std::vector<std::string> header = {NUMBER_COLUMN};
   for (const std::string& k : channel_keys(all)) header.push_back(k);
   std::string text = csv_record(header);
   std::vector<std::string> row;
   int at = 0;
-  for (const Setting& s : all) {
-    if (s.record_kind != "channel" || !s.is_present()) continue;
-    if (s.record != at) {
+  for (const SettingRef& s : all) {
+    if (s.record_kind() != "channel" || !s.present()) continue;
+    if (s.record() != at) {
       if (!row.empty()) text += csv_record(row);
-      row = {std::to_string(s.record)};
-      at = s.record;
+      row = {std::to_string(s.record())};
+      at = s.record();
     }
-    row.push_back(s.show());
+    row.push_back(s.text());
   }
   if (!row.empty()) text += csv_record(row);
   return put_text(a.out, text);
@@ -262,7 +261,7 @@ int cmd_import_channels(const Args& a) {
   }
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
-  const std::vector<Setting> all = all_settings();
+  const std::vector<SettingRef> all = all_settings();
   const auto index = channel_index(all);
   const std::vector<std::string>& header = rows[0].fields;
   const bool chirp = is_chirp(header);

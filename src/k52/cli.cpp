@@ -4,7 +4,7 @@
 #include <iostream>
 #include <set>
 
-#include "k52/settings.h"
+#include "objects/setting.h"
 
 namespace k52 {
 

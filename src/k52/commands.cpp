@@ -6,16 +6,17 @@
 #include <iostream>
 #include <sstream>
 
+#include "files/dump.h"
 #include "image/image.h"
 #include "image/option.h"
 #include "k52/apply.h"
 #include "k52/session.h"
-#include "k52/settings.h"
+#include "objects/setting.h"
 #include "k52/yaml_io.h"
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
 #include "platform/console.h"
-#include "shell/password.h"
+#include "state/password.h"
 #include "state/settings.h"
 
 namespace k52 {
@@ -73,10 +74,10 @@ struct Shown {
 };
 
 // The name and text of every setting that is the radio's now.
-std::vector<Shown> shown(const std::vector<Setting>& all) {
+std::vector<Shown> shown(const std::vector<SettingRef>& all) {
   std::vector<Shown> out;
-  for (const Setting& s : all)
-    if (s.is_present()) out.push_back({s.name(), s.show()});
+  for (const SettingRef& s : all)
+    if (s.present()) out.push_back({s.name(), s.text()});
   return out;
 }
 
@@ -102,7 +103,7 @@ int cmd_apply(const Args& a) {
   }
   DataFileBytes bytes;
   if (!load_or_say(a.base, bytes)) return EXIT_FAILED;
-  const std::vector<Setting> all = all_settings();
+  const std::vector<SettingRef> all = all_settings();
   std::map<std::size_t, std::string> values;
   std::vector<std::string> problems;
   read_yaml(text, all, values, problems);
@@ -184,8 +185,8 @@ int cmd_check(const Args& a) {
       finding("extension checksum " + hex4(ext_held) + ", the bytes it covers sum to " + hex4(ext));
   }
   std::string why;
-  for (const Setting& s : all_settings())
-    if (s.is_present() && !s.valid(why)) finding(s.name() + ": " + s.show() + " is outside what it can take; allowed: " + why);
+  for (const SettingRef& s : all_settings())
+    if (s.present() && !s.valid(why)) finding(s.name() + ": " + s.text() + " is outside what it can take; allowed: " + why);
   return findings ? EXIT_FAILED : EXIT_OK;
 }
 
@@ -195,24 +196,12 @@ int cmd_dump(const Args& a) {
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   const int size = mem_size ? IMAGE_SIZE : BASE_SIZE;
-  for (int page = 0; page < size; page += 256) {
-    std::printf("%sAddress $%3.3x - $%3.3x\n", page ? "\n" : "", page, page + 255);
-    std::string line;
-    for (int at = page; at < page + 256; ++at) {
-      char cell[16];
-      if (at % 32 == 0) {
-        std::snprintf(cell, sizeof cell, "$%3.3x: ", at);
-        line += cell;
-      } else if (at % 16 == 0) {
-        line += "      ";
-      }
-      std::snprintf(cell, sizeof cell, "%2x ", bytes.image[at]);
-      line += cell;
-      if (at % 16 == 15) {
-        line.pop_back();
-        std::printf("%s\n", line.c_str());
-        line.clear();
-      }
+  for (int page = 0; page < size; page += DUMP_PAGE_BYTES) {
+    std::printf("%s%s\n", page ? "\n" : "", dump_title(page).c_str());
+    for (int at = page; at < page + DUMP_PAGE_BYTES; at += DUMP_LINE_BYTES) {
+      std::string line = dump_line(bytes.image, at);
+      line.pop_back();
+      std::printf("%s\n", line.c_str());
     }
   }
   return EXIT_OK;

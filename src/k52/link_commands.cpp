@@ -13,15 +13,15 @@
 #include "k52/session.h"
 #include "link/engine.h"
 #include "link/history.h"
-#include "objects/hooks.h"
+#include "objects/rules.h"
 #include "objects/objects.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/serial.h"
 #include "platform/system.h"
-#include "platform/tty.h"
 #include "state/globals.h"
 #include "state/settings.h"
+#include "objects/reset.h"
 
 namespace k52 {
 
@@ -105,8 +105,7 @@ bool open_port(platform::PosixSerialPort& port, const std::string& path) {
 
 int cmd_upload(const Args& a) {
   read_program_settings();
-  reset_program_state();
-  install_object_hooks();
+  reset_model_state();
   const std::string path = port_path(a.port);
   platform::PosixSerialPort port;
   if (!open_port(port, path)) return EXIT_FAILED;

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/names.h"
 #include "image/image.h"
 #include "image/misc.h"
-#include "objects/hooks.h"
+#include "objects/reset.h"
+#include "objects/rules.h"
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
 #include "state/globals.h"
@@ -14,10 +16,9 @@
 namespace k52 {
 
 std::string load(const std::string& path, DataFileBytes& bytes) {
-  reset_program_state();
-  install_object_hooks();
+  reset_model_state();
   bytes = DataFileBytes();
-  std::string why = read_data_file(path, bytes);
+  std::string why = read_data_file(find_data_file(path.c_str()), bytes);
   if (!why.empty()) return why;
   std::memcpy(eeprom_data, bytes.image, IMAGE_SIZE);
   if (bytes.has_split) misc.split = split_from_bytes(bytes.split);
@@ -39,10 +40,10 @@ std::string save(const std::string& path) {
   return "";
 }
 
-std::vector<std::string> texts(const std::vector<Setting>& settings) {
+std::vector<std::string> texts(const std::vector<SettingRef>& settings) {
   std::vector<std::string> out;
   out.reserve(settings.size());
-  for (const Setting& s : settings) out.push_back(s.show());
+  for (const SettingRef& s : settings) out.push_back(s.text());
   return out;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/data_io.h"
-#include "k52/settings.h"
+#include "objects/setting.h"
 
 namespace k52 {
 
@@ -28,7 +28,7 @@ std::string save(const std::string& path);
 int put_text(const std::string& out, const std::string& text);
 
 // Every setting's text now, by position in the list.
-std::vector<std::string> texts(const std::vector<Setting>& settings);
+std::vector<std::string> texts(const std::vector<SettingRef>& settings);
 
 // For each image byte: true when packing never writes it (it keeps what the
 // file held: bytes no object owns).

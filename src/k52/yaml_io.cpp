@@ -9,7 +9,16 @@ namespace k52 {
 
 namespace {
 
-bool same_record(const Setting& a, const Setting& b) { return a.section == b.section && a.record == b.record; }
+// The page's label with each run of blanks as one ("DTMF  1" lines up on
+// its page; here it reads "DTMF 1").
+std::string single_blanks(const char* label) {
+  std::string out;
+  for (const char* c = label; *c; ++c)
+    if (!(*c == ' ' && c[1] == ' ')) out += *c;
+  return out;
+}
+
+bool same_record(const SettingRef& a, const SettingRef& b) { return a.section() == b.section() && a.record() == b.record(); }
 
 std::string where(const YAML::Node& n) {
   const YAML::Mark m = n.Mark();
@@ -27,10 +36,10 @@ bool reads_as_other(const std::string& v) {
 
 }  // namespace
 
-void write_yaml(std::ostream& out, const std::vector<Setting>& all, const std::string& origin) {
-  std::vector<const Setting*> settings;
-  for (const Setting& s : all)
-    if (s.is_present()) settings.push_back(&s);
+void write_yaml(std::ostream& out, const std::vector<SettingRef>& all, const std::string& origin) {
+  std::vector<const SettingRef*> settings;
+  for (const SettingRef& s : all)
+    if (s.present()) settings.push_back(&s);
   // A file name with a line break must not end the comment.
   std::string name = origin;
   for (char& c : name)
@@ -40,18 +49,19 @@ void write_yaml(std::ostream& out, const std::vector<Setting>& all, const std::s
   e << YAML::BeginMap;
   std::size_t i = 0;
   while (i < settings.size()) {
-    const std::string& section = settings[i]->section;
-    const bool records = settings[i]->record != 0;
+    const std::string section = settings[i]->section();
+    const bool records = settings[i]->record() != 0;
     e << YAML::Key << section << YAML::Value << (records ? YAML::BeginSeq : YAML::BeginMap);
-    while (i < settings.size() && settings[i]->section == section) {
-      if (records) e << YAML::BeginMap << YAML::Key << settings[i]->record_kind << YAML::Value << settings[i]->record;
+    while (i < settings.size() && settings[i]->section() == section) {
+      if (records) e << YAML::BeginMap << YAML::Key << settings[i]->record_kind() << YAML::Value << settings[i]->record();
       const std::size_t first = i;
       for (; i < settings.size() && same_record(*settings[i], *settings[first]); ++i) {
-        const std::string v = settings[i]->show();
-        e << YAML::Key << settings[i]->key << YAML::Value;
+        const std::string v = settings[i]->text();
+        e << YAML::Key << settings[i]->key() << YAML::Value;
         if (reads_as_other(v)) e << YAML::DoubleQuoted;
         e << v;
-        if (!settings[i]->label.empty()) e << YAML::Comment(settings[i]->label);
+        const std::string label = single_blanks(settings[i]->label());
+        if (!label.empty()) e << YAML::Comment(label);
       }
       if (records) e << YAML::EndMap;
     }
@@ -61,7 +71,7 @@ void write_yaml(std::ostream& out, const std::vector<Setting>& all, const std::s
   out << e.c_str() << "\n";
 }
 
-bool read_yaml(const std::string& text, const std::vector<Setting>& settings, std::map<std::size_t, std::string>& values,
+bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings, std::map<std::size_t, std::string>& values,
                std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
   YAML::Node doc;
@@ -81,8 +91,8 @@ bool read_yaml(const std::string& text, const std::vector<Setting>& settings, st
   std::map<std::string, std::map<int, std::map<std::string, std::size_t>>> index;
   std::map<std::string, std::string> kinds;
   for (std::size_t i = 0; i < settings.size(); ++i) {
-    index[settings[i].section][settings[i].record][settings[i].key] = i;
-    if (settings[i].record) kinds[settings[i].section] = settings[i].record_kind;
+    index[settings[i].section()][settings[i].record()][settings[i].key()] = i;
+    if (settings[i].record()) kinds[settings[i].section()] = settings[i].record_kind();
   }
   auto take = [&](const std::map<std::string, std::size_t>& keys, const YAML::Node& k, const YAML::Node& v,
                   const std::string& prefix) {

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "k52/settings.h"
+#include "objects/setting.h"
 
 namespace k52 {
 
 // Every setting with its current text; the page's label as a comment.
-void write_yaml(std::ostream& out, const std::vector<Setting>& settings, const std::string& origin);
+void write_yaml(std::ostream& out, const std::vector<SettingRef>& settings, const std::string& origin);
 
 // The values a document gives, by position in `settings`. Each problem (bad
 // YAML, unknown key, a key given twice, a value that is no text) adds one
 // line to errors; false when there was any.
-bool read_yaml(const std::string& text, const std::vector<Setting>& settings, std::map<std::size_t, std::string>& values,
+bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings, std::map<std::size_t, std::string>& values,
                std::vector<std::string>& errors);
 
 // A text file (or standard input for "-") of at most `limit` bytes; "" or why not.

@@ -3,9 +3,8 @@
 #include <cctype>
 #include <cerrno>
 
-#include "files/datafile.h"
+#include "files/data_io.h"
 #include "image/marketing.h"
-#include "platform/atomic_write.h"
 #include "platform/system.h"
 
 namespace radiolink {
@@ -29,9 +28,7 @@ int keep_upload(const std::string& dir, const std::string& stamp, const unsigned
     if (n > MAX_SAME_SECOND) return EEXIST;
     path = dir + "/" + name.substr(0, name.size() - 4) + "-" + std::to_string(n) + ".k52";
   }
-  unsigned char file[DATA_FILE_SIZE];
-  pack_data_file(memory, split, file);
-  return platform::write_file_atomic(path, file, sizeof file);
+  return write_data_file(path, memory, split);
 }
 
 }  // namespace radiolink

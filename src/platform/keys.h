@@ -19,4 +19,5 @@ constexpr int CtrlHome = 0x7700, CtrlEnd = 0x7500;
 // Alt+letter: scan code of the letter, character 0.
 constexpr int AltF = 0x2100, AltC = 0x2E00, AltS = 0x1F00, AltH = 0x2300;
 constexpr int AltR = 0x1300, AltA = 0x1E00;
+constexpr int AltP = 0x1900, AltN = 0x3100;
 }  // namespace key

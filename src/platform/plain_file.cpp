@@ -40,6 +40,7 @@ PlainFile read_plain_file(const std::string& path, std::size_t limit) {
   f.status = PlainFile::OK;
   f.device = static_cast<std::uint64_t>(st.st_dev);
   f.inode = static_cast<std::uint64_t>(st.st_ino);
+  f.size = static_cast<std::int64_t>(st.st_size);
   f.others_may_write = (st.st_uid != geteuid() && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
   // One byte more than the limit tells a file that is too large.
   f.bytes.resize(limit + 1);
@@ -50,7 +51,9 @@ PlainFile read_plain_file(const std::string& path, std::size_t limit) {
     if (n < 0) {
       const int err = errno;
       ::close(fd);
-      return failed(PlainFile::UNREADABLE, err);
+      PlainFile f = failed(PlainFile::UNREADABLE, err);
+      f.opened = true;
+      return f;
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);

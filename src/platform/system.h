@@ -9,6 +9,9 @@
 namespace platform {
 
 // The current working directory, "" when it cannot be told.
+// Standard input is a terminal.
+bool stdin_is_terminal();
+
 std::string current_dir();
 // Changes the current directory; false (and nothing changed) on failure.
 bool set_current_dir(const std::string& path);

@@ -2,6 +2,8 @@
 // usage notice shown for -h and for every mistake in it.
 #pragma once
 
+#include "state/settings.h"
+
 // Error numbers of the usage notice (0: the usage text alone).
 enum UsageError {
   USAGE_HELP = 0,
@@ -36,3 +38,10 @@ extern const char* const help_text;
 // The usage notice at row 3, column 3 in warning_atr, until a key or a
 // mouse button; the caller then ends the program with status 1.
 void show_usage(int n);
+
+// The prompt on the plain console: "Enter password ", an echo of 0xFA for
+// every key up to Enter. 0 when the password was right, -1 otherwise.
+int get_password();
+
+// The problems load_settings found, in a notice until a key.
+void show_settings_problems(const SettingsProblems& problems);

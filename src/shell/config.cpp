@@ -10,10 +10,6 @@
 const char* const CONFIG_FILE = "TQ58.CFG";
 std::int16_t display_type = 1;
 
-namespace {
-[[maybe_unused]] const bool registered = add_state_reset([] { display_type = 1; });
-}  // namespace
-
 void read_config() {
   if (!load_config()) write_config();
 }

@@ -5,7 +5,7 @@
 
 #include "platform/keys.h"
 #include "shell/cmdline.h"
-#include "shell/password.h"
+#include "state/password.h"
 #include "state/settings.h"
 #include "ui/toolkit/zevent.h"
 #include "shell/screen.h"

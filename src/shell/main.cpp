@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "files/help.h"
-#include "objects/hooks.h"
+#include "dialogs/help.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
-#include "platform/tty.h"
+#include "platform/curses/tty.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
-#include "shell/password.h"
 #include "state/settings.h"
 #include "shell/tq58.h"
 #include "ui/colors.h"
@@ -66,7 +64,6 @@ int main(int argc, char** argv) {
   if (!term) return 2;  // the reason is on standard error already
   platform::set_terminal(term.get());
   std::atexit(leave);
-  install_object_hooks();
   Help help("TQ58", menu3_atr);
 
   show_settings_problems(problems);

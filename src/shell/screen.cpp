@@ -47,7 +47,6 @@ namespace {
 // The sets hold the Mono presets (the display type of a first start) from
 // program load on; read_config replaces them before anything is drawn.
 [[maybe_unused]] const bool mono_at_load = (apply_palette(1), true);
-[[maybe_unused]] const bool mono_at_reset = add_state_reset([] { apply_palette(1); });
 }  // namespace
 
 namespace {

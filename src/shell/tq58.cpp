@@ -5,11 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "channels/chanaloc.h"
 #include "channels/channel1.h"
-#include "files/crit_err.h"
-#include "files/datafile.h"
-#include "files/prnt.h"
+#include "dialogs/crit_err.h"
+#include "screens/disc.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
@@ -18,15 +16,25 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
-#include "link/dump.h"
-#include "link/radio.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "screens/chanaloc.h"
+#include "screens/channel_grid.h"
+#include "screens/dump.h"
+#include "screens/front_page.h"
+#include "screens/hardware_page.h"
+#include "screens/marketing_page.h"
+#include "screens/misc_page.h"
+#include "screens/option_page.h"
+#include "screens/printout.h"
+#include "screens/radio.h"
+#include "screens/scan_page.h"
+#include "screens/signal_page.h"
 #include "shell/config.h"
 #include "signalling/signal.h"
 #include "state/globals.h"
 #include "shell/screen.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/menu.h"
 #include "ui/mensys.h"
 #include "ui/toolkit/zceh.h"
@@ -41,7 +49,6 @@ const char* const help_line =
 namespace {
 
 int first_entry = 1;
-[[maybe_unused]] const bool registered = add_state_reset([] { first_entry = 1; });
 
 constexpr int CMD_EXIT = cmd(FILES_MENU, 8);
 
@@ -61,14 +68,14 @@ Outcome run_printout() { printout(); return GO_ON; }
 Outcome run_configure() { return configure() ? REBUILD : GO_ON; }
 
 Outcome run_hardware() {
-  hardware.edit();
+  hardware_page.edit();
   if (band_xchg) {
     band_xchg = 0;
     // The hardware page named the new band's default file.
     if (disc_read(curr_file)) {
       extract(eeprom_data);
-      channels.init_group();
-      channels.title();
+      channel_grid.init_group();
+      channel_grid.title();
     } else {
       std::strcpy(curr_file, "            ");
     }
@@ -79,16 +86,16 @@ Outcome run_hardware() {
       return REBUILD;
     }
   }
-  channels.draw_page();
+  channel_grid.draw_page();
   return GO_ON;
 }
 
 Outcome run_option() {
-  int r = option.edit();
+  int r = option_page.edit();
   if (mem_xchg) {
     // The allocation was reset to one group: its title changed too.
-    channels.title();
-    channels.draw_page();
+    channel_grid.title();
+    channel_grid.draw_page();
     mem_xchg = 0;
   }
   if (!r) return GO_ON;
@@ -108,20 +115,20 @@ Outcome run_upload() { return rebuild_on(upload()); }
 Outcome run_save() { disc_save(); return GO_ON; }
 Outcome run_download() { download(); return GO_ON; }
 
-Outcome run_scan() { scan.edit(); return GO_ON; }
-Outcome run_power_saving() { misc.psedit(); return GO_ON; }
-Outcome run_front() { front.edit(); return GO_ON; }
-Outcome run_marketing() { mkt.edit(); return GO_ON; }
-Outcome run_misc() { misc.edit(); return GO_ON; }
-Outcome run_ani() { signal_params.ani_edit(); return GO_ON; }
-Outcome run_dtmf() { signal_params.dtmf_edit(); return GO_ON; }
-Outcome run_dtmf_code() { signal_params.dtmfc_edit(); return GO_ON; }
-Outcome run_paging_code() { signal_params.page_edit(); return GO_ON; }
-Outcome run_2tone() { signal_params.edit_2tone(); return GO_ON; }
-Outcome run_2tone_table() { signal_params.edit_2tone_cd(); return GO_ON; }
+Outcome run_scan() { scan_page.edit(); return GO_ON; }
+Outcome run_power_saving() { misc_page.psedit(); return GO_ON; }
+Outcome run_front() { front_page.edit(); return GO_ON; }
+Outcome run_marketing() { mkt_page.edit(); return GO_ON; }
+Outcome run_misc() { misc_page.edit(); return GO_ON; }
+Outcome run_ani() { signal_page.ani_edit(); return GO_ON; }
+Outcome run_dtmf() { signal_page.dtmf_edit(); return GO_ON; }
+Outcome run_dtmf_code() { signal_page.dtmfc_edit(); return GO_ON; }
+Outcome run_paging_code() { signal_page.page_edit(); return GO_ON; }
+Outcome run_2tone() { signal_page.edit_2tone(); return GO_ON; }
+Outcome run_2tone_table() { signal_page.edit_2tone_cd(); return GO_ON; }
 Outcome run_about() { about(); return GO_ON; }
 Outcome run_other_help() { show_help(GENERAL_HELP_TOPIC); return GO_ON; }
-Outcome run_groups() { channels.edit_group(); return GO_ON; }
+Outcome run_groups() { channel_grid.edit_group(); return GO_ON; }
 // With twelve channels or fewer the list editors are short menus.
 Outcome run_txclk() { edit_channel_list(ChannelList::tx_clock); return GO_ON; }
 Outcome run_rxclk() { edit_channel_list(ChannelList::rx_clock); return GO_ON; }
@@ -164,8 +171,8 @@ struct GlobalKey {
   void (*run)();
 };
 const GlobalKey global_keys[] = {
-    {key::F1, "Channels::help", [] { channels.help(); }},
-    {key::F2, "Channels::inc_group", [] { channels.inc_group(); }},
+    {key::F1, "Channels::help", [] { channel_grid.help(); }},
+    {key::F2, "Channels::inc_group", [] { channel_grid.inc_group(); }},
     {key::ShiftF9, "dump_data", dump_data},
 };
 
@@ -173,8 +180,8 @@ const GlobalKey global_keys[] = {
 // (Channels::process_event, and Channels::scroll first for the mouse).
 void hand_off(const zEvent& ev, int buttons) {
   if (ev.kind != platform::EV_KEY) {
-    const int r = channels.scroll(ev, buttons);
-    if (r == MENU_NOT_USED || r == MENU_CLOSED) channels.process_event(ev);
+    const int r = channel_grid.scroll(ev, buttons);
+    if (r == MENU_NOT_USED || r == MENU_CLOSED) channel_grid.process_event(ev);
     return;
   }
   for (const GlobalKey& k : global_keys)
@@ -182,7 +189,7 @@ void hand_off(const zEvent& ev, int buttons) {
       if (k.run) k.run();
       return;
     }
-  channels.process_event(ev);
+  channel_grid.process_event(ev);
 }
 
 Outcome dispatch(int code) {
@@ -256,6 +263,8 @@ bool quit_confirmed() {
 
 }  // namespace
 
+void reset_main_loop() { first_entry = 1; }
+
 void calibrate() {
   std::int64_t t0 = clock100();
   while (clock100() - t0 < 1) {
@@ -277,9 +286,9 @@ int help_topic(int request) {
 
 void disp_params() {
   scr::setattr(main_atr[4]);
-  hardware.disp_params();
-  mkt.disp_params();
-  misc.disp_params();
+  hardware_page.disp_params();
+  mkt_page.disp_params();
+  misc_page.disp_params();
   scr::setattr(main_atr[4]);
   scr::field(5, STATUS_LEFT_COL, STATUS_LEFT_WIDTH, "%ld", static_cast<long>(count_10ms));
   scr::field(4, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "%s", privilege ? "Manufacturer" : "Dealer");
@@ -331,9 +340,9 @@ int tq58() {
     area.rowcol(l.row - scr_spec.row, l.col - scr_spec.col);
     area.puts(l.text);
   }
-  channels.init_group();
-  channels.title();
-  channels.draw_page();
+  channel_grid.init_group();
+  channel_grid.title();
+  channel_grid.draw_page();
   disp_params();
   zEQ.showmouse();
 
@@ -341,7 +350,7 @@ int tq58() {
     scr::cursor_on();
     // The text cursor stands in the grid's cursor cell, whatever was
     // drawn last.
-    channels.update_cursor();
+    channel_grid.update_cursor();
     int code = tui.source(ev, buttons, rewrite);
     if (code == MENU_CLOSED || code == MENU_TIMER) {
       // A pull-down that closed took the message line with it, even when a

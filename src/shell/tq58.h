@@ -24,3 +24,6 @@ int help_topic(int request);
 
 // count_10ms: iterations of an empty counting loop per 1/100 s.
 void calibrate();
+
+// The next call of tq58() is a first call again.
+void reset_main_loop();

@@ -10,8 +10,6 @@
 SignalParams signal_params;
 
 namespace {
-[[maybe_unused]] const bool registered = add_state_reset([] { signal_params = SignalParams(); });
-
 constexpr char EMPTY_CODE[] = "---------------";
 constexpr char EMPTY_PAGE_CODE[] = "---";
 

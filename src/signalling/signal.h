@@ -35,8 +35,6 @@ inline constexpr const char* endis_str[] = {"Disabled", "Enabled"};
 inline constexpr const char* group_call[] = {"Off     ", "1st Tone", "2nd Tone"};
 inline constexpr const char* type_str[] = {"Standard    ", "User Defined"};
 
-class zBox;
-
 class SignalParams {
  public:
   SignalParams();
@@ -58,7 +56,6 @@ class SignalParams {
   std::int16_t auto_reset = 0;       // two-tone form
   std::int16_t group_call_mode = 0;  // two-tone form
   std::int16_t tone_format = 0;      // two-tone form; not stored in the image
-  zBox* table_box = nullptr;         // the two-tone table's box while it is edited
 
   // Only the fields of the form in force (the option object's Sub CPU) are
   // packed and unpacked; the other form's keep their values here.
@@ -68,33 +65,6 @@ class SignalParams {
   // The Sub CPU changed between the forms: every paging code becomes empty
   // ("---", no DEC); in the two-tone form (subcpu 1) that is group 0.
   void reset_page_codes(int subcpu);
-
-  // The pages (menu commands 0x301 to 0x305).
-  void ani_edit();
-  void gen_ani_menu(int line);
-  void dtmf_edit();
-  void gen_dtmf_menu(int line);
-  void dtmfc_edit();
-  void gen_dtmfc_menu(int line);
-  void page_edit();
-  void gen_page_menu(int line);
-  void edit_2tone();
-  void gen_2tone_menu(int line);
-
-  // The two-tone table editor (menu command 0x306) and its parts. Rows are
-  // codes 0-9, columns 0 group, 1 first tone, 2 second tone.
-  void edit_2tone_cd();
-  void disp_alls();
-  void disp_item(int row, int column, int highlight);
-  int edit_2tone_group(int row);  // 1 when the group changed
-  void edit_1st_2tone(int row);
-  void edit_2nd_2tone(int row);
-  // Tone pickers; which 0 = first tone, 1 = second. 1 when a different tone
-  // was chosen and stored in *tone.
-  int edit_tone10(int* tone, int group, int which);
-  int edit_tone11(int* tone, int group, int which);
-  int edit_tone16(int* tone, int group, int which);
-  int edit_tone56(int* tone, int group, int which);
 };
 
 // The one instance. (Not called "signal": that name is the C library's.)

@@ -18,13 +18,5 @@ extern std::int16_t data_edited;  // edited since last read or save
 constexpr int CURR_FILE_SIZE = 80;  // 79 characters and the terminator
 extern char curr_file[CURR_FILE_SIZE];
 
-// Everything back to the values at program load: these globals, the screen
-// and event state below them, and whatever the layers above registered
-// (the parameter objects, the colour sets, the main loop's first call).
-// Tests call it before each case.
-void reset_program_state();
-
-// Registers a reset of state that lives above this layer; returns true so
-// that a defining file can register at load:
-//   const bool registered = add_state_reset([] { scan = ScanParams(); });
-bool add_state_reset(void (*reset)());
+// These globals back to their values at program load.
+void reset_globals();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/plain_file.h"
+#include "platform/xdg.h"
 
 const char* const DEFAULT_PASSWORD_SHA256 =
     "8fb417ed08239722a510913e21804d08c1ac503f8c5e4690c20e67a5f99ad4d6";
@@ -13,13 +14,8 @@ Settings::Settings() {
   for (int i = 0; i < 4; ++i) com[i] = "/dev/ttyS" + std::to_string(i);
   lpt[0] = lpt[1] = "|lp";
   password_sha256 = DEFAULT_PASSWORD_SHA256;
-  // A relative XDG_DATA_HOME is invalid and is ignored.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  if (xdg && xdg[0] == '/')
-    upload_history = std::string(xdg) + "/tq58/uploads";
-  else if (home && home[0] == '/')
-    upload_history = std::string(home) + "/.local/share/tq58/uploads";
+  if (const std::string data = platform::user_dir(platform::UserDir::DATA); !data.empty())
+    upload_history = data + "/uploads";
 }
 
 void SettingsProblems::push_back(std::string problem) {
@@ -155,12 +151,8 @@ void apply_environment(Settings& s, SettingsProblems& problems, EnvLookup lookup
 }
 
 std::string own_settings_path() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  // A relative XDG_CONFIG_HOME is invalid and is ignored.
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/tq58/tq58.ini";
-  if (home && home[0]) return std::string(home) + "/.config/tq58/tq58.ini";
-  return {};
+  const std::string config = platform::user_dir(platform::UserDir::CONFIG);
+  return config.empty() ? config : config + "/" + DIRECTORY_SETTINGS;
 }
 
 SettingsProblems load_settings() {

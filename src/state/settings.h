@@ -82,6 +82,3 @@ SettingsProblems load_settings();
 const Settings& settings();
 // Replace the settings in force (tests).
 void set_settings(const Settings& s);
-
-// The problems load_settings found, in a notice until a key.
-void show_settings_problems(const SettingsProblems& problems);

@@ -1,14 +1,15 @@
 #include "ui/page.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "ui/colors.h"
 #include "ui/editor.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/menu.h"
+#include "ui/waits.h"
+#include "state/globals.h"
 
 namespace {
 std::vector<const Page*>& pages() {
@@ -22,12 +23,17 @@ const std::vector<const Page*>& Page::all() { return pages(); }
 Page::Page(const PageSpec& spec)
     : spec_(spec), count_(std::min<int>(static_cast<int>(spec.lines.size()), PAGE_MAX_LINES)) {
   for (int i = 0; i < count_; ++i) {
+    const SettingRef s = ::setting(spec.section, spec.lines[i].key);
+    table_ = &s.table();
+    rows_[i] = &s.row();
     texts_[i] = items_[i];
-    comments_[i] = spec.lines[i].comment;
-    hot_[i] = spec.lines[i].hot;
+    comments_[i] = rows_[i]->comment;
+    hot_[i] = rows_[i]->hot.letter ? hotkey(rows_[i]->hot.letter, rows_[i]->hot.pos) : 0;
   }
   pages().push_back(this);
 }
+
+SettingRef Page::setting(int item) const { return SettingRef(*table_, *rows_[item - 1]); }
 
 Page::~Page() { std::erase(pages(), this); }
 
@@ -35,17 +41,12 @@ const char* Page::line(int item) const { return item >= 1 && item <= count_ ? it
 
 void Page::gen(int item) {
   if (item < 1 || item > count_) return;
-  const PageLine& l = spec_.lines[item - 1];
   const int len = std::min(spec_.line_len, PAGE_LINE_MAX + 1);
   char* buf = items_[item - 1];
   // The label padded with spaces up to the value column, then the value,
   // which ends the line; the line length bounds it.
-  std::snprintf(buf, len, "%-*s", spec_.value_col, l.label);
-  std::string value;
-  if (l.show)
-    value = l.show();
-  else if (l.field)
-    value = l.list.text(*l.field) + l.suffix;
+  std::snprintf(buf, len, "%-*s", spec_.value_col, rows_[item - 1]->label);
+  const std::string value = setting(item).page_text();
   if (spec_.value_col < len - 1) std::snprintf(buf + spec_.value_col, len - spec_.value_col, "%s", value.c_str());
 }
 
@@ -58,12 +59,76 @@ LineContext Page::context(int item) const {
   return {item, spec_.row + item, spec_.col + 2 + spec_.value_col, atr ? atr : menu1_atr};
 }
 
+namespace {
+
+// The setting's own editing on its line; true when data_edited is to be set.
+bool edit_setting(const SettingRef& s, const LineContext& at) {
+  const Setting& r = s.row();
+  switch (r.kind) {
+    case Kind::list:
+      s.store(s.next_index());
+      return true;
+    case Kind::number: {
+      int v = s.index() * r.scale;
+      edit_number(at, r.width, v);
+      if (v < r.lo || v > s.high()) {
+        if (r.page_policy == PagePolicy::keep) return false;
+        v = clamp_to(v, r.lo, s.high());
+      }
+      s.store(v / r.scale);
+      return true;
+    }
+    case Kind::decimal: {
+      double v = s.shown_real();
+      const int ended =
+          r.dlo < 0 ? edit_double(at, r.width, r.decimals, v) : edit_pos_double(at, r.width, r.decimals, v);
+      if (ended == 0 && r.esc_keeps) return false;
+      const double kept = clamp_to(v, r.dlo, s.real_high());
+      if (kept != v && r.recut) chirp();
+      s.store_real(kept);
+      return true;
+    }
+    case Kind::digits:
+      edit_code(at, r.code_max, r.code);
+      return true;
+    case Kind::custom:
+      break;
+  }
+  return false;
+}
+
+// A value whose range follows other settings of the page is cut into it
+// again after any change, with the error beep.
+void recut(const SettingRef& s) {
+  if (!s.row().recut || s.row().kind != Kind::decimal) return;
+  const double v = s.real(), kept = clamp_to(v, s.row().dlo, s.real_high());
+  if (kept == v) return;
+  chirp();
+  s.store_real(kept);
+}
+
+}  // namespace
+
 bool Page::choose(int item) {
   const PageLine& l = spec_.lines[item - 1];
-  if (l.choose) return l.choose(context(item));
-  if (!l.field) return false;
-  *l.field = static_cast<std::int16_t>(l.list.next(*l.field));
-  return true;
+  const bool edited = l.choose ? l.choose(context(item)) : edit_setting(setting(item), context(item));
+  for (int i = 1; i <= count_; ++i) recut(setting(i));
+  return edited;
+}
+
+// A line can be chosen when the page edits its setting, the setting is the
+// radio's now and the privilege may change it.
+zBitVec16 Page::allowed() const {
+  std::uint16_t bits = 0;
+  for (int i = 1; i <= count_; ++i) {
+    const SettingRef s = setting(i);
+    const Setting& r = s.row();
+    bool open = (r.page_edits || spec_.lines[i - 1].choose) && s.present();
+    if (privilege != 1) open = open && r.who == Who::dealer && (!r.dealer_may || r.dealer_may());
+    if (open) bits = static_cast<std::uint16_t>(bits | 1u << (i - 1));
+  }
+  if (spec_.allowed) bits &= spec_.allowed().bits();
+  return zBitVec16(bits);
 }
 
 bool Page::run() {
@@ -71,8 +136,7 @@ bool Page::run() {
   zScreenArea comment(msg_spec, true);
   gen_all();
   const zMenuData data{static_cast<std::int16_t>(count_), texts_, comments_, spec_.hot_keys ? hot_ : nullptr};
-  const zBitVec16 allowed = spec_.allowed ? spec_.allowed() : all_lines(count_);
-  zMenu menu(spec_.row, spec_.col, menu1_atr, allowed, data, spec_.comments ? &comment : nullptr, nullptr,
+  zMenu menu(spec_.row, spec_.col, menu1_atr, allowed(), data, spec_.comments ? &comment : nullptr, nullptr,
              spec_.shadow);
   menu.title(spec_.title);
   for (;;) {
@@ -106,13 +170,6 @@ int edit_number(const LineContext& at, int width, int& value) {
   return ed.edit(at.row, at.col, value);
 }
 
-bool edit_clamped(const LineContext& at, int width, std::int16_t& field, int lo, int hi) {
-  int v = field;
-  edit_number(at, width, v);
-  field = static_cast<std::int16_t>(clamp_to(v, lo, hi));
-  return true;
-}
-
 int edit_double(const LineContext& at, int width, int decimals, double& value) {
   scr::setattr(at.atr[4]);
   Double_editor ed(width);
@@ -129,13 +186,4 @@ int edit_code(const LineContext& at, int width, char* code) {
   scr::setattr(at.atr[4]);
   CodeEditor ed(width);
   return ed.edit(at.row, at.col, code);
-}
-
-std::string format_value(const char* fmt, ...) {
-  char buf[PAGE_LINE_MAX + 1];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  return buf;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/values.h"
+#include "objects/setting.h"
 #include "ui/toolkit/zbitvec.h"
 
 // Where a line's value stands on the screen, for an in-place editor, and the
@@ -19,18 +19,14 @@ struct LineContext {
   const unsigned char* atr;
 };
 
+// A line shows one setting of the page's section: its label, hot key,
+// comment and value text come from the setting's row, and choosing the line
+// edits the value as the row says (the next entry of a list, an in-place
+// editor for a number, a decimal or a code), keeping it in its range.
 struct PageLine {
-  const char* label;
-  std::uint16_t hot;     // hotkey(letter, position)
-  const char* comment;
-  // The field the line shows as an entry of its list, and cycles through the
-  // list when chosen (unless the line has its own action).
-  std::int16_t* field = nullptr;
-  ValueList list;
-  const char* suffix = "";
-  // The value text when it is not a plain list entry.
-  std::string (*show)() = nullptr;
-  // What choosing the line does; returns true when data_edited is to be set.
+  const char* key;  // the setting's key in the page's section
+  // What choosing the line does instead (a question first, a rule that
+  // waits for the page to close); returns true when data_edited is to be set.
   bool (*choose)(const LineContext&) = nullptr;
   // The colour set of the line's in-place editor, when not menu1_atr.
   const unsigned char* edit_atr = nullptr;
@@ -42,8 +38,10 @@ struct PageSpec {
   int line_len;      // item line length, terminator included
   const char* title;
   int help_base;     // F1 on line i opens topic help_base + i
+  const char* section;  // the settings' section the lines are of
   std::span<const PageLine> lines;
-  // The allowed set, chosen when the page opens; none: every line.
+  // Lines the page keeps closed besides those the privilege and the
+  // settings' rows close, chosen when the page opens; none: no others.
   zBitVec16 (*allowed)() = nullptr;
   bool shadow = false;
   bool timer_closes = false;  // a timer or Ctrl-Break event leaves the page too
@@ -74,6 +72,8 @@ class Page {
   void gen_all();
   const char* line(int item) const;
   int count() const { return count_; }
+  // The setting of item (from 1).
+  SettingRef setting(int item) const;
   const PageSpec& spec() const { return spec_; }
 
   // Every page that exists now, in the order they were made (the help text
@@ -89,6 +89,9 @@ class Page {
   LineContext context(int item) const;
   const PageSpec& spec_;
   int count_;
+  const SettingTable* table_ = nullptr;
+  const Setting* rows_[PAGE_MAX_LINES] = {};
+  zBitVec16 allowed() const;
   char items_[PAGE_MAX_LINES][PAGE_LINE_MAX + 1] = {};
   const char* texts_[PAGE_MAX_LINES] = {};
   const char* comments_[PAGE_MAX_LINES] = {};
@@ -103,15 +106,8 @@ int edit_pos_double(const LineContext& at, int width, int decimals, double& valu
 // A code of width digit characters (code holds width + 1 bytes).
 int edit_code(const LineContext& at, int width, char* code);
 
-// Edits a field in place and keeps the result within lo to hi; the field
-// counts as edited whatever the editor's result.
-bool edit_clamped(const LineContext& at, int width, std::int16_t& field, int lo, int hi);
-
 // Keeps value within lo to hi.
 template <class T>
 T clamp_to(T value, T lo, T hi) {
   return value < lo ? lo : value > hi ? hi : value;
 }
-
-// Formatted text for a line's value.
-std::string format_value(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

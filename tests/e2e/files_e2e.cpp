@@ -170,10 +170,20 @@ TEST(FilesE2E, SaveWhereTheUserMayNotWriteLeavesNothing) {
   fs::create_directory(ro);
   std::vector<std::string> args{TQ58_BINARY};
   if (::geteuid() == 0) {
-    // Permission bits do not hold back the superuser: run as nobody.
+    // Permission bits do not hold back the superuser: run as nobody. The
+    // build tree may be out of nobody's reach (a checkout in a private home),
+    // so nobody runs a copy of the program and its data in the test's
+    // directory.
     if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to leave the superuser";
-    args = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", TQ58_BINARY};
     ::chmod(dir.path().c_str(), 0755);
+    const std::string copy = e2e::copy_of_tq58(dir);
+    ASSERT_FALSE(copy.empty()) << "no copy of " << TQ58_BINARY << " in " << dir.path();
+    args = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    std::vector<std::string> probe = args;
+    probe.insert(probe.end(), {"/usr/bin/test", "-x", copy});
+    if (e2e::run_piped(probe, {}, dir.path()).status != 0)
+      GTEST_SKIP() << "user nobody cannot run " << copy << ": the temporary directory is private (TMPDIR)";
+    args.push_back(copy);
   }
   ::chmod(ro.c_str(), 0555);
   // A cache nobody may write to, for the help index when no earlier run has

@@ -17,11 +17,12 @@
 
 #include "harness.h"
 #include "image/image.h"
-#include "objects/hooks.h"
+#include "objects/rules.h"
 #include "objects/objects.h"
 #include "radiosim.h"
 #include "state/globals.h"
 #include "tq58_env.h"
+#include "shell/reset.h"
 
 using e2e::Pty;
 using e2e::RadioSim;
@@ -62,7 +63,6 @@ Bytes radio_memory(int memory = 1024) {
 // The image of a data file as the program packs it before a download.
 Bytes packed(const Bytes& file) {
   reset_program_state();
-  install_object_hooks();
   std::copy(file.begin(), file.begin() + IMAGE_SIZE, eeprom_data);
   extract(eeprom_data);
   format(eeprom_data);

@@ -1,6 +1,7 @@
 // The environment the end-to-end tests run tq58 in.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -32,6 +33,31 @@ inline std::string read_text(const std::string& path) {
 // defaultu.k52), for a test to change into a data file of its own.
 inline std::vector<unsigned char> default_data_file(const std::string& name) {
   return read_bytes(std::string(TQ58_BINARY_DIR) + "/share/tq58/" + name);
+}
+
+// A copy of the built tq58 laid out as an install is (bin/tq58, its data in
+// share/tq58 beside bin/), in the directory's "install", readable by every
+// user: for a run as another user, who may not reach the build tree (a
+// checkout under a private home or a 0700 temporary directory). The path of
+// the copied program, "" when the copy failed.
+inline std::string copy_of_tq58(const TempDir& dir) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(dir.path()) / "install";
+  std::error_code ec;
+  fs::create_directories(root / "bin", ec);
+  if (!ec) fs::create_directories(root / "share", ec);
+  if (!ec) fs::copy_file(TQ58_BINARY, root / "bin/tq58", ec);
+  if (!ec) fs::copy(fs::path(TQ58_BINARY_DIR) / "share/tq58", root / "share/tq58", fs::copy_options::recursive, ec);
+  if (ec) return "";
+  const fs::perms open_dir = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+  const fs::perms open_file = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read;
+  fs::permissions(root, open_dir, ec);
+  for (const auto& e : fs::recursive_directory_iterator(root, ec))
+    fs::permissions(e.path(), e.is_directory() ? open_dir : open_file, ec);
+  fs::permissions(root / "bin/tq58", open_dir, ec);
+  return ec ? "" : (root / "bin/tq58").string();
 }
 
 // Writes the bytes as the named file of the directory; its path.

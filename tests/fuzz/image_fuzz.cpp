@@ -25,43 +25,52 @@
 #include "ui/colors.h"
 #include "ui/toolkit/zwindows.h"
 #include "state/globals.h"
+#include "shell/reset.h"
+#include "screens/signal_page.h"
+#include "screens/marketing_page.h"
+#include "screens/misc_page.h"
+#include "screens/front_page.h"
+#include "screens/scan_page.h"
+#include "screens/option_page.h"
+#include "screens/hardware_page.h"
+#include "screens/channel_grid.h"
 
 namespace {
 
 void draw_every_line() {
-  for (int i = 0; i <= 9; ++i) hardware.gen_opt(i);
-  for (int i = 0; i <= 13; ++i) option.gen_menu(i);
-  for (int i = 0; i <= 7; ++i) scan.gen_menu(i);
-  for (int i = 0; i <= 11; ++i) front.gen_menu(i);
-  for (int i = 0; i <= 10; ++i) misc.gen_menu(i);
-  for (int i = 0; i <= 6; ++i) misc.gen_ps_menu(i);
-  for (int i = 0; i <= 3; ++i) mkt.gen_menu(i);
-  for (int i = 0; i <= 5; ++i) signal_params.gen_ani_menu(i);
-  for (int i = 0; i <= 6; ++i) signal_params.gen_dtmf_menu(i);
-  for (int i = 0; i <= 11; ++i) signal_params.gen_dtmfc_menu(i);
-  for (int i = 0; i <= 11; ++i) signal_params.gen_page_menu(i);
-  for (int i = 0; i <= 5; ++i) signal_params.gen_2tone_menu(i);
+  for (int i = 0; i <= 9; ++i) hardware_page.gen_opt(i);
+  for (int i = 0; i <= 13; ++i) option_page.gen_menu(i);
+  for (int i = 0; i <= 7; ++i) scan_page.gen_menu(i);
+  for (int i = 0; i <= 11; ++i) front_page.gen_menu(i);
+  for (int i = 0; i <= 10; ++i) misc_page.gen_menu(i);
+  for (int i = 0; i <= 6; ++i) misc_page.gen_ps_menu(i);
+  for (int i = 0; i <= 3; ++i) mkt_page.gen_menu(i);
+  for (int i = 0; i <= 5; ++i) signal_page.gen_ani_menu(i);
+  for (int i = 0; i <= 6; ++i) signal_page.gen_dtmf_menu(i);
+  for (int i = 0; i <= 11; ++i) signal_page.gen_dtmfc_menu(i);
+  for (int i = 0; i <= 11; ++i) signal_page.gen_page_menu(i);
+  for (int i = 0; i <= 5; ++i) signal_page.gen_2tone_menu(i);
   if (two_tone_form()) {
     zBox box(7, 25, 13, 36, menu2_atr);
-    signal_params.table_box = &box;
-    signal_params.disp_alls();
-    signal_params.table_box = nullptr;
+    signal_page.table_box = &box;
+    signal_page.disp_alls();
+    signal_page.table_box = nullptr;
   }
-  hardware.disp_params();
-  misc.disp_params();
-  mkt.disp_params();
-  channels.init_group();
+  hardware_page.disp_params();
+  misc_page.disp_params();
+  mkt_page.disp_params();
+  channel_grid.init_group();
   for (int g = 0; g < GROUPS; ++g) {
-    channels.title();
-    channels.draw_page();
-    channels.inc_group();
+    channel_grid.title();
+    channel_grid.draw_page();
+    channel_grid.inc_group();
   }
   for (int n = 1; n <= CHANNEL_RECORDS; ++n) (void)channel_line(channels.chan[n - 1], n);
-  for (int g = 0; g <= GROUPS + 1; ++g) channels.gen_nr_menu(g);
+  for (int g = 0; g <= GROUPS + 1; ++g) channel_grid.gen_nr_menu(g);
   for (int n = 0; n <= CHANNEL_RECORDS; ++n) {
-    channels.gen_txclk_menu(n);
-    channels.gen_rxclk_menu(n);
-    channels.gen_kora_menu(n);
+    channel_grid.gen_txclk_menu(n);
+    channel_grid.gen_rxclk_menu(n);
+    channel_grid.gen_kora_menu(n);
   }
 }
 

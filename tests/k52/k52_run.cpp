@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -15,16 +14,6 @@
 extern char** environ;
 
 namespace k52test {
-
-Workdir::Workdir() {
-  char templ[] = "/tmp/k52test.XXXXXX";
-  dir_ = mkdtemp(templ);
-}
-
-Workdir::~Workdir() {
-  const std::string cmd = "rm -rf '" + dir_ + "'";
-  [[maybe_unused]] int rc = std::system(cmd.c_str());
-}
 
 void Workdir::write(const std::string& name, const std::string& text) const {
   std::ofstream(path(name), std::ios::binary) << text;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 namespace k52test {
 
 struct Result {
@@ -15,11 +17,6 @@ struct Result {
 
 class Workdir {
  public:
-  Workdir();
-  ~Workdir();
-  Workdir(const Workdir&) = delete;
-  Workdir& operator=(const Workdir&) = delete;
-
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   // k52 with these arguments in the directory; `input` on its standard input.
   Result k52(const std::vector<std::string>& args, const std::string& input = "") const;
@@ -36,7 +33,8 @@ class Workdir {
   void copy_default(const std::string& name, const std::string& as) const;
 
  private:
-  std::string dir_;
+  testfiles::TempDir tmp_{"k52test"};
+  std::string dir_ = tmp_.path().string();
 };
 
 // Data file bytes edited in place: an offset and its new value.

@@ -13,12 +13,14 @@
 #include "image/option.h"
 #include "image/scan.h"
 #include "k52_run.h"
-#include "objects/hooks.h"
+#include "objects/rules.h"
 #include "objects/objects.h"
 #include "channels/channel1.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "state/globals.h"
+#include "shell/reset.h"
+#include "files/datafile.h"
 
 using k52test::Result;
 using k52test::Workdir;
@@ -32,7 +34,6 @@ constexpr const char* PASSWORD = "KR52\n";  // the default manufacturer password
 void fresh() {
   mem_size = 0;
   reset_program_state();
-  install_object_hooks();
 }
 
 // Every setting away from its default (UHF, extended memory, two-tone...),

@@ -3,19 +3,22 @@
 // lists in both forms.
 #include <string>
 
-#include "channels/chanaloc.h"
+#include "screens/chanaloc.h"
 #include "channels/channel1.h"
 #include "channels_fixture.h"
 #include "image/misc.h"
 #include "image/option.h"
 #include "page_fixture.h"
+#include "objects/rules.h"
+#include "screens/option_page.h"
+#include "screens/channel_grid.h"
 
 namespace {
 
 class AllocTest : public PageTest {
  protected:
-  void SetUp() override {
-    PageTest::SetUp();
+  void start_case() override {
+    PageTest::start_case();
     channels.init();
   }
   void groups(std::initializer_list<int> sizes) { allocate(sizes); }
@@ -54,7 +57,7 @@ TEST_F(AllocTest, TooManyChannelsKeepsTheOldSize) {
   size(2, "10");
   snap();
   leave();
-  channels.edit_group();
+  channel_grid.edit_group();
   EXPECT_EQ(shot(0, 16, 34, 17), "Too many channels");
   EXPECT_EQ(shot(1, 11, 30, 29), "Group 2      0 channels      ");
   EXPECT_EQ(count(1), 30);
@@ -64,8 +67,8 @@ TEST_F(AllocTest, TooManyChannelsKeepsTheOldSize) {
   EXPECT_EQ(total_chans, 40);
   EXPECT_EQ(data_edited, 1);
   // The grid opens on the group last acted on: channels 31-40.
-  EXPECT_EQ(channels.first, 31);
-  EXPECT_EQ(channels.last, 40);
+  EXPECT_EQ(channel_grid.first, 31);
+  EXPECT_EQ(channel_grid.last, 40);
   EXPECT_EQ(text(8, 0, 25), "GROUP 2    ( 10 Channels)");
   EXPECT_EQ(text(12, 0, 3), " 31");
 }
@@ -75,7 +78,7 @@ TEST_F(AllocTest, TheLastChannelStaysAllocated) {
   misc.home_channel = 12;
   size(1, "0");
   leave();
-  channels.edit_group();
+  channel_grid.edit_group();
   EXPECT_EQ(count(1), 1);
   EXPECT_EQ(channels.left, 39);
   EXPECT_EQ(total_chans, 1);
@@ -84,7 +87,7 @@ TEST_F(AllocTest, TheLastChannelStaysAllocated) {
   size(1, "999");
   key(key::Enter);
   leave();
-  channels.edit_group();
+  channel_grid.edit_group();
   EXPECT_EQ(count(1), 1);
 }
 
@@ -95,7 +98,7 @@ TEST_F(AllocTest, PriorityAndZekBySubCpu) {
       {2, {"PRI", "ZEK", "   ", "PRI"}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     line_ = 1;
     option.subcpu = static_cast<std::int16_t>(c.subcpu);
     groups({20, 20});
@@ -106,7 +109,7 @@ TEST_F(AllocTest, PriorityAndZekBySubCpu) {
     space_on(3);  // an empty group
     snap();
     leave();
-    channels.edit_group();
+    channel_grid.edit_group();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(shot(i, 10, 55, 3), c.flags[i]) << c.subcpu << " " << i;
     EXPECT_EQ(shot(4, 12, 55, 3), "   ");
     EXPECT_EQ(channels.group_flag[2], 0);
@@ -119,27 +122,27 @@ TEST_F(AllocTest, PriorityAndZekBySubCpu) {
 
 TEST_F(AllocTest, InitGroupSkipsEmptyGroupsAndF2Wraps) {
   groups({0, 12});
-  EXPECT_EQ(channels.group, 1);
-  EXPECT_EQ(channels.first, 1);
-  EXPECT_EQ(channels.last, 12);
-  channels.inc_group();
-  EXPECT_EQ(channels.group, 1);
+  EXPECT_EQ(channel_grid.group, 1);
+  EXPECT_EQ(channel_grid.first, 1);
+  EXPECT_EQ(channel_grid.last, 12);
+  channel_grid.inc_group();
+  EXPECT_EQ(channel_grid.group, 1);
   EXPECT_EQ(text(8, 0, 7), "GROUP 2");
 
   groups({10, 0, 5});
-  channels.inc_group();
-  EXPECT_EQ(channels.group, 2);
-  EXPECT_EQ(channels.first, 11);
-  EXPECT_EQ(channels.last, 15);
-  EXPECT_EQ(channels.top, 11);
-  EXPECT_EQ(channels.cursor, 10);
+  channel_grid.inc_group();
+  EXPECT_EQ(channel_grid.group, 2);
+  EXPECT_EQ(channel_grid.first, 11);
+  EXPECT_EQ(channel_grid.last, 15);
+  EXPECT_EQ(channel_grid.top, 11);
+  EXPECT_EQ(channel_grid.cursor, 10);
 }
 
 TEST_F(AllocTest, MemorySizeChangeStartsTheAllocationAfresh) {
   groups({20, 20});
   mem_size = 1;
   mem_xchg = 1;
-  channels.init_group();
+  channel_grid.init_group();
   EXPECT_EQ(mem_xchg, 0);
   EXPECT_EQ(count(1), 102);
   EXPECT_EQ(count(2), 0);
@@ -158,7 +161,7 @@ TEST_F(AllocTest, ExtendEepromOffResetsAHomeChannelPastForty) {
     misc.home_channel = static_cast<std::int16_t>(home);
     key(pc_key('x'));
     esc();
-    option.edit();
+    option_page.edit();
     EXPECT_EQ(mem_size, 0);
     EXPECT_EQ(total_chans, 40);
     EXPECT_EQ(count(1), 40);
@@ -168,7 +171,7 @@ TEST_F(AllocTest, ExtendEepromOffResetsAHomeChannelPastForty) {
   channels.chan[50].rx_freq = 150.0;
   key(pc_key('x'));
   esc();
-  option.edit();
+  option_page.edit();
   EXPECT_EQ(total_chans, 102);
   EXPECT_DOUBLE_EQ(channels.chan[50].rx_freq, 134.0);
 }
@@ -176,7 +179,7 @@ TEST_F(AllocTest, ExtendEepromOffResetsAHomeChannelPastForty) {
 TEST_F(AllocTest, ListFormBySize) {
   // Thirteen channels: the scrolling list, from the grid's cursor channel.
   groups({13});
-  channels.cursor = 4;
+  channel_grid.cursor = 4;
   snap();
   key(key::Enter);
   snap();
@@ -191,7 +194,7 @@ TEST_F(AllocTest, ListFormBySize) {
   EXPECT_EQ(data_edited, 1);
 
   // Twelve: the short menu, where Enter toggles and Space does nothing.
-  SetUp();
+  start_case();
   groups({12});
   down(2);
   key(key::Enter);
@@ -218,7 +221,7 @@ TEST_F(AllocTest, ChannelOneHundredAndTwoOnlyInTheTxList) {
       {ChannelList::kora, &Channel::kora, 0},
   };
   for (const Case& c : cases) {
-    channels.cursor = 100;  // the list opens on channel 101
+    channel_grid.cursor = 100;  // the list opens on channel 101
     key(key::Enter);
     for (int i = 0; i < 9; ++i) key(key::PgDn);  // the last row: channel 102
     key(key::Enter);

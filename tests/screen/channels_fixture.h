@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "channels/channel1.h"
+#include "screens/channel_grid.h"
 
 // Groups 1, 2, ... of the given sizes, the others empty; the grid placed on
 // group g (0-based, or the next one with channels).
@@ -16,6 +17,6 @@ inline void allocate(std::initializer_list<int> sizes, int g = 0) {
   }
   total_chans = static_cast<std::int16_t>(sum);
   channels.left = channel_capacity() - sum;
-  channels.group = g;
-  channels.init_group();
+  channel_grid.group = g;
+  channel_grid.init_group();
 }

@@ -14,6 +14,7 @@
 #include "ui/colors.h"
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zscroll.h"
+#include "screens/channel_grid.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ class GridTest : public PageTest {
   // Groups of the given sizes; the grid on group g (0-based), drawn.
   void groups(std::initializer_list<int> sizes, int g = 0) {
     allocate(sizes, g);
-    channels.title();
-    channels.draw_page();
+    channel_grid.title();
+    channel_grid.draw_page();
   }
   // The events of the script, handed over as the main loop does; modal
   // editors and lists take theirs from the same script.
@@ -36,10 +37,10 @@ class GridTest : public PageTest {
     zEvent ev;
     while (!st.exhausted() && zEQ.get(ev)) {
       if (ev.kind == platform::EV_KEY) {
-        channels.process_event(ev);
+        channel_grid.process_event(ev);
       } else {
-        const int r = channels.scroll(ev, zEQ.buttons());
-        if (r == -4 || r == -2) channels.process_event(ev);
+        const int r = channel_grid.scroll(ev, zEQ.buttons());
+        if (r == -4 || r == -2) channel_grid.process_event(ev);
       }
     }
   }
@@ -54,9 +55,9 @@ class GridTest : public PageTest {
     run();
   }
   void at(int column, int channel) {
-    channels.column = column;
-    channels.cursor = channel - 1;
-    channels.update_cursor();
+    channel_grid.column = column;
+    channel_grid.cursor = channel - 1;
+    channel_grid.update_cursor();
   }
   std::string row(int r) { return text(r, 0, 79); }
   // The first row's channel number and the cursor channel.
@@ -90,7 +91,7 @@ TEST_F(GridTest, TitleHeadersAndLines) {
 
   // The two-tone form names its column otherwise.
   option.subcpu = 1;
-  channels.title();
+  channel_grid.title();
   EXPECT_EQ(text(9, 74, 6), " A 2  ");
   EXPECT_EQ(text(11, 74, 6), " I N  ");
 }
@@ -101,57 +102,57 @@ TEST_F(GridTest, PageDownAndCtrlEndInAGroupOfTwenty) {
   press(key::PgDn);
   EXPECT_EQ(shown_top(), 9);
   EXPECT_EQ(text(23, 0, 3), " 20");
-  EXPECT_EQ(channels.cursor, 19);
+  EXPECT_EQ(channel_grid.cursor, 19);
   EXPECT_EQ(d().cursor_row(), 23);
   press(key::PgDn);
-  EXPECT_EQ(channels.top, 9);
-  EXPECT_EQ(channels.cursor, 19);
+  EXPECT_EQ(channel_grid.top, 9);
+  EXPECT_EQ(channel_grid.cursor, 19);
 
   // Channels 8-19 on screen: Ctrl+End scrolls to 9-20, column 16.
-  channels.top = 8;
-  channels.cursor = 10;
-  channels.draw_page();
+  channel_grid.top = 8;
+  channel_grid.cursor = 10;
+  channel_grid.draw_page();
   press(key::CtrlEnd);
   EXPECT_EQ(shown_top(), 9);
-  EXPECT_EQ(channels.cursor, 19);
-  EXPECT_EQ(channels.column, 16);
+  EXPECT_EQ(channel_grid.cursor, 19);
+  EXPECT_EQ(channel_grid.column, 16);
   EXPECT_EQ(d().cursor_col(), 77);
 
   // PgUp goes back by 11 lines; Ctrl+Home to the group's first channel.
   press(key::PgUp);
   EXPECT_EQ(shown_top(), 1);
-  EXPECT_EQ(channels.cursor, 8);
-  channels.column = 1;
+  EXPECT_EQ(channel_grid.cursor, 8);
+  channel_grid.column = 1;
   press(key::CtrlHome);
-  EXPECT_EQ(channels.cursor, 0);
-  EXPECT_EQ(channels.column, 0);
+  EXPECT_EQ(channel_grid.cursor, 0);
+  EXPECT_EQ(channel_grid.column, 0);
 }
 
 TEST_F(GridTest, CursorStaysInsideTheGroupAndScrollsByLines) {
   groups({20, 20}, 1);  // channels 21-40
   EXPECT_EQ(shown_top(), 21);
-  EXPECT_EQ(channels.cursor, 20);
+  EXPECT_EQ(channel_grid.cursor, 20);
   press(key::Up);
-  EXPECT_EQ(channels.cursor, 20);
+  EXPECT_EQ(channel_grid.cursor, 20);
   press(key::Down, 11);
-  EXPECT_EQ(channels.cursor, 31);
+  EXPECT_EQ(channel_grid.cursor, 31);
   EXPECT_EQ(shown_top(), 21);
   press(key::Down);  // past the last row: one line of scrolling
   EXPECT_EQ(shown_top(), 22);
   EXPECT_EQ(text(23, 0, 3), " 33");
   press(key::Down, 10);
-  EXPECT_EQ(channels.cursor, 39);
+  EXPECT_EQ(channel_grid.cursor, 39);
   press(key::Down);
-  EXPECT_EQ(channels.cursor, 39);
+  EXPECT_EQ(channel_grid.cursor, 39);
   press(key::Up, 12);
   EXPECT_EQ(shown_top(), 28);
   EXPECT_EQ(text(12, 0, 3), " 28");
   // Columns stop at both ends.
   press(key::Left);
-  EXPECT_EQ(channels.column, 0);
+  EXPECT_EQ(channel_grid.column, 0);
   press(key::End);
   press(key::Right);
-  EXPECT_EQ(channels.column, 16);
+  EXPECT_EQ(channel_grid.column, 16);
 }
 
 TEST_F(GridTest, SpaceOnTheChannelNumber) {
@@ -186,7 +187,7 @@ TEST_F(GridTest, ReceiveFrequencyIsClampedAndBringsTheSplit) {
   enter("146.5331", key::Down);
   EXPECT_DOUBLE_EQ(c.rx_freq, 146.535);
   EXPECT_EQ(c.rx_step2, 0);
-  EXPECT_EQ(channels.cursor, 3);
+  EXPECT_EQ(channel_grid.cursor, 3);
   // The transmit column: only the transmit frequency.
   at(2, 3);
   enter("150.00625");
@@ -260,20 +261,20 @@ TEST_F(GridTest, DisabledChannelCannotBeEdited) {
   st.mouse(platform::M_RIGHT_PRESS, 15, 34);
   run();
   EXPECT_EQ(channels.chan[3].ps_rx, 0);
-  EXPECT_EQ(channels.cursor, 3);
-  EXPECT_EQ(channels.column, 4);
+  EXPECT_EQ(channel_grid.cursor, 3);
+  EXPECT_EQ(channel_grid.column, 4);
 }
 
 TEST_F(GridTest, MouseLeftMovesRightActs) {
   groups({40});
   st.mouse(platform::M_LEFT_PRESS, 14, 35);  // channel 3, power save RX
   run();
-  EXPECT_EQ(channels.cursor, 2);
-  EXPECT_EQ(channels.column, 4);
+  EXPECT_EQ(channel_grid.cursor, 2);
+  EXPECT_EQ(channel_grid.column, 4);
   EXPECT_EQ(channels.chan[2].ps_rx, 0);
   st.mouse(platform::M_RIGHT_PRESS, 14, 36);
   run();
-  EXPECT_EQ(channels.column, 5);
+  EXPECT_EQ(channel_grid.column, 5);
   EXPECT_EQ(channels.chan[2].ps_tx, 1);
   // The receive cell ignores the mouse; channel 1's Ch# cell stays.
   st.mouse(platform::M_RIGHT_PRESS, 14, 6);
@@ -281,7 +282,7 @@ TEST_F(GridTest, MouseLeftMovesRightActs) {
   run();
   EXPECT_DOUBLE_EQ(channels.chan[2].rx_freq, 134.0);
   EXPECT_EQ(channels.chan[0].enabled, 1);
-  EXPECT_EQ(channels.column, 0);
+  EXPECT_EQ(channel_grid.column, 0);
 }
 
 TEST_F(GridTest, DcsComplementBothWays) {
@@ -289,7 +290,7 @@ TEST_F(GridTest, DcsComplementBothWays) {
   Channel& c = channels.chan[0];
   c.tone_type = 2;
   c.dcs_dec = 1;  // 023
-  channels.disp_chan(0);
+  channel_grid.disp_chan(0);
   at(7, 1);
   press(key::F3);
   EXPECT_EQ(text(12, 47, 3), "047");
@@ -369,17 +370,17 @@ TEST_F(GridTest, NextCodeSkipsUndefinedCodes) {
 
 TEST_F(GridTest, ScrollBarOnlyForGroupsOverTwelve) {
   groups({12, 14});
-  channels.vsb->set(50);
+  channel_grid.vsb->set(50);
   press(key::PgDn);
-  EXPECT_EQ(channels.vsb->position(), 50);  // never set for 12 channels
+  EXPECT_EQ(channel_grid.vsb->position(), 50);  // never set for 12 channels
 
-  channels.inc_group();  // channels 13-26
+  channel_grid.inc_group();  // channels 13-26
   EXPECT_EQ(shown_top(), 13);
   // A click on the down arrow scrolls by one line, the thumb follows.
   st.mouse(platform::M_LEFT_PRESS, 23, 79);
   run();
   EXPECT_EQ(shown_top(), 14);
-  EXPECT_EQ(channels.vsb->position(), 50);
+  EXPECT_EQ(channel_grid.vsb->position(), 50);
   st.mouse(platform::M_LEFT_PRESS, 12, 79);
   run();
   EXPECT_EQ(shown_top(), 13);
@@ -387,7 +388,7 @@ TEST_F(GridTest, ScrollBarOnlyForGroupsOverTwelve) {
   st.mouse(platform::M_LEFT_PRESS, 22, 79);
   run();
   EXPECT_EQ(shown_top(), 15);
-  EXPECT_EQ(channels.cursor, 14);
+  EXPECT_EQ(channel_grid.cursor, 14);
 
   // In a group of 13 the thumb does not move the page.
   groups({13});
@@ -396,16 +397,16 @@ TEST_F(GridTest, ScrollBarOnlyForGroupsOverTwelve) {
   EXPECT_EQ(shown_top(), 1);
   press(key::PgDn);
   EXPECT_EQ(shown_top(), 2);
-  EXPECT_EQ(channels.vsb->position(), 100);
+  EXPECT_EQ(channel_grid.vsb->position(), 100);
 }
 
 TEST_F(GridTest, HelpOnTheCursorColumn) {
   groups({40});
   at(7, 1);
-  channels.help();
+  channel_grid.help();
   EXPECT_EQ(help.last_topic, 307);
   at(16, 1);
-  channels.help();
+  channel_grid.help();
   EXPECT_EQ(help.last_topic, 316);
 }
 

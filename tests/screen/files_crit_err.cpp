@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string>
 
-#include "files/crit_err.h"
+#include "dialogs/crit_err.h"
 #include "page_fixture.h"
 #include "ui/colors.h"
 #include "ui/toolkit/zceh.h"

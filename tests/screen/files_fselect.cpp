@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/fselect.h"
+#include "dialogs/fselect.h"
 #include "page_fixture.h"
 #include "support/files.h"
 #include "ui/colors.h"
@@ -85,36 +85,6 @@ TEST_F(FileSelectTest, ListingOrderPatternAndLimit) {
   EXPECT_EQ(big[13].name, "zeta");
   EXPECT_EQ(big[14].name, "n000.k52");
   EXPECT_EQ(big[99].name, "n085.k52");
-}
-
-TEST(FileSelectPattern, DosWildcardsInAnyCase) {
-  struct Case { const char* pattern; const char* name; bool match; };
-  const Case cases[] = {
-      {"*.k52", "DEFAULTV.K52", true}, {"*.k52", "radio.k52.bak", false}, {"*.k52", "k52", false},
-      {"r?dio.*", "RADIO.K52", true},  {"r?dio.*", "radio", true},        {"*", ".", true},
-      {"a*b*c", "aXXbYYc", true},      {"a*b*c", "aXXbYY", false},        {"*.*", "noext", true},
-      {"", "", true},                  {"?", "", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(pattern_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
-}
-
-TEST(FileSelectStamp, TimeAndDateTexts) {
-  struct Case { int hour, minute, day, month, year; const char* time; const char* date; };
-  const Case cases[] = {
-      {14, 5, 3, 3, 2026, " 2:05 pm", " 3 Mar 26"}, {12, 30, 31, 12, 1995, "12:30 am", "31 Dec 95"},
-      {9, 7, 15, 1, 2005, " 9:07 am", "15 Jan 05"}, {0, 0, 1, 7, 2100, " 0:00 am", " 1 Jul 00"},
-      {23, 59, 29, 2, 2024, "11:59 pm", "29 Feb 24"},
-  };
-  for (const Case& c : cases) {
-    DirRecord r;
-    r.hour = c.hour;
-    r.minute = c.minute;
-    r.day = c.day;
-    r.month = c.month;
-    r.year = c.year;
-    EXPECT_EQ(time_text(r), c.time);
-    EXPECT_EQ(date_text(r), c.date);
-  }
 }
 
 TEST_F(FileSelectTest, PickedFileShowsItsLocalTimeAndDate) {
@@ -244,6 +214,46 @@ TEST_F(FileSelectTest, PathEditingStaysInTheShownPart) {
   for (int i = 0; i < 10; ++i) p.edit(7, 14, -1, pc_key('z'));
   EXPECT_EQ(p.text().size(), 40u);
   EXPECT_EQ(st.beeps.size(), beeps + 2 + 4);
+}
+
+// The name takes the keys as the line editor of the fields does (the path
+// takes some of them otherwise, above): in overwrite mode Backspace leaves a
+// blank and Del types one, Ctrl+Left and Ctrl+Right go by words, Ctrl+Home
+// and Ctrl+End cut, Left and Right beep at the ends, Backspace at the start
+// does nothing.
+TEST_F(FileSelectTest, TheNameTakesTheKeysOfTheLineEditor) {
+  struct Case {
+    const char* typed;
+    std::vector<int> keys;
+    const char* name;
+    int cursor;  // column in the field
+    std::size_t beeps;
+  };
+  const Case cases[] = {
+      {"radio.k52", {key::End, key::Ins, key::Backspace}, "radio.k5 ", 8, 0},
+      {"radio.k52", {key::Home, key::Ins, key::Del}, " adio.k52", 1, 0},
+      {"radio.k52", {key::Home, key::Ins, pc_key('R')}, "Radio.k52", 1, 0},
+      {"radio.k52", {key::Home, key::Del}, "adio.k52", 0, 0},
+      {"radio.k52", {key::Home, key::Backspace}, "radio.k52", 0, 0},
+      {"radio.k52", {key::Home, key::Left}, "radio.k52", 0, 1},
+      {"radio.k52", {key::Right}, "radio.k52", 9, 1},
+      {"my radio fil", {key::Home, key::CtrlRight, key::CtrlRight}, "my radio fil", 9, 0},
+      {"my radio fil", {key::Left, key::Left, key::CtrlLeft, key::CtrlLeft}, "my radio fil", 3, 0},
+      {"my radio", {key::Home, key::CtrlLeft}, "my radio", 0, 1},
+      {"my radio", {key::Home, key::Right, key::Right, key::Right, key::CtrlHome}, "radio", 0, 0},
+      {"my radio", {key::Home, key::Right, key::Right, key::CtrlEnd}, "my", 2, 0},
+  };
+  for (const Case& c : cases) {
+    FileSelect dialog(R, C, retrieve_atr, warning_atr, 1, pattern, DIR_ATTRIB);
+    dialog.process_event(key_event(0x3100), 0);  // Alt+N
+    dialog.process_event(key_event(key::CtrlEnd), 0);
+    for (const char* p = c.typed; *p; ++p) dialog.process_event(key_event(pc_key(*p)), 0);
+    const std::size_t beeps = st.beeps.size();
+    for (int k : c.keys) dialog.process_event(key_event(k), 0);
+    EXPECT_EQ(dialog.name(), c.name) << c.typed;
+    EXPECT_EQ(d().cursor_col(), NAME_FIELD + c.cursor) << c.typed;
+    EXPECT_EQ(st.beeps.size(), beeps + c.beeps) << c.typed;
+  }
 }
 
 TEST_F(FileSelectTest, PagesArrowsAndTheScrollBar) {

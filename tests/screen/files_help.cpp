@@ -5,8 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "files/help.h"
+#include "dialogs/help.h"
 #include "page_fixture.h"
+#include "support/files.h"
 #include "ui/colors.h"
 
 namespace fs = std::filesystem;
@@ -28,15 +29,10 @@ class HelpBox : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    std::string tmpl = (fs::temp_directory_path() / "tq58helpbox.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    ASSERT_TRUE(tmp.ok());
+    dir = tmp.path().string();
     places.dirs = {dir};
     places.cache_dir = "";
-  }
-  void TearDown() override {
-    fs::remove_all(dir);
-    PageTest::TearDown();
   }
   void write_help(const std::string& text) { std::ofstream(dir + "/TQ58.HLP", std::ios::binary) << text; }
   // Ten, eleven and twenty-five lines; two markers for topic 4.
@@ -46,6 +42,7 @@ class HelpBox : public PageTest {
   }
   // The first line shown in snapshot i.
   std::string first_shown(std::size_t i) { return shot(i, TEXT_ROW, TEXT_COL, 8); }
+  testfiles::TempDir tmp{"tq58helpbox"};
   std::string dir;
   HelpPlaces places;
 };

@@ -3,12 +3,13 @@
 // Retry printing the whole report again and Cancel ending it.
 #include <string>
 
-#include "files/crit_err.h"
+#include "dialogs/crit_err.h"
 #include "files/prnt.h"
 #include "page_fixture.h"
 #include "platform/printer.h"
 #include "state/settings.h"
 #include "ui/toolkit/zceh.h"
+#include "screens/printout.h"
 
 namespace {
 

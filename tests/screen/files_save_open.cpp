@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/crit_err.h"
+#include "dialogs/crit_err.h"
 #include "files/datafile.h"
 #include "image/hardware.h"
 #include "image/misc.h"
@@ -19,6 +19,8 @@
 #include "platform/atomic_write.h"
 #include "support/files.h"
 #include "ui/toolkit/zceh.h"
+#include "files/names.h"
+#include "screens/disc.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,6 @@
 // memory dump.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -17,12 +15,13 @@
 #include "image/image.h"
 #include "image/marketing.h"
 #include "image/option.h"
-#include "link/dump.h"
+#include "screens/dump.h"
 #include "link/history.h"
-#include "link/radio.h"
+#include "screens/radio.h"
 #include "objects/objects.h"
 #include "screen/page_fixture.h"
 #include "state/settings.h"
+#include "support/files.h"
 #include "ui/colors.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +51,8 @@ class Radio : public PageTest {
     port.clock = &fclock;
     set_radio_port(&port);
     Settings s;
-    s.upload_history = (history_dir = fs::temp_directory_path() / ("tq58hist" + std::to_string(::getpid()))).string();
+    ASSERT_TRUE(tmp.ok());
+    s.upload_history = (history_dir = tmp.path() / "history").string();
     set_settings(s);
     // The program's image before the transfer: the defaults, packed, with
     // its upper half marked.
@@ -70,7 +70,6 @@ class Radio : public PageTest {
   void TearDown() override {
     set_radio_port(nullptr);
     set_settings(Settings());
-    fs::remove_all(history_dir);
     PageTest::TearDown();
   }
   // A radio read by the PC: its frames and the byte it answers each 06h with.
@@ -98,7 +97,8 @@ class Radio : public PageTest {
     return files;
   }
   platform::FakeSerialPort port;
-  fs::path history_dir;
+  testfiles::TempDir tmp{"tq58hist"};
+  fs::path history_dir;  // inside tmp, not there until a transfer keeps a copy
   unsigned char before[IMAGE_SIZE];
   unsigned char radio_mem[IMAGE_SIZE];
 };

@@ -34,8 +34,8 @@ class SnapTerminal : public ScriptedTerminal {
 
 class PageTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
+  void start_case() override {
+    ScreenTest::start_case();
     st.shots.clear();
     st.script.clear();
     st.clock = &fclock;

@@ -1,10 +1,12 @@
 // The hardware page: privilege, the band change, the spacing cycle, the
 // in-place editors and the status header values.
+#include <cstdio>
 #include <cstring>
 
 #include "image/hardware.h"
 #include "image/misc.h"
 #include "page_fixture.h"
+#include "screens/hardware_page.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ TEST_F(PageTest, HardwarePageShowsEveryValue) {
   privilege = 1;
   snap();
   esc();
-  hardware.edit();
+  hardware_page.edit();
   struct Line { int item; const char* label; const char* value; };
   const Line lines[] = {
       {1, "Freq Band", "VHF"},           {2, "Ref XTAL", "17.25MHz"},
@@ -40,7 +42,7 @@ TEST_F(PageTest, DealerCanOnlyReachTheBand) {
   key('N');     // declined
   snap();
   esc();
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_EQ(shot_attr(0, row_of(1), LABEL + 1), menu1_atr[2]);
   for (int item = 2; item <= 8; ++item) EXPECT_EQ(shot_attr(0, row_of(item), LABEL), menu1_atr[3]) << item;
   EXPECT_EQ(hardware.band, 0);
@@ -55,7 +57,7 @@ TEST_F(PageTest, ConfirmedBandChangeLoadsTheUhfDefaults) {
   key(key::Enter);
   snap();
   esc();
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_NE(shot(0, 7, 30, 30).find("Change frequency band?"), std::string::npos);
   EXPECT_NE(shot(0, 8, 30, 30).find("Frequencies will be invalid"), std::string::npos);
   EXPECT_EQ(hardware.band, 1);
@@ -83,7 +85,7 @@ TEST_F(PageTest, BandChangeBackToVhfAndADeclineResetsTheFlag) {
   key(key::Enter);
   key(key::Esc);  // declined the second time
   esc();
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_EQ(hardware.band, 0);
   EXPECT_STREQ(curr_file, "defaultv.k52");
   EXPECT_DOUBLE_EQ(misc.split, 0.0);
@@ -95,7 +97,8 @@ TEST_F(PageTest, SpacingSkipsTheBandsDisallowedPairs) {
   struct Case { int band; std::vector<int> cycle; };
   const Case cases[] = {{0, {1, 3, 0, 1}}, {1, {2, 0, 2}}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
+    st.beeps.clear();
     privilege = 1;
     hardware.band = static_cast<std::int16_t>(c.band);
     hardware.spacing = 0;
@@ -105,7 +108,7 @@ TEST_F(PageTest, SpacingSkipsTheBandsDisallowedPairs) {
       snap();
     }
     esc();
-    hardware.edit();
+    hardware_page.edit();
     for (std::size_t i = 0; i < c.cycle.size(); ++i)
       EXPECT_EQ(shot(i, row_of(5), VALUE, 11), spc_str[c.cycle[i]]) << "band " << c.band << " step " << i;
     EXPECT_EQ(data_edited, 1);
@@ -125,14 +128,14 @@ TEST_F(PageTest, HardwareEditorsAndToggles) {
       {8, nullptr, [] { EXPECT_EQ(hardware.dcs_tx_polarity, 1); }, "Inverted"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     privilege = 1;
     down(c.item - 1);
     key(key::Enter);
     if (c.typed) type(c.typed);
     snap();
     esc();
-    hardware.edit();
+    hardware_page.edit();
     c.check();
     EXPECT_EQ(shot(0, row_of(c.item), VALUE, static_cast<int>(strlen(c.shown))), c.shown) << c.item;
     EXPECT_EQ(data_edited, 1) << c.item;
@@ -146,7 +149,7 @@ TEST_F(PageTest, EditorEscStillMarksTheDataEdited) {
   keys("99");
   esc();  // the editor
   esc();  // the page
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_DOUBLE_EQ(hardware.ref_xtal, 17.25);
   EXPECT_EQ(data_edited, 1);
 }
@@ -158,20 +161,20 @@ TEST_F(PageTest, HardwareHelpSpaceAndTimer) {
   key(key::Space);
   st.pause(1);  // nothing happens
   esc();
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_EQ(help.last_topic, 52);
   EXPECT_EQ(data_edited, 0);
   // A timer or Ctrl-Break event closes this page.
-  SetUp();
+  start_case();
   st.ctrl_break();
-  hardware.edit();
+  hardware_page.edit();
   EXPECT_TRUE(st.exhausted());
 }
 
 TEST_F(PageTest, HardwareStatusHeaderValues) {
   hardware.band = 1;
   hardware.set_defaults(1);
-  hardware.disp_params();
+  hardware_page.disp_params();
   EXPECT_EQ(text(6, 12, 13), "UHF          ");
   EXPECT_EQ(text(4, 39, 11), "10,12.5kHz ");
   EXPECT_EQ(text(5, 39, 7), "44.3MHz");
@@ -181,11 +184,67 @@ TEST_F(PageTest, HardwareStatusHeaderValues) {
 TEST_F(PageTest, StatusHeaderValueLeavesNothingOfALongerOneBehind) {
   hardware.ref_xtal = 99999;
   hardware.first_if = 1e30;  // runs past its field: cut before the next column
-  hardware.disp_params();
+  hardware_page.disp_params();
   hardware.ref_xtal = 12.8;
-  hardware.disp_params();
+  hardware_page.disp_params();
   EXPECT_EQ(text(6, 39, 16), "12.80MHz        ");
   EXPECT_EQ(text(5, 54, 20), std::string(20, ' ')) << "the value stops before the Privilege column";
 }
 
 }  // namespace
+
+namespace {
+
+// The reference as a save and a load give it back.
+double saved_and_loaded_ref() {
+  unsigned char image[IMAGE_SIZE] = {};
+  format(image);
+  Hardware back;
+  back.extract(image);
+  return back.ref_xtal;
+}
+
+}  // namespace
+
+// The image keeps 13 bits of the step-1 divider: the page holds the
+// reference at 8191 steps of step 1 and beeps when it cuts, also when a
+// spacing change leaves it beyond; what it shows is what a save and a load
+// give back.
+TEST_F(PageTest, RefXtalIsHeldAtTheLargestTheRadioCanTake) {
+  struct Case {
+    int band, spacing;
+    const char* typed;   // into Ref XTAL, or nullptr
+    int spacing_steps;   // then Enter on Chan Spacing this often
+    double kept;
+    bool beeps;
+  };
+  const Case cases[] = {
+      {0, 0, "50.00", 0, 40.955, true},   // 8191 x 5 kHz
+      {0, 0, "41.00", 0, 40.955, true},
+      {0, 0, "40.95", 0, 40.95, false},
+      {0, 3, "99.99", 0, 51.19375, true},  // 8191 x 6.25 kHz
+      {1, 2, "60.00", 0, 60.0, false},     // 10 kHz: up to 81.91
+      {1, 2, "60.00", 1, 40.955, true},    // UHF 10,12.5 kHz -> 5,6.25 kHz
+  };
+  for (const Case& c : cases) {
+    start_case();
+    st.beeps.clear();
+    privilege = 1;
+    hardware.band = static_cast<std::int16_t>(c.band);
+    hardware.spacing = static_cast<std::int16_t>(c.spacing);
+    down(1);
+    key(key::Enter);
+    type(c.typed);
+    down(3);
+    for (int i = 0; i < c.spacing_steps; ++i) key(key::Enter);
+    snap();
+    esc();
+    hardware_page.edit();
+    EXPECT_DOUBLE_EQ(hardware.ref_xtal, c.kept) << c.typed;
+    EXPECT_EQ(!st.beeps.empty(), c.beeps) << c.typed;
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%5.2fMHz", c.kept);
+    EXPECT_EQ(shot(0, row_of(2), VALUE, 8), shown) << c.typed;
+    EXPECT_DOUBLE_EQ(saved_and_loaded_ref(), c.kept) << c.typed;
+  }
+}

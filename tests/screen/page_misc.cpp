@@ -10,6 +10,9 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "page_fixture.h"
+#include "screens/marketing_page.h"
+#include "screens/misc_page.h"
+#include "screens/front_page.h"
 
 namespace {
 
@@ -21,9 +24,9 @@ TEST_F(PageTest, DefaultSplitIsClamped) {
   const Case cases[] = {
       {"150", 99.9, "99.9  MHz"}, {"-150", -99.9, "-99.9 MHz"}, {"12.5", 12.5, "12.5  MHz"}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     edit_line('D', c.typed);
-    misc.edit();
+    misc_page.edit();
     EXPECT_DOUBLE_EQ(misc.split, c.stored) << c.typed;
     EXPECT_EQ(shot(0, 5, MISC_VALUE, 9), c.shown) << c.typed;
     EXPECT_EQ(data_edited, 1);
@@ -35,11 +38,11 @@ TEST_F(PageTest, HomeChannelMustBeAnAllocatedChannel) {
   const Case cases[] = {
       {0, "41", 1, 0}, {0, "40", 40, 1}, {0, "0", 1, 0}, {1, "102", 102, 1}, {1, "103", 1, 0}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     mem_size = static_cast<std::int16_t>(c.mem);
     channels = Channels();  // every channel of the memory size in group 1
     edit_line('H', c.typed);
-    misc.edit();
+    misc_page.edit();
     EXPECT_EQ(misc.home_channel, c.stored) << c.typed;
     EXPECT_EQ(data_edited, c.edited) << c.typed;
   }
@@ -50,7 +53,7 @@ TEST_F(PageTest, HomeChannelEditorUsesTheListColour) {
   snap();
   esc();
   esc();
-  misc.edit();
+  misc_page.edit();
   EXPECT_EQ(shot_attr(0, 6, MISC_VALUE), menu3_atr[4]);
 }
 
@@ -60,7 +63,7 @@ TEST_F(PageTest, MiscLinesToggleAndCycle) {
   keys("CPTBLAR");
   snap();
   esc();
-  misc.edit();
+  misc_page.edit();
   const char* before[] = {"0.0   MHz", "1  ", "Disabled", "?6", "off     ", "Off", "Key On", "On ", "25 Secs"};
   const char* after[] = {"0.0   MHz", "1  ", "Enabled ", "Backup ", "300 Msec", "On ", "5 Secs", "Off", "55 Secs"};
   for (int line = 1; line <= 9; ++line) {
@@ -77,7 +80,7 @@ TEST_F(PageTest, PowerSavingPage) {
   keys("TPRAE");
   snap();
   esc();
-  misc.psedit();
+  misc_page.psedit();
   const char* before[] = {"7 Mins", "0  Secs", "2 Secs", "off   ", "ABS"};
   const char* after[] = {"0.5 Mins", "6  Secs", "3 Secs", "0.5 Hr", "1:1"};
   EXPECT_EQ(shot(0, 5, MISC_VALUE, 8), "  7 Mins");
@@ -93,7 +96,7 @@ TEST_F(PageTest, PowerSavingDefaultsAndReceiveSaveMarksTheEdit) {
   snap();
   keys("E");
   esc();
-  misc.psedit();
+  misc_page.psedit();
   EXPECT_EQ(shot(0, 5, MISC_VALUE, 8), "  1 Mins");
   EXPECT_EQ(data_edited, 1);
   EXPECT_EQ(misc.rx_save, 1);
@@ -103,11 +106,11 @@ TEST_F(PageTest, MiscAndPowerSavingHelpTopics) {
   key(key::Up);
   key(key::F1);
   esc();
-  misc.edit();
+  misc_page.edit();
   EXPECT_EQ(help.last_topic, 131);
   key(key::F1);
   esc();
-  misc.psedit();
+  misc_page.psedit();
   EXPECT_EQ(help.last_topic, 106);
 }
 
@@ -116,7 +119,7 @@ TEST_F(PageTest, SplitInTheStatusHeader) {
   const Case cases[] = {{0.0, "Simplex "}, {-0.0, "Simplex "}, {5.0, " 5.0Mhz "}, {-12.5, "-12.5Mhz "}};
   for (const Case& c : cases) {
     misc.split = c.split;
-    misc.disp_params();
+    misc_page.disp_params();
     EXPECT_EQ(text(7, 39, static_cast<int>(strlen(c.shown))), c.shown) << c.split;
   }
 }
@@ -132,11 +135,11 @@ TEST_F(PageTest, SplitFromAFileBeyondTheLimitsIsKeptAndDrawnInItsField) {
       {std::numeric_limits<double>::quiet_NaN(), " nanMhz ", "nan   MHz"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     d().clear(0x07);
     for (int col = 0; col < 80; ++col) d().put(7, col, '#', 0x07);
     misc.split = c.split;
-    misc.disp_params();
+    misc_page.disp_params();
     EXPECT_EQ(text(7, 39, static_cast<int>(strlen(c.header))), c.header) << c.split;
     EXPECT_EQ(text(7, 38, 1), "#") << "nothing drawn before the field";
     EXPECT_EQ(text(7, 39 + 15, 1), "#") << "nothing drawn past the field";
@@ -144,7 +147,7 @@ TEST_F(PageTest, SplitFromAFileBeyondTheLimitsIsKeptAndDrawnInItsField) {
     key(pc_key('D'));
     esc();  // leaves the editor
     esc();  // leaves the page
-    misc.edit();
+    misc_page.edit();
     EXPECT_EQ(shot(0, 5, MISC_VALUE, 9), c.page) << c.split;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(misc.split), std::bit_cast<std::uint64_t>(c.split)) << c.split;
     EXPECT_EQ(data_edited, 0);
@@ -161,7 +164,7 @@ TEST_F(PageTest, FrontPanelLines) {
   keys("MAD");
   snap();
   esc();
-  front.edit();
+  front_page.edit();
   EXPECT_EQ(shot(0, 6, FRONT_VALUE, 8), "Enabled ");
   EXPECT_EQ(shot(0, 12, FRONT_VALUE, 12), "Speed Dial  ");
   EXPECT_EQ(shot(0, 15, FRONT_VALUE, 4), "?13 ");
@@ -180,7 +183,7 @@ TEST_F(PageTest, FrontPanelMonitorKeyAndHelp) {
   key(key::Enter);
   key(key::F1);
   esc();
-  front.edit();
+  front_page.edit();
   EXPECT_EQ(front.monitor_key, 0);
   EXPECT_EQ(help.last_topic, 115);
 }
@@ -192,9 +195,9 @@ TEST_F(PageTest, MarketApplicationIsClamped) {
   struct Case { const char* typed; int stored; const char* shown; };
   const Case cases[] = {{"-5", 0, "0    "}, {"99999", 32767, "32767"}, {"4660", 4660, "4660 "}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     edit_line('M', c.typed);
-    mkt.edit();
+    mkt_page.edit();
     EXPECT_EQ(mkt.market_app, c.stored) << c.typed;
     EXPECT_EQ(shot(0, 7, MKT_VALUE, 5), c.shown) << c.typed;
     EXPECT_EQ(data_edited, 1);
@@ -203,7 +206,7 @@ TEST_F(PageTest, MarketApplicationIsClamped) {
 
 TEST_F(PageTest, SerialNumberIsShownOnlyForEitherPrivilege) {
   for (int p : {0, 1}) {
-    SetUp();
+    start_case();
     privilege = static_cast<std::int16_t>(p);
     snap();
     keys("S");
@@ -212,7 +215,7 @@ TEST_F(PageTest, SerialNumberIsShownOnlyForEitherPrivilege) {
     key(key::Enter);
     esc();  // the editor of line 1
     esc();
-    mkt.edit();
+    mkt_page.edit();
     EXPECT_EQ(shot(0, 8, MKT_VALUE, 8), "1000001 ");
     EXPECT_EQ(shot_attr(0, 8, 22), menu1_atr[3]);
     EXPECT_NE(shot(0, 6, 20, 40).find("[Marketing Parameters]"), std::string::npos);
@@ -223,7 +226,7 @@ TEST_F(PageTest, SerialNumberIsShownOnlyForEitherPrivilege) {
 }
 
 TEST_F(PageTest, SerialInTheStatusHeader) {
-  mkt.disp_params();
+  mkt_page.disp_params();
   EXPECT_EQ(text(4, 12, 8), "1000001 ");
 }
 

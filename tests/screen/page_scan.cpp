@@ -1,6 +1,7 @@
 // The scan page and, through it, the page loop every parameter page shares.
 #include "image/scan.h"
 #include "page_fixture.h"
+#include "screens/scan_page.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ int row_of(int line) { return 4 + line; }
 TEST_F(PageTest, ScanPageDrawsLinesTitleCommentAndRestoresTheScreen) {
   snap();
   esc();
-  scan.edit();
+  scan_page.edit();
   ASSERT_EQ(st.shots.size(), 1u);
   struct Line { int line; const char* label; const char* value; };
   const Line lines[] = {
@@ -51,12 +52,12 @@ TEST_F(PageTest, ScanLinesCycleAndWrap) {
       {&ScanParams::dw_timer, 12, 'D', 0, "500 msecs ", 1},  // outside the list: on from the first entry
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     scan.*c.field = static_cast<std::int16_t>(c.from);
     keys(std::string(1, c.hot));
     snap();
     esc();
-    scan.edit();
+    scan_page.edit();
     EXPECT_EQ(scan.*c.field, c.to) << c.hot << " from " << c.from;
     EXPECT_EQ(shot(0, row_of(c.line), VALUE, static_cast<int>(strlen(c.shown))), c.shown) << c.hot;
     EXPECT_EQ(data_edited, 1);
@@ -70,7 +71,7 @@ TEST_F(PageTest, IndexOutsideTheListShowsTheRawNumber) {
   scan.resume_time1 = 15;
   snap();
   esc();
-  scan.edit();
+  scan_page.edit();
   EXPECT_EQ(shot(0, row_of(1), VALUE, 10), "?12 msecs ");
   EXPECT_EQ(shot(0, row_of(2), VALUE, 8), "14 Secs ");
 }
@@ -82,7 +83,7 @@ TEST_F(PageTest, SpaceChangesNothingAndEnterActsOnTheBarLine) {
   key(key::Enter);
   snap();
   esc();
-  scan.edit();
+  scan_page.edit();
   EXPECT_EQ(shot(0, row_of(4), VALUE, 8), "Disabled");
   EXPECT_EQ(shot(1, row_of(4), VALUE, 8), "Enabled ");
   EXPECT_EQ(scan.talk_back, 1);
@@ -92,7 +93,7 @@ TEST_F(PageTest, SpaceChangesNothingAndEnterActsOnTheBarLine) {
 TEST_F(PageTest, SpaceAloneLeavesDataEditedAsItWas) {
   key(key::Space);
   esc();
-  scan.edit();
+  scan_page.edit();
   EXPECT_EQ(data_edited, 0);
   EXPECT_EQ(scan.dw_timer, 4);
 }
@@ -101,7 +102,7 @@ TEST_F(PageTest, F1AsksForTheLinesTopic) {
   down(3);
   key(key::F1);
   esc();
-  scan.edit();
+  scan_page.edit();
   EXPECT_EQ(help.last_topic, 103);
   EXPECT_EQ(help.requests, 1);
   EXPECT_EQ(data_edited, 0);
@@ -112,8 +113,8 @@ TEST_F(PageTest, PageReopensWithTheBarOnTheFirstLine) {
   esc();
   snap();
   esc();
-  scan.edit();
-  scan.edit();
+  scan_page.edit();
+  scan_page.edit();
   EXPECT_EQ(shot_attr(0, row_of(1), LABEL + 1), menu1_atr[2]);
 }
 

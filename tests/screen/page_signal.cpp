@@ -7,6 +7,8 @@
 #include "page_fixture.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
+#include "screens/signal_page.h"
+#include "screens/option_page.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ TEST_F(PageTest, AniPageLinesCycleAndTheCodeIsEditedInPlace) {
   snap();
   key(key::F1);
   esc();
-  signal_params.ani_edit();
+  signal_page.ani_edit();
   constexpr int VALUE = LABEL + 16;
   const char* labels[] = {"ANI Transmit", "ANI Delay", "ANI Speed", "ANI Code"};
   const char* before[] = {"PTT Pressed ", "100 msec", "50 msec", "---------------"};
@@ -59,7 +61,7 @@ TEST_F(PageTest, AniCodeCountsAsEditedEvenAfterEsc) {
   keys("55");
   esc();
   esc();
-  signal_params.ani_edit();
+  signal_page.ani_edit();
   EXPECT_STREQ(signal_params.ani_code, "---------------");
   EXPECT_EQ(data_edited, 1);
 }
@@ -67,13 +69,13 @@ TEST_F(PageTest, AniCodeCountsAsEditedEvenAfterEsc) {
 TEST_F(PageTest, DtmfPageAllowsItsLinesByForm) {
   struct Case { int subcpu; bool paging_lines; };
   for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
-    SetUp();
+    start_case();
     option.subcpu = static_cast<std::int16_t>(c.subcpu);
     snap();
     keys("TDBCA");
     snap();
     esc();
-    signal_params.dtmf_edit();
+    signal_page.dtmf_edit();
     constexpr int VALUE = LABEL + 18;
     EXPECT_EQ(shot(0, row_of(1), VALUE, 7), "50 msec");
     EXPECT_EQ(shot(0, row_of(2), VALUE, 9), "450 msec ");
@@ -105,7 +107,7 @@ TEST_F(PageTest, DtmfCodePageEditsAMemoryInPlace) {
   snap();
   key(key::F1);
   esc();
-  signal_params.dtmfc_edit();
+  signal_page.dtmfc_edit();
   constexpr int VALUE = LABEL + 11;
   EXPECT_EQ(shot(0, row_of(1), LABEL, 26), "DTMF  1    ---------------");
   EXPECT_EQ(shot(0, row_of(9), LABEL, 7), "DTMF  9");
@@ -131,7 +133,7 @@ TEST_F(PageTest, PagingCodePageShowsCodesWithTheirDecFlags) {
   snap();
   key(key::F1);
   esc();
-  signal_params.page_edit();
+  signal_page.page_edit();
   EXPECT_EQ(shot(0, row_of(1), LABEL, 18), "PAGE  1    123 DEC");
   EXPECT_EQ(shot(0, row_of(2), LABEL, 18), "PAGE  2    ---    ");
   EXPECT_EQ(shot(0, row_of(10), LABEL, 18), "PAGE  0    *#0    ");
@@ -148,13 +150,13 @@ TEST_F(PageTest, SpaceTogglesDecOnACodeThatIsNotEmpty) {
       {"---", 0, 4, 0, 0},   // an empty code ignores Space
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     set_page_code(c.line - 1, c.code, c.dec);
     if (c.line == 10) key(key::Up); else down(c.line - 1);
     key(key::Space);
     snap();
     esc();
-    signal_params.page_edit();
+    signal_page.page_edit();
     EXPECT_EQ(signal_params.page_dec[c.line - 1], c.dec_after) << c.line;
     EXPECT_EQ(data_edited, c.edited) << c.line;
     EXPECT_EQ(shot(0, row_of(c.line), LABEL + 15, 3), c.dec_after ? "DEC" : "   ") << c.line;
@@ -170,7 +172,7 @@ TEST_F(PageTest, PagingCodeEditorTakesThreeCharactersOrNothing) {
       {"-", "---", 0, 1, false},  // emptied: its DEC flag goes with it
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     st.beeps.clear();
     set_page_code(1, "123", 1);
     down(1);
@@ -179,7 +181,7 @@ TEST_F(PageTest, PagingCodeEditorTakesThreeCharactersOrNothing) {
     type(c.typed);
     snap();
     esc();
-    signal_params.page_edit();
+    signal_page.page_edit();
     EXPECT_EQ(page_code(1), c.stays) << c.typed;
     EXPECT_EQ(signal_params.page_dec[1], c.dec) << c.typed;
     EXPECT_EQ(data_edited, c.edited) << c.typed;
@@ -199,7 +201,7 @@ TEST_F(PageTest, TwoToneParametersAndTheToneFormatReset) {
   snap();
   key(key::F1);
   esc();
-  signal_params.edit_2tone();
+  signal_page.edit_2tone();
   constexpr int VALUE = LABEL + 16;
   EXPECT_NE(shot(0, 7, 20, 40).find("[2 Tone Parameters]"), std::string::npos);
   const char* before[] = {"Off", "Off     ", "3 times", "Standard    "};
@@ -220,13 +222,13 @@ TEST_F(PageTest, SubCpuChangeEmptiesThePagingCodes) {
   struct Case { int from; int first_byte; bool emptied; };
   const Case cases[] = {{0, NO_GROUP, true}, {1, '-', true}, {2, '1', false}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     privilege = 1;
     option.subcpu = static_cast<std::int16_t>(c.from);
     for (int i = 0; i < PAGE_CODES; ++i) set_page_code(i, "123", 1);
     keys("u");
     esc();
-    option.edit();
+    option_page.edit();
     for (int i = 0; i < PAGE_CODES; ++i) {
       EXPECT_EQ(signal_params.page_codes[i][0], c.first_byte) << c.from;
       EXPECT_EQ(signal_params.page_dec[i], c.emptied ? 0 : 1) << c.from;

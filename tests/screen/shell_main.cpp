@@ -18,12 +18,14 @@
 #include "shell/cmdline.h"
 #include "shell/config.h"
 #include "state/globals.h"
-#include "shell/password.h"
+#include "state/password.h"
 #include "shell/screen.h"
 #include "state/settings.h"
 #include "shell/tq58.h"
+#include "support/files.h"
 #include "support/scripted.h"
 #include "ui/toolkit/zscreen.h"
+#include "shell/reset.h"
 
 namespace fs = std::filesystem;
 
@@ -54,12 +56,7 @@ class ShellMain : public ScreenTest {
     snap.clock = &sclock;
     platform::set_terminal(&snap);
     platform::set_clock(&sclock);
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("tq58_shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    ASSERT_TRUE(cwd_.ok());
     reset_program_state();
     display_type = 1;
     apply_palette(1);
@@ -67,8 +64,6 @@ class ShellMain : public ScreenTest {
     write_default_file();
   }
   void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
     display_type = 1;
     apply_palette(1);
     reset_program_state();
@@ -111,7 +106,7 @@ class ShellMain : public ScreenTest {
 
   SnapTerminal snap;
   SteppingClock sclock;
-  fs::path old_, dir_;
+  testfiles::TempCwd cwd_{"tq58shell"};
 };
 
 TEST_F(ShellMain, BuiltScreen) {
@@ -332,18 +327,6 @@ TEST_F(ShellMain, HelpRequestsOnMenuItems) {
   snap.keys({key::AltH, key::Down, key::Enter, key::CtrlF1});
   EXPECT_EQ(tq58(), 1);
   EXPECT_EQ(help.last_topic, 1);
-}
-
-TEST_F(ShellMain, HelpTopicTable) {
-  // Every item of the menus with its topic; 6 is nobody's.
-  struct { int request, topic; } topics[] = {
-      {0x181, 2},  {0x182, 3},  {0x184, 4},  {0x186, 5},  {0x281, 7},  {0x282, 8},
-      {0x283, 9},  {0x284, 10}, {0x285, 11}, {0x286, 12}, {0x287, 13}, {0x381, 14},
-      {0x382, 15}, {0x383, 16}, {0x384, 17}, {0x385, 18}, {0x386, 19}, {0x581, 20},
-      {0x582, 21}, {0x681, 22}, {0x682, 23}, {0x683, 24}, {0x684, 25}};
-  for (const auto& t : topics) EXPECT_EQ(help_topic(t.request), t.topic) << std::hex << t.request;
-  for (int none : {0x183, 0x188, 0x481, 0x482, 0x185, 0x288, 0x387, 0x583, 0x685})
-    EXPECT_EQ(help_topic(none), 0) << std::hex << none;
 }
 
 // Each command of the menus runs its own page: the page's title is on the

@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "shell/screen.h"
+#include "shell/cmdline.h"
 #include "state/settings.h"
 #include "support/scripted.h"
 

@@ -11,6 +11,7 @@
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "ui/colors.h"
+#include "screens/signal_page.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ const int cell_cols[3] = {GROUP, FIRST, SECOND};
 
 class ToneTable : public PageTest {
  protected:
-  void SetUp() override {
-    PageTest::SetUp();
+  void start_case() override {
+    PageTest::start_case();
     option.subcpu = 1;
     for (unsigned char* code : signal_params.page_codes) code[TT_GROUP] = code[TT_FIRST] = code[TT_SECOND] = 0;
   }
@@ -42,7 +43,7 @@ class ToneTable : public PageTest {
         if (shot_attr(i, row_of(r), cell_cols[c] + 1) == menu2_atr[2]) return {r, c};
     return {-1, -1};
   }
-  void run() { signal_params.edit_2tone_cd(); }
+  void run() { signal_page.edit_2tone_cd(); }
 };
 
 TEST_F(ToneTable, BoxCellsAndColours) {
@@ -106,7 +107,7 @@ TEST_F(ToneTable, CursorKeys) {
       {{key::Down, pc_key('x'), key::PgDn}, {1, 0}},  // other keys are ignored
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     for (int k : c.keys) key(k);
     snap();
     esc();
@@ -141,7 +142,7 @@ TEST_F(ToneTable, GroupListKeepsTonesUpToNine) {
       {5, 4, 4, 0, 5, 4, 4, 0},      // the same group: nothing changes
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     set(3, c.from, c.first, c.second);
     down(3);
     key(key::Enter);
@@ -161,7 +162,7 @@ TEST_F(ToneTable, GroupListKeepsTonesUpToNine) {
     EXPECT_EQ(cursor(1), std::make_pair(3, 0));
   }
   // Esc in the list changes nothing.
-  SetUp();
+  start_case();
   set(0, 1, 2, 3);
   key(key::Enter);
   key(key::Down);
@@ -182,7 +183,7 @@ TEST_F(ToneTable, TonePickersMatchTheGroupsTones) {
       {13, 0, 12, 8, 53, " 282.2"},  // PLECTRON: a scrolling list at row 7, twelve rows
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     set(0, c.group, 0, 0);
     key(c.which ? key::End : key::Right);
     key(key::Enter);
@@ -216,7 +217,7 @@ TEST_F(ToneTable, PickingTheSameToneOrEscChangesNothingAndAnOddIndexIsReplaced) 
   EXPECT_EQ(tone(0, 0), 4);
   EXPECT_EQ(data_edited, 0);
 
-  SetUp();
+  start_case();
   set(0, 3, 11, 0);  // past MOTOROLA  3's table
   key(key::Right);
   key(key::Enter);
@@ -234,7 +235,7 @@ TEST_F(ToneTable, UserDefinedGroupsToggleAndTonesAreClamped) {
   struct Case { const char* typed; int stored; const char* shown; };
   const Case cases[] = {{"250", 240, "240"}, {"-3", 0, "000"}, {"5", 5, "005"}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     signal_params.tone_format = TONE_USER_DEFINED;
     key(key::Enter);  // OFF -> USER
     snap();
@@ -255,7 +256,7 @@ TEST_F(ToneTable, UserDefinedGroupsToggleAndTonesAreClamped) {
     EXPECT_EQ(data_edited, 1);
   }
   // USER back to OFF.
-  SetUp();
+  start_case();
   signal_params.tone_format = TONE_USER_DEFINED;
   set(0, USER_GROUP, 1, 2);
   key(key::Enter);
@@ -273,7 +274,7 @@ TEST_F(ToneTable, ToneFormatChangeLeavesEveryCodeWithoutGroup) {
   for (int i = 0; i < PAGE_CODES; ++i) set(i, 1 + i, 2, 3);
   keys("T");
   esc();
-  signal_params.edit_2tone();
+  signal_page.edit_2tone();
   snap();
   esc();
   run();
@@ -286,7 +287,7 @@ TEST_F(ToneTable, ToneFormatChangeLeavesEveryCodeWithoutGroup) {
 
 TEST_F(ToneTable, HelpTopicByFormat) {
   for (int format : {TONE_STANDARD, TONE_USER_DEFINED}) {
-    SetUp();
+    start_case();
     signal_params.tone_format = static_cast<std::int16_t>(format);
     key(key::F1);
     esc();
@@ -307,7 +308,7 @@ TEST_F(ToneTable, MouseMovesTheCursorAndLeaves) {
       {12, 59, {0, 0}},  // right of the cells: ignored
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     st.mouse(platform::M_LEFT_PRESS, c.row, c.col);
     st.mouse(platform::M_LEFT_RELEASE, c.row, c.col);
     snap();
@@ -317,7 +318,7 @@ TEST_F(ToneTable, MouseMovesTheCursorAndLeaves) {
   }
   // A right press anywhere, or a left press outside the box, leaves.
   for (auto [code, row, col] : {std::tuple{platform::M_RIGHT_PRESS, 12, 40}, std::tuple{platform::M_LEFT_PRESS, 2, 2}}) {
-    SetUp();
+    start_case();
     st.mouse(code, row, col);
     run();
     EXPECT_TRUE(st.exhausted());

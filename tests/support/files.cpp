@@ -4,17 +4,23 @@
 
 namespace testfiles {
 
-TempCwd::TempCwd(const char* prefix) : old_(std::filesystem::current_path()) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + ".XXXXXX")).string();
-  if (!mkdtemp(tmpl.data())) return;
-  dir_ = std::filesystem::canonical(tmpl);
-  std::filesystem::current_path(dir_);
+TempDir::TempDir(const char* prefix) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  if (mkdtemp(tmpl.data())) dir_ = std::filesystem::canonical(tmpl);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+}
+
+TempCwd::TempCwd(const char* prefix) : old_(std::filesystem::current_path()), dir_(prefix) {
+  if (dir_.ok()) std::filesystem::current_path(dir_.path());
 }
 
 TempCwd::~TempCwd() {
   std::error_code ec;
   std::filesystem::current_path(old_, ec);
-  if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
 }  // namespace testfiles

@@ -12,6 +12,7 @@
 #include "image/image.h"
 #include "objects/objects.h"
 #include "state/globals.h"
+#include "shell/reset.h"
 
 using Image = std::array<unsigned char, IMAGE_SIZE>;
 
@@ -28,7 +29,10 @@ inline std::string hex(const unsigned char* p, int n) {
 
 class ImageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { start_case(); }
+  // What every test starts from; a test that runs a table of cases calls it
+  // before each case.
+  void start_case() {
     reset_program_state();
     img.fill(0);
   }

@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "objects/hooks.h"
+#include "objects/rules.h"
 #include "platform/keymap.h"
 #include "state/globals.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/toolkit/zevent.h"
+#include "shell/reset.h"
 
 bool ScriptedTerminal::wait_input(int timeout_ms, std::vector<platform::Event>& out) {
   timeouts.push_back(timeout_ms);
@@ -100,14 +101,13 @@ int pc_key(char c) {
   return code ? code : static_cast<unsigned char>(c);
 }
 
-void ScreenTest::SetUp() {
+void ScreenTest::start_case() {
   platform::display().clear(0x07);
   platform::display().show_cursor(false);
   term.clock = &fclock;
   platform::set_terminal(&term);
   platform::set_clock(&fclock);
   reset_program_state();
-  install_object_hooks();
   help = HelpRecorder();
   set_help_viewer([](int topic) {
     help.last_topic = topic;

@@ -76,11 +76,15 @@ extern HelpRecorder help;
 
 // Base fixture: a clean display, a scripted terminal and a fake clock
 // installed, all program state back to its values at load (the event queue
-// emptied), the objects' joins installed and the help hook recording.
+// emptied) and the help hook recording.
 class ScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override;
+  void SetUp() override { start_case(); }
   void TearDown() override;
+  // All of the above, as a test starts: a test that runs a table of cases
+  // calls it before each case. A fixture that adds to the start overrides
+  // it and calls its base's first.
+  virtual void start_case();
   platform::Display& d() { return platform::display(); }
   std::string text(int row, int col, int len) { return d().text(row, col, len); }
   unsigned attr(int row, int col) { return d().attr(row, col); }

@@ -16,6 +16,8 @@
 #include "objects/objects.h"
 #include "state/globals.h"
 #include "support/image_bytes.h"
+#include "shell/reset.h"
+#include "screens/channel_grid.h"
 
 namespace {
 
@@ -251,15 +253,10 @@ TEST_F(ChannelCodec, FineTuningBounds) {
 }
 
 // The table in the image.
-class TableCodec : public ::testing::Test {
+class TableCodec : public ImageTest {
  protected:
-  void SetUp() override {
-    reset_program_state();
-    img.fill(0);
-  }
   void extended() { img[17] = 0; }          // Extend EEPROM "Yes"
   void base_only() { img[17] = 0x04; }
-  Image img{};
 };
 
 TEST_F(TableCodec, GroupCountCopies) {
@@ -289,7 +286,7 @@ TEST_F(TableCodec, GroupCountCopies) {
 
 TEST_F(TableCodec, NoCountsPutsEveryChannelInGroupOne) {
   for (int ext : {0, 1}) {
-    SetUp();
+    start_case();
     if (ext) extended(); else base_only();
     extract(img.data());
     const int cap = ext ? 102 : 40;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "files/help.h"
+#include "dialogs/help.h"
+#include "files/helpfile.h"
+#include "support/env.h"
 #include "support/files.h"
 #include "platform/system.h"
 #include "ui/colors.h"
@@ -38,13 +40,12 @@ std::string sample_help() {
 class HelpIndex : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tq58help.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    ASSERT_TRUE(tmp.ok());
+    dir = tmp.path().string();
     places.dirs = {dir};
     places.cache_dir = dir + "/cache";
   }
-  void TearDown() override { fs::remove_all(dir); }
+  testfiles::TempDir tmp{"tq58help"};
   std::string dir;
   HelpPlaces places;
 };
@@ -106,18 +107,18 @@ TEST_F(HelpIndex, LineEndsAndLinesOfExactlyTheWidth) {
 }
 
 TEST_F(HelpIndex, IndexTextIsReadAsTheProgramWritesIt) {
-  const std::vector<Help::Entry> entries{{1, 0}, {-4, 12}, {300, 123456789}};
-  EXPECT_EQ(Help::index_text(entries), "1, 0\n-4, 12\n300, 123456789\n");
-  const auto back = Help::parse_index(Help::index_text(entries));
+  const std::vector<HelpFile::Entry> entries{{1, 0}, {-4, 12}, {300, 123456789}};
+  EXPECT_EQ(HelpFile::index_text(entries), "1, 0\n-4, 12\n300, 123456789\n");
+  const auto back = HelpFile::parse_index(HelpFile::index_text(entries));
   ASSERT_EQ(back.size(), 3u);
   EXPECT_EQ(back[1].topic, -4);
   EXPECT_EQ(back[2].offset, 123456789);
   // Without the blank, and up to the first line that is no entry.
-  const auto some = Help::parse_index("5,10\n6 ,20\n7, 30\n");
+  const auto some = HelpFile::parse_index("5,10\n6 ,20\n7, 30\n");
   ASSERT_EQ(some.size(), 1u);
   EXPECT_EQ(some[0].topic, 5);
-  EXPECT_TRUE(Help::parse_index("").empty());
-  EXPECT_TRUE(Help::parse_index("99999999999, 1\n").empty());
+  EXPECT_TRUE(HelpFile::parse_index("").empty());
+  EXPECT_TRUE(HelpFile::parse_index("99999999999, 1\n").empty());
 }
 
 TEST_F(HelpIndex, AFreshIndexIsUsedAndAnOlderOneRebuilt) {
@@ -204,31 +205,7 @@ TEST_F(HelpIndex, TheHelpFileIsLookedUpInTheDirectoriesInOrder) {
 
 namespace {
 
-// The environment variable set for one test and put back afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      old_ = old;
-      had_ = true;
-    }
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
+using testenv::ScopedEnv;
 
 TEST(HelpPlaces, CurrentDirectoryThenDataDirectoryAndTheUsersCache) {
   ScopedEnv home("HOME", "/home/dealer");

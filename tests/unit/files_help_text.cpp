@@ -13,16 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "channels/chanaloc.h"
+#include "screens/chanaloc.h"
 #include "channels/channel1.h"
-#include "files/help.h"
+#include "dialogs/help.h"
 #include "support/files.h"
 #include "shell/tq58.h"
 #include "signalling/tone.h"
 #include "ui/colors.h"
-#include "ui/help.h"
+#include "ui/help_request.h"
 #include "ui/mensys.h"
 #include "ui/page.h"
+#include "screens/channel_grid.h"
 
 namespace fs = std::filesystem;
 
@@ -37,11 +38,11 @@ std::set<int> channel_topics() {
   for (ChannelList l : {ChannelList::tx_clock, ChannelList::rx_clock, ChannelList::kora}) t.insert(list_help_topic(l));
   HelpViewer before = set_help_viewer([&t](int topic) { t.insert(topic); });
   for (int column = 0; column < GRID_COLUMNS; ++column) {
-    channels.column = column;
-    channels.help();
+    channel_grid.column = column;
+    channel_grid.help();
   }
   set_help_viewer(before);
-  channels.column = 0;
+  channel_grid.column = 0;
   return t;
 }
 
@@ -127,11 +128,11 @@ TEST(HelpText, HasATopicForEveryRequestAndFitsTheBox) {
 }
 
 TEST(HelpText, TheViewerReadsEveryRequestedTopic) {
-  std::string tmpl = (fs::temp_directory_path() / "tq58helptext.XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  fs::copy_file(HELP_FILE, tmpl + "/TQ58.HLP");
+  const testfiles::TempDir tmp("tq58helptext");
+  ASSERT_TRUE(tmp.ok());
+  fs::copy_file(HELP_FILE, tmp.at("TQ58.HLP"));
   HelpPlaces places;
-  places.dirs = {tmpl};
+  places.dirs = {tmp.path().string()};
   {
     Help help("TQ58", menu3_atr, places);
     for (int topic : wanted_topics()) {
@@ -145,7 +146,6 @@ TEST(HelpText, TheViewerReadsEveryRequestedTopic) {
       EXPECT_FALSE(help.lines()[0].empty()) << topic;
     }
   }
-  fs::remove_all(tmpl);
 }
 
 }  // namespace

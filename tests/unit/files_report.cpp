@@ -18,6 +18,7 @@
 #include "image/scan.h"
 #include "signalling/signal.h"
 #include "state/globals.h"
+#include "shell/reset.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ void expect_lines(const std::string& got, const std::vector<std::string>& want) 
 
 class Report : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { start_case(); }
+  // The objects of a sample radio: what every test starts from, and what a
+  // test of a table of cases starts each case from.
+  void start_case() {
     reset_program_state();
     std::strcpy(curr_file, "Radio01.K52");
     std::strcpy(mkt.serial, "123456");
@@ -165,7 +169,7 @@ TEST_F(Report, OptionalLinesAndOddValues) {
        "File Name: /home/dealer/customer-a.k52", ""},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     c.set();
     const std::string text = params();
     EXPECT_NE(text.find(c.present), std::string::npos) << c.what << "\n" << text;

@@ -15,7 +15,7 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
-#include "ui/values.h"
+#include "image/values.h"
 #include "state/globals.h"
 #include "support/image_bytes.h"
 
@@ -30,7 +30,7 @@ TEST_F(ImageCodec, HardwareBandDefaultsPack) {
       {1, "00 05 00 04 B0 98 43 80", 0x00, 5.0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     hardware.band = static_cast<std::int16_t>(c.band);
     hardware.set_defaults(c.band);
     Image out = packed();
@@ -185,7 +185,7 @@ TEST_F(ImageCodec, FieldExamplesPack) {
       {"encryption device fitted", [] { option.encryption_device = 0; }, 0x11, 0x08, 0x00},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     c.set();
     Image out = packed();
     EXPECT_EQ(out[c.offset] & c.mask, c.value) << c.what;
@@ -202,7 +202,7 @@ TEST_F(ImageCodec, MarketingSerialDigits) {
       {"ab#", "AB F0 00", "AB#000"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     img[0x3FD] = 0x5A;
     std::strcpy(mkt.serial, c.serial);
     Image out = packed();
@@ -224,7 +224,7 @@ TEST_F(ImageCodec, OptionUnpacksMemorySizeAndSubCpu) {
       {0xF1, 0x00, 1, 1},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     img[0x10] = static_cast<unsigned char>(c.b10);
     img[0x11] = static_cast<unsigned char>(c.b11);
     option.extract(img.data());
@@ -243,7 +243,7 @@ TEST_F(ImageCodec, UnpackingAnotherSubCpuSetsCpuChgOnlyAroundTwoTone) {
       {1, 0x01, 0x00, 0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     option.subcpu = static_cast<std::int16_t>(c.held);
     img[0x10] = static_cast<unsigned char>(c.b10);
     img[0x11] = static_cast<unsigned char>(c.b11);
@@ -266,7 +266,7 @@ TEST_F(ImageCodec, SharedBytesGetTheBitsOfBothOwners) {
   EXPECT_EQ(out[77], 0xFF);
   EXPECT_EQ(out[95], 101);
   // Each owner alone leaves the other's bits clear.
-  SetUp();
+  start_case();
   misc.dcs_complement = 1; misc.apo_time = 3; misc.tx_timer = 7;
   out = packed();
   EXPECT_EQ(out[74], 0x84);  // with the scan defaults: dual watch 4
@@ -367,7 +367,7 @@ TEST_F(ImageCodec, ClearedRangesAndKeptBytes) {
 TEST_F(ImageCodec, PackingIsStableAndRoundTripsEveryByte) {
   std::mt19937 rng(58);
   for (int round = 0; round < 20; ++round) {
-    SetUp();
+    start_case();
     for (auto& b : img) b = static_cast<unsigned char>(rng());
     extract(img.data());
     Image once = packed();

@@ -14,6 +14,7 @@
 #include "image/option.h"
 #include "state/globals.h"
 #include "support/files.h"
+#include "shell/reset.h"
 
 namespace {
 

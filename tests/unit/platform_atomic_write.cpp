@@ -67,11 +67,9 @@ struct FailingOps : platform::FileOps {
 class AtomicWrite : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tq58aw.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    ASSERT_TRUE(tmp_.ok());
+    dir_ = tmp_.path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string at(const std::string& name) const { return (dir_ / name).string(); }
   static Bytes read(const std::string& path) { return testfiles::read(path); }
@@ -87,6 +85,7 @@ class AtomicWrite : public ::testing::Test {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
   }
+  testfiles::TempDir tmp_{"tq58aw"};
   fs::path dir_;
 };
 

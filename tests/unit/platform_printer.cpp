@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/printer.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 using platform::PrintError;
@@ -23,16 +24,15 @@ namespace {
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tq58prn.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    ASSERT_TRUE(tmp_.ok());
+    dir_ = tmp_.path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string at(const std::string& name) const { return (dir_ / name).string(); }
   static std::string read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  testfiles::TempDir tmp_{"tq58prn"};
   fs::path dir_;
 };
 

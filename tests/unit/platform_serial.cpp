@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/serial.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 using platform::SerialError;
@@ -184,8 +185,9 @@ TEST_F(SerialPty, AModemlessPortSaysSoAndTheFakeHasLines) {
 }
 
 TEST_F(SerialPty, OpenRefusesWhatIsNoFreePort) {
-  const fs::path dir = fs::temp_directory_path() / ("tq58ser" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const testfiles::TempDir tmp("tq58ser");
+  ASSERT_TRUE(tmp.ok());
+  const fs::path& dir = tmp.path();
   std::ofstream(dir / "file") << "x";
   mkfifo((dir / "fifo").c_str(), 0600);  // opening it would block
   platform::PosixSerialPort holder;
@@ -207,12 +209,12 @@ TEST_F(SerialPty, OpenRefusesWhatIsNoFreePort) {
   }
   EXPECT_TRUE(holder.send(0x42).ok());  // the holder is not disturbed
   EXPECT_EQ(radio_read(1), std::vector<unsigned char>{0x42});
-  fs::remove_all(dir);
 }
 
 TEST(SerialErrorText, PlainWordsForEachFailure) {
-  const fs::path dir = fs::temp_directory_path() / ("tq58sertext" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const testfiles::TempDir tmp("tq58sertext");
+  ASSERT_TRUE(tmp.ok());
+  const fs::path& dir = tmp.path();
   const std::string dev = (dir / "ttyUSB0").string();
   std::ofstream(dev) << "";
   struct stat sb;
@@ -234,7 +236,6 @@ TEST(SerialErrorText, PlainWordsForEachFailure) {
   for (const Case& c : cases) EXPECT_EQ(platform::serial_error_text(c.st, dev), c.want);
   EXPECT_EQ(platform::serial_error_text({SerialError::PERMISSION, EACCES}, "/nonexistent/tty"),
             "/nonexistent/tty: permission denied");
-  fs::remove_all(dir);
 }
 
 TEST(FakeSerial, RecordsWhatIsSentAndPlaysItsScript) {

@@ -7,15 +7,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ncurses_terminal.h"
+#include "platform/curses/ncurses_terminal.h"
 #include "platform/system.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 TEST(PlatformSystem, DirectoryAndFileServices) {
-  std::string tmpl = (fs::temp_directory_path() / "tq58sys.XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  const std::string dir = tmpl;
+  const testfiles::TempDir tmp("tq58sys");
+  ASSERT_TRUE(tmp.ok());
+  const std::string dir = tmp.path().string();
   std::ofstream(dir + "/DATA.K52") << std::string(2056, 'x');
   fs::create_directory(dir + "/sub");
 
@@ -46,13 +47,12 @@ TEST(PlatformSystem, DirectoryAndFileServices) {
   EXPECT_FALSE(platform::set_current_dir(dir + "/none"));
   EXPECT_EQ(fs::path(platform::current_dir()), fs::canonical(dir + "/sub"));
   ASSERT_TRUE(platform::set_current_dir(before));
-  fs::remove_all(dir);
 }
 
 TEST(PlatformSystem, ModificationTimesAndNewDirectories) {
-  std::string tmpl = (fs::temp_directory_path() / "tq58sys.XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  const std::string dir = tmpl;
+  const testfiles::TempDir tmp("tq58sys");
+  ASSERT_TRUE(tmp.ok());
+  const std::string dir = tmp.path().string();
   std::ofstream(dir + "/old") << "a";
   std::ofstream(dir + "/new") << "b";
   const auto now = fs::file_time_type::clock::now();
@@ -72,7 +72,6 @@ TEST(PlatformSystem, ModificationTimesAndNewDirectories) {
   EXPECT_EQ(fs::status(dir + "/a/b").permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_TRUE(platform::make_dirs(dir + "/a/b/c"));  // already there
   EXPECT_FALSE(platform::make_dirs(dir + "/old/sub"));  // a file in the way
-  fs::remove_all(dir);
 }
 
 TEST(PlatformColours, AttributeToTerminalStyle) {

@@ -8,6 +8,8 @@
 
 #include "shell/cmdline.h"
 #include "state/globals.h"
+#include "shell/reset.h"
+#include "support/files.h"
 
 namespace {
 
@@ -100,8 +102,11 @@ TEST(ShellCmdlineFile, SeventyFiveCharactersGetTheExtension) {
 // A leading "/" is a switch, as on DOS, unless a file of that name is there.
 TEST(ShellCmdlineFile, AbsolutePathOfAFileThatIsThereIsADataFile) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "tq58_cmdline_abs";
-  fs::remove_all(dir);
+  const testfiles::TempDir tmp("tq58cmdline");
+  ASSERT_TRUE(tmp.ok());
+  const fs::path& dir = tmp.path();
+  // The extension goes onto a name without a dot anywhere in it.
+  ASSERT_EQ(dir.string().find('.'), std::string::npos) << dir;
   fs::create_directories(dir / "m");
   std::ofstream(dir / "unit7.K52") << "x";
   std::ofstream(dir / "unit8.dat") << "x";
@@ -123,7 +128,6 @@ TEST(ShellCmdlineFile, AbsolutePathOfAFileThatIsThereIsADataFile) {
     EXPECT_EQ(std::string(curr_file), c.file) << c.arg;
     EXPECT_EQ(privilege, c.privilege) << c.arg;
   }
-  fs::remove_all(dir);
 }
 
 TEST(ShellCmdlinePassword, RefusedPasswordKeepsDealer) {

@@ -9,6 +9,7 @@
 
 #include "shell/config.h"
 #include "shell/screen.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -18,18 +19,11 @@ namespace {
 class ShellConfig : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("tq58_cfg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    ASSERT_TRUE(cwd_.ok());
     display_type = 1;
     apply_palette(1);
   }
   void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
     display_type = 1;
     apply_palette(1);
   }
@@ -46,7 +40,7 @@ class ShellConfig : public ::testing::Test {
     for (const auto& set : palettes[type]) b.insert(b.end(), set, set + 5);
     return b;
   }
-  fs::path old_, dir_;
+  testfiles::TempCwd cwd_{"tq58cfg"};
 };
 
 TEST_F(ShellConfig, FirstStartWritesMono) {

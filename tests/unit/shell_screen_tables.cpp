@@ -45,19 +45,4 @@ TEST(ShellScreenTables, VariantsDifferOnlyInSignalling) {
   EXPECT_EQ(menu_spec_2tone.allowed[2].bits(), 0x37);  // 2Tone, no Paging Code
 }
 
-TEST(ShellScreenTables, ApplyPaletteCopiesFiveBytesOfEverySet) {
-  for (int type : {0, 1, 7}) {
-    for (auto* s : color_sets) s[5] = 0;
-    apply_palette(type);
-    for (int i = 0; i < COLOR_SETS; ++i) {
-      EXPECT_EQ(0, std::memcmp(color_sets[i], palettes[type ? 1 : 0][i], 5)) << i;
-      EXPECT_EQ(color_sets[i][5], 0);
-    }
-  }
-  apply_palette(0);
-  EXPECT_EQ(main_atr[1], 0x71);
-  EXPECT_EQ(menu3_atr[2], 0x4E);
-  apply_palette(1);  // back to the sets of a first start
-}
-
 }  // namespace

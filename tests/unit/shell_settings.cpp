@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/password.h"
+#include "state/password.h"
 #include "state/settings.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -146,30 +147,24 @@ TEST(ShellSettings, OnlyTheProblemsShownAreKept) {
 class ShellSettingsFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    root_ = fs::temp_directory_path() /
-            ("tq58_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "config/tq58");
-    fs::create_directories(root_ / "work");
-    fs::current_path(root_ / "work");
-    setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    ASSERT_TRUE(root_.ok());
+    fs::create_directories(root_.path() / "config/tq58");
+    fs::create_directories(root_.path() / "work");
+    fs::current_path(root_.path() / "work");
+    setenv("XDG_CONFIG_HOME", root_.at("config").c_str(), 1);
     for (const char* key : {"TQ58_COM1", "TQ58_COM2", "TQ58_COM3", "TQ58_COM4", "TQ58_LPT1", "TQ58_LPT2",
                             "TQ58_PASSWORD_SHA256", "TQ58_BYTE_PAUSE_MS"})
       unsetenv(key);
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(root_);
-  }
-  fs::path own() const { return root_ / "config/tq58/tq58.ini"; }
+  fs::path own() const { return root_.path() / "config/tq58/tq58.ini"; }
   static void write(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                            fs::perms::others_read);
   }
   static std::vector<std::string> all(const SettingsProblems& p) { return {p.begin(), p.end()}; }
-  fs::path old_, root_;
+  // The test's directory, current until the test ends (its work/ is).
+  testfiles::TempCwd root_{"tq58settings"};
 };
 
 TEST_F(ShellSettingsFiles, TheDirectorysFileGoesOverTheOwnButSetsNoCommandOrPassword) {

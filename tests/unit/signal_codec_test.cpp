@@ -14,6 +14,7 @@
 #include "signalling/tone.h"
 #include "state/globals.h"
 #include "support/image_bytes.h"
+#include "shell/reset.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(SignalCodec, PagingCodes) {
       {"*#D", 0, "0E FD", "*#D", 0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     std::memcpy(signal_params.page_codes[3], c.code, 4);
     signal_params.page_dec[3] = static_cast<std::int16_t>(c.dec);
     Image out = packed();
@@ -110,7 +111,7 @@ TEST_F(SignalCodec, EachFormPacksOnlyItsOwnBitsOfByte6C) {
   // Call the two-tone form's; DTMF Speed, A to D keys and Call Times both.
   const Case cases[] = {{0, 0x3F}, {1, 0x7B}, {2, 0x3F}};
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     option.subcpu = static_cast<std::int16_t>(c.subcpu);
     signal_params.dtmf_speed_time = 1;
     signal_params.ad_keys = 1;
@@ -180,7 +181,7 @@ TEST_F(SignalCodec, TwoToneCodesBothFormats) {
       {TONE_STANDARD, {45, 45, 45}, "FF FF", {0, 0, 0}},       // paging-form bytes: no group
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     option.subcpu = 1;
     signal_params.tone_format = static_cast<std::int16_t>(c.format);
     set_entry(2, c.e);
@@ -212,7 +213,7 @@ TEST_F(SignalCodec, TwoToneUnpackingInTheStandardFormat) {
       {0x03, 0x0E, {1, 3, 14}, "MOTOROLA  1", " 389.0", "   ?14"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_case();
     option.subcpu = 1;
     Image in{};
     in[0x10] = 0x01;

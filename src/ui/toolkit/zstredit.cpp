@@ -20,11 +20,20 @@ int zStringEditor::command_source() {
   }
 }
 
-int zStringEditor::filter(int ch, const char*, int) { return ch >= 0x20 && ch < 0x7F ? ch : 0; }
+namespace {
+
+// Letters, digits, punctuation and the space.
+int printable(int ch) { return ch >= 0x20 && ch < 0x7F ? ch : 0; }
+
+}  // namespace
+
+int zStringEditor::filter(int ch, const char*, int) { return printable(ch); }
 
 int zStringEditor::convertor(int key, const char*, int) { return key; }
 
-void zStringEditor::beep() { platform::terminal().beep(1200, 100); }
+void zline_beep() { platform::terminal().beep(1200, 100); }
+
+void zStringEditor::beep() { zline_beep(); }
 
 namespace {
 
@@ -42,94 +51,119 @@ void zStringEditor::show_text(int row, int col, const std::string& t, int pos) {
   platform::display().set_cursor(row, col + pos);
 }
 
+bool zLineText::apply(int key, const zLineKeys& keys, const Filter& filter, const std::function<void()>& beep_fn) {
+  const auto beep = [&] { beep_fn ? beep_fn() : zline_beep(); };
+  pos = std::clamp(pos, lowest, len());
+  switch (key) {
+    case key::Enter:
+    case key::Up:
+    case key::Down:
+    case key::Esc: return keys.ends;
+    case key::Backspace:
+    case 8:
+      if (pos > lowest) {
+        --pos;
+        if (insert || !keys.overwrite_blanks)
+          text.erase(pos, 1);
+        else
+          text[pos] = ' ';
+      }
+      return false;
+    case key::Del:
+      if (insert || !keys.overwrite_blanks) {
+        if (pos < len()) text.erase(pos, 1);
+      } else {
+        type(' ', filter, beep_fn);
+      }
+      return false;
+    case key::Ins:
+      insert = !insert;
+      return false;
+    case key::Left:
+      if (pos > lowest)
+        --pos;
+      else if (keys.edge_beeps)
+        beep();
+      return false;
+    case key::Right:
+      if (pos < len())
+        ++pos;
+      else if (keys.edge_beeps)
+        beep();
+      return false;
+    case key::CtrlLeft:
+      if (!keys.word_moves) {
+        pos = lowest;
+      } else if (pos <= lowest) {
+        beep();
+      } else {
+        do --pos;
+        while (pos > lowest && !is_word_start(text, pos));
+      }
+      return false;
+    case key::CtrlRight:
+      if (!keys.word_moves) {
+        pos = len();
+      } else if (pos >= len()) {
+        beep();
+      } else {
+        do ++pos;
+        while (pos < len() && !is_word_start(text, pos));
+      }
+      return false;
+    case key::Home: pos = lowest; return false;
+    case key::End: pos = len(); return false;
+    case key::CtrlHome:
+      if (keys.cuts) {
+        text.erase(lowest, pos - lowest);
+        pos = lowest;
+      }
+      return false;
+    case key::CtrlEnd:
+      if (keys.cuts) text.erase(pos);
+      return false;
+    default:
+      type(key & 0xFF, filter, beep_fn);
+      return false;
+  }
+}
+
+void zLineText::type(int ch, const Filter& filter, const std::function<void()>& beep_fn) {
+  const auto beep = [&] { beep_fn ? beep_fn() : zline_beep(); };
+  const int c = !ch ? 0 : filter ? filter(ch, text, pos) : printable(ch);
+  if (!c) {
+    beep();
+    return;
+  }
+  if (insert || pos >= len()) {
+    if (len() >= max) {
+      beep();
+      return;
+    }
+    text.insert(text.begin() + pos, static_cast<char>(c));
+  } else {
+    text[pos] = static_cast<char>(c);
+  }
+  ++pos;
+}
+
 // Applies one key to the text; returns a result when the key ends editing,
 // else -1.
 int zStringEditor::apply(int key, std::string& t, int& pos) {
-  const int len = static_cast<int>(t.size());
+  zLineText line{std::move(t), pos, width_, insert_};
+  const bool ends = line.apply(
+      key, zLineKeys{}, [this](int ch, const std::string& text, int at) { return filter(ch, text.c_str(), at); },
+      [this] { beep(); });
+  t = std::move(line.text);
+  pos = line.pos;
+  insert_ = line.insert;
+  if (!ends) return -1;
   switch (key) {
     case key::Enter: return ENTER;
     case key::Up: return UP;
     case key::Down: return DOWN;
-    case key::Esc: return ESC;
-    case key::Backspace:
-    case 8:
-      if (pos > 0) {
-        --pos;
-        if (insert_)
-          t.erase(pos, 1);
-        else
-          t[pos] = ' ';
-      }
-      return -1;
-    case key::Del:
-      if (insert_) {
-        if (pos < len) t.erase(pos, 1);
-        return -1;
-      }
-      return type(' ', t, pos);
-    case key::Ins:
-      insert_ = !insert_;
-      return -1;
-    case key::Left:
-      if (pos > 0)
-        --pos;
-      else
-        beep();
-      return -1;
-    case key::Right:
-      if (pos < len)
-        ++pos;
-      else
-        beep();
-      return -1;
-    case key::CtrlLeft:
-      if (pos == 0) {
-        beep();
-        return -1;
-      }
-      do --pos;
-      while (pos > 0 && !is_word_start(t, pos));
-      return -1;
-    case key::CtrlRight:
-      if (pos >= len) {
-        beep();
-        return -1;
-      }
-      do ++pos;
-      while (pos < len && !is_word_start(t, pos));
-      return -1;
-    case key::Home: pos = 0; return -1;
-    case key::End: pos = len; return -1;
-    case key::CtrlHome:
-      t.erase(0, pos);
-      pos = 0;
-      return -1;
-    case key::CtrlEnd:
-      t.erase(pos);
-      return -1;
-    default:
-      return type(key & 0xFF, t, pos);
+    default: return ESC;
   }
-}
-
-int zStringEditor::type(int ch, std::string& t, int& pos) {
-  int c = ch ? filter(ch, t.c_str(), pos) : 0;
-  if (!c) {
-    beep();
-    return -1;
-  }
-  const int len = static_cast<int>(t.size());
-  if (insert_ || pos >= len) {
-    if (len >= width_) {
-      beep();
-      return -1;
-    }
-    t.insert(t.begin() + pos, static_cast<char>(c));
-  } else {
-    t[pos] = static_cast<char>(c);
-  }
-  ++pos;
-  return -1;
 }
 
 int zStringEditor::edit(int row, int col, char* text, int show, int start, int key) {

@@ -23,8 +23,9 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/system.h"
 #include "platform/terminal.h"
-#include "platform/tty.h"
+#include "platform/curses/tty.h"
 
 using namespace platform;
 

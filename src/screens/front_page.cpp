@@ -1,0 +1,24 @@
+// The Front Panel page: lines 1-5 toggle, lines 6-10 cycle through the key
+// functions.
+#include "screens/front_page.h"
+
+#include "screens/edit.h"
+#include "ui/page.h"
+
+namespace {
+
+const PageLine front_lines[] = {{"set_mode"},    {"ptt_lock"}, {"dial_lock"}, {"key_lock"}, {"monitor_key"},
+                                {"select_knob"}, {"key_a"},    {"key_b"},     {"key_c"},    {"key_d"}};
+
+const PageSpec front_spec{
+    .row = 5, .col = 20, .value_col = 16, .line_len = 29, .title = "Front Panel", .help_base = 110,
+    .section = "front_panel", .lines = front_lines};
+
+Page page(front_spec);
+
+}  // namespace
+
+FrontPage front_page;
+
+void FrontPage::edit() { edit_page(page); }
+void FrontPage::gen_menu(int item) { page.gen(item); }

@@ -1,0 +1,23 @@
+// The Scan Parameters page: every line is chosen, never typed.
+#include "screens/scan_page.h"
+
+#include "screens/edit.h"
+#include "ui/page.h"
+
+namespace {
+
+const PageLine scan_lines[] = {{"dw_timer"},  {"resume_time1"},   {"resume_time2"},
+                               {"talk_back"}, {"revert_channel"}, {"user_scan_edit"}};
+
+const PageSpec scan_spec{
+    .row = 4, .col = 20, .value_col = 20, .line_len = 39, .title = "Scan Parameters", .help_base = 99,
+    .section = "scan", .lines = scan_lines};
+
+Page page(scan_spec);
+
+}  // namespace
+
+ScanPage scan_page;
+
+void ScanPage::edit() { edit_page(page); }
+void ScanPage::gen_menu(int item) { page.gen(item); }

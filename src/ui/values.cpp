@@ -1,6 +1,0 @@
-#include "ui/values.h"
-
-std::string ValueList::text(int index) const {
-  if (holds(index)) return texts_[index];
-  return "?" + std::to_string(index);
-}
