@@ -19,6 +19,10 @@ install_missing() {
 }
 install_missing cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev googletest \
   libssl-dev libvterm-dev clang libcli11-dev libyaml-cpp-dev
+# Packaging and its tests: the .deb with its dependencies computed from the
+# programs, the manual pages read back, the desktop entry and the AppStream
+# file checked.
+install_missing dpkg-dev file man-db groff-base desktop-file-utils appstream
 # The sanitizer and fuzzer runtime of the clang that is installed, whatever
 # its release.
 clang_major=$(clang -dumpversion | cut -d. -f1)

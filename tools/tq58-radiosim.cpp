@@ -60,6 +60,7 @@ extern "C" void on_signal(int sig) {
 const char usage[] =
     "usage: tq58-radiosim send FILE [options]      act as a radio read by Radio -> Upload\n"
     "       tq58-radiosim receive FILE [options]   act as a radio programmed by Radio -> Download\n"
+    "       tq58-radiosim --help | --version\n"
     "options:\n"
     "  --link PATH          also make PATH a symbolic link to the device\n"
     "  --memory 1024|2048   (send) the radio's memory size (default 2048)\n"
@@ -341,6 +342,17 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As every Unix program: help and version on standard output, status 0.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(usage, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("tq58-radiosim %s\n", TQ58_VERSION);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+  }
   Options o;
   if (!parse(argc, argv, o)) {
     std::fputs(usage, stderr);

@@ -44,9 +44,9 @@ class Member {
 
 // What a row's offset points at.
 enum class Unit : unsigned char {
-  byte,
-  word_le,  // 16 bits, low byte at the offset: the radio's counts and values
-  word_be,  // 16 bits, high byte at the offset: fields that run on from one byte into the next
+  BYTE,
+  WORD_LE,  // 16 bits, low byte at the offset: the radio's counts and values
+  WORD_BE,  // 16 bits, high byte at the offset: fields that run on from one byte into the next
 };
 
 template <class T>
@@ -57,26 +57,26 @@ struct BitField {
   int width;              // number of bits
   int bias = 0;           // the bits hold value - bias (home channel is kept 0-based)
   bool inverted = false;  // the bits hold the complement of the value
-  Unit unit = Unit::byte;
+  Unit unit = Unit::BYTE;
 };
 
 // Rows for a field in a 16-bit word; without shift and width, the whole word.
 template <class T, class M>
 constexpr BitField<T> word_le(M T::*field, int offset, int shift = 0, int width = 16) {
-  return {field, offset, shift, width, 0, false, Unit::word_le};
+  return {field, offset, shift, width, 0, false, Unit::WORD_LE};
 }
 template <class T, class M>
 constexpr BitField<T> word_be(M T::*field, int offset, int shift = 0, int width = 16) {
-  return {field, offset, shift, width, 0, false, Unit::word_be};
+  return {field, offset, shift, width, 0, false, Unit::WORD_BE};
 }
 
 namespace bitfield_detail {
 
 inline unsigned read_unit(const unsigned char* at, Unit unit) {
   switch (unit) {
-    case Unit::word_le: return at[0] | at[1] << 8u;
-    case Unit::word_be: return at[0] << 8u | at[1];
-    case Unit::byte: break;
+    case Unit::WORD_LE: return at[0] | at[1] << 8u;
+    case Unit::WORD_BE: return at[0] << 8u | at[1];
+    case Unit::BYTE: break;
   }
   return at[0];
 }
@@ -86,9 +86,9 @@ inline void or_unit(unsigned char* at, Unit unit, unsigned bits) {
   const auto lo = static_cast<unsigned char>(bits & 0xFF);
   const auto hi = static_cast<unsigned char>((bits >> 8) & 0xFF);
   switch (unit) {
-    case Unit::word_le: at[0] |= lo; at[1] |= hi; return;
-    case Unit::word_be: at[0] |= hi; at[1] |= lo; return;
-    case Unit::byte: at[0] |= lo; return;
+    case Unit::WORD_LE: at[0] |= lo; at[1] |= hi; return;
+    case Unit::WORD_BE: at[0] |= hi; at[1] |= lo; return;
+    case Unit::BYTE: at[0] |= lo; return;
   }
 }
 

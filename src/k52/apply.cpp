@@ -22,11 +22,11 @@ void apply_values(const std::vector<SettingRef>& all, const std::map<std::size_t
                                               : ": belongs to the other signalling form (the option subcpu decides)"));
       continue;
     }
-    const bool may = s.who() == Who::dealer || (s.who() == Who::manufacturer && manufacturer);
+    const bool may = s.who() == Who::DEALER || (s.who() == Who::MANUFACTURER && manufacturer);
     if (!may) {
       // As the base had it: what a band change reset stays reset, as on the page.
       if (as_base[i]) continue;
-      if (s.who() == Who::manufacturer) {
+      if (s.who() == Who::MANUFACTURER) {
         problems.push_back(s.name() + ": \"" + value + "\": only the manufacturer may change it (--manufacturer)");
         continue;
       }

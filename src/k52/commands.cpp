@@ -60,10 +60,7 @@ bool manufacturer_password(bool stdin_taken) {
     }
     if (!typed.empty() && typed.back() == '\r') typed.pop_back();
   }
-  for (char& c : typed) {
-    c = static_cast<char>(c & 0x7F);
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : typed) c = password_char(static_cast<unsigned char>(c));
   if (password_matches(typed, settings().password_sha256)) return true;
   error("wrong manufacturer password");
   return false;

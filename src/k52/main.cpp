@@ -10,7 +10,11 @@ int main(int argc, char** argv) {
   k52::Args args;
   std::function<int()> run;
   k52::define_commands(app, args, run);
-  app.set_version_flag("--version", std::string("k52 ") + TQ58_VERSION);
+  // --version after a command too, as after the program's name.
+  const std::string version = std::string("k52 ") + TQ58_VERSION;
+  const char* version_help = "Print the version of k52 and exit";
+  app.set_version_flag("--version", version, version_help);
+  for (CLI::App* sub : app.get_subcommands({})) sub->set_version_flag("--version", version, version_help);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -79,8 +79,8 @@ constexpr Custom count_value{count_text, set_count, holds_count, count_valid};
 constexpr Custom flag_value{flag_text, set_flag, nullptr, flag_valid};
 
 constexpr Setting group_rows[] = {
-    {.key = "count", .label = "channels", .kind = Kind::custom, .custom = &count_value},
-    {.key = "flag", .label = "PRI/ZEK", .kind = Kind::custom, .custom = &flag_value, .list = flag_texts,
+    {.key = "count", .label = "channels", .kind = Kind::CUSTOM, .custom = &count_value},
+    {.key = "flag", .label = "PRI/ZEK", .kind = Kind::CUSTOM, .custom = &flag_value, .list = flag_texts,
      .allowed = flag_allowed},
 };
 
@@ -274,7 +274,7 @@ constexpr Setting listed(const char* key, const char* label, std::int16_t Channe
 }
 
 constexpr Setting custom(const char* key, const char* label, const Custom* c) {
-  return {.key = key, .label = label, .kind = Kind::custom, .custom = c};
+  return {.key = key, .label = label, .kind = Kind::CUSTOM, .custom = c};
 }
 
 constexpr Setting channel_rows[] = {

@@ -35,10 +35,10 @@ std::string serial_page() {
 constexpr Custom serial_value{serial_text, set_serial, holds_serial};
 
 constexpr Setting rows[] = {
-    {.key = "market_app", .label = "Market Application", .kind = Kind::number, .field = &mkt.market_app,
+    {.key = "market_app", .label = "Market Application", .kind = Kind::NUMBER, .field = &mkt.market_app,
      .hi = MARKET_APP_MAX, .hot = {'M', 0}, .comment = "Dealer Use Only (for information only)",
      .page_format = "%-5d", .width = 5},
-    {.key = "serial", .label = "Serial Number", .who = Who::manufacturer, .kind = Kind::custom,
+    {.key = "serial", .label = "Serial Number", .who = Who::MANUFACTURER, .kind = Kind::CUSTOM,
      .custom = &serial_value, .hot = {'S', 0}, .comment = "Serial Number (Programmed by Manufacturer)",
      .page_value = serial_page, .page_edits = false},
 };

@@ -32,14 +32,14 @@ constexpr Setting power_saving_rows[] = {
 // The Default Split is stored as typed within its bounds; the home channel
 // only when it names an allocated channel.
 constexpr Setting misc_rows[] = {
-    {.key = "split", .label = "Default Split", .kind = Kind::decimal, .real = &misc.split, .unit = "MHz",
+    {.key = "split", .label = "Default Split", .kind = Kind::DECIMAL, .real = &misc.split, .unit = "MHz",
      .dlo = -SPLIT_MAX, .dhi = SPLIT_MAX, .decimals = 1, .hot = {'D', 0},
      .comment = "Automatic offset above RX applied to TX frequency          -99.9 .. +99.9MHz",
      .page_format = "%-5.1f MHz", .width = 5, .esc_keeps = true},
-    {.key = "home_channel", .label = "Home Channel #", .kind = Kind::number, .field = &misc.home_channel, .lo = 1,
+    {.key = "home_channel", .label = "Home Channel #", .kind = Kind::NUMBER, .field = &misc.home_channel, .lo = 1,
      .hi_now = allocated, .hot = {'H', 0},
      .comment = "Home Channel Number                                           1 .. 40/102", .page_format = "%-3d",
-     .width = 3, .page_policy = PagePolicy::keep},
+     .width = 3, .page_policy = PagePolicy::KEEP},
     {.key = "dcs_complement", .label = "DCS Complement", .field = &misc.dcs_complement, .list = dis_en,
      .hot = {'C', 0}, .comment = "DCS Complement Enabled/Disabled                                  <RETURN>"},
     {.key = "power_on", .label = "Power On Condition", .field = &misc.power_on, .list = pwr_on, .hot = {'P', 0},

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr Who M = Who::manufacturer;
+constexpr Who M = Who::MANUFACTURER;
 
 bool has_encryption_device() { return option.encryption_device == 0; }
 
@@ -35,7 +35,7 @@ constexpr Setting rows[] = {
      .comment = "Disable / Enable KORA                                            <RETURN>"},
     {.key = "lock", .label = "Lock", .field = &option.lock, .list = off_on, .hot = {'o', 1},
      .comment = "Disable / Enable Lock                                            <RETURN>"},
-    {.key = "sq_threshold", .label = "SQ Threshold", .kind = Kind::number, .field = &option.sq_threshold,
+    {.key = "sq_threshold", .label = "SQ Threshold", .kind = Kind::NUMBER, .field = &option.sq_threshold,
      .hi = SQ_THRESHOLD_MAX, .hot = {'S', 0},
      .comment = "Adjust Squelch threshold level                                   <RETURN>", .page_format = "%2d",
      .width = 2},

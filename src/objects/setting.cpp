@@ -166,14 +166,14 @@ int SettingRef::next_index() const {
 std::string SettingRef::text() const {
   const Setting& r = *row_;
   switch (r.kind) {
-    case Kind::list: return with_unit(trim(r.list.text(index())), r.list.holds(index()) ? r.unit : "");
-    case Kind::number: return with_unit(std::to_string(index() * r.scale), r.unit);
-    case Kind::decimal: return with_unit(decimal_text(real(), r.decimals), r.unit);
-    case Kind::digits: {
+    case Kind::LIST: return with_unit(trim(r.list.text(index())), r.list.holds(index()) ? r.unit : "");
+    case Kind::NUMBER: return with_unit(std::to_string(index() * r.scale), r.unit);
+    case Kind::DECIMAL: return with_unit(decimal_text(real(), r.decimals), r.unit);
+    case Kind::DIGITS: {
       const int n = code_length(r.code, r.code_max);
       return n ? std::string(r.code, n) : std::string("-");
     }
-    case Kind::custom: return r.custom->text(*this);
+    case Kind::CUSTOM: return r.custom->text(*this);
   }
   return "";
 }
@@ -182,12 +182,12 @@ std::string SettingRef::page_text() const {
   const Setting& r = *row_;
   if (r.page_value) return r.page_value();
   switch (r.kind) {
-    case Kind::list: return (r.page_list.count() ? r.page_list : r.list).text(index()) + r.suffix;
-    case Kind::number: return r.page_format ? formatted(r.page_format, index() * r.scale) : std::to_string(index());
-    case Kind::decimal:
+    case Kind::LIST: return (r.page_list.count() ? r.page_list : r.list).text(index()) + r.suffix;
+    case Kind::NUMBER: return r.page_format ? formatted(r.page_format, index() * r.scale) : std::to_string(index());
+    case Kind::DECIMAL:
       return r.page_format ? formatted(r.page_format, shown_real()) : decimal_text(real(), r.decimals);
-    case Kind::digits: return r.page_format ? formatted(r.page_format, r.code) : text();
-    case Kind::custom: return text();
+    case Kind::DIGITS: return r.page_format ? formatted(r.page_format, r.code) : text();
+    case Kind::CUSTOM: return text();
   }
   return "";
 }
@@ -215,24 +215,24 @@ std::string derived_text(const SettingRef& s) {
 bool SettingRef::holds(std::string_view text_in) const {
   const Setting& r = *row_;
   switch (r.kind) {
-    case Kind::list: {
+    case Kind::LIST: {
       const std::string_view t = r.reads_as ? r.reads_as(text_in) : text_in;
       return loose(t) == loose(text());
     }
-    case Kind::number: {
+    case Kind::NUMBER: {
       long v = 0;
       return parse_whole(text_in, r.unit, v) && v == static_cast<long>(index()) * r.scale;
     }
-    case Kind::decimal: {
+    case Kind::DECIMAL: {
       double v = 0;
       if (!parse_number(text_in, r.unit, v)) return false;
       return r.same ? r.same(v, real()) : v == real();
     }
-    case Kind::digits: {
+    case Kind::DIGITS: {
       std::string d;
       return code_digits(text_in, r.code_max, d) && d == std::string(r.code, code_length(r.code, r.code_max));
     }
-    case Kind::custom:
+    case Kind::CUSTOM:
       return r.custom->holds ? r.custom->holds(*this, text_in) : loose(text_in) == loose(text());
   }
   return false;
@@ -240,13 +240,13 @@ bool SettingRef::holds(std::string_view text_in) const {
 
 bool SettingRef::set(std::string_view text_in, std::string& why) const {
   const Setting& r = *row_;
-  if (r.keep == Keep::derived) {
+  if (r.keep == Keep::DERIVED) {
     if (holds(text_in)) return true;
     why = derived_text(*this);
     return false;
   }
   switch (r.kind) {
-    case Kind::list: {
+    case Kind::LIST: {
       const std::string t = strip_unit(r.reads_as ? r.reads_as(text_in) : text_in, r.unit);
       for (int i = 0; i < r.list.count(); ++i) {
         if (r.allowed && !r.allowed(record_, i)) continue;
@@ -258,7 +258,7 @@ bool SettingRef::set(std::string_view text_in, std::string& why) const {
       why = list_texts(r, record_);
       return false;
     }
-    case Kind::number: {
+    case Kind::NUMBER: {
       long v = 0;
       if (!parse_whole(text_in, r.unit, v) || v < r.lo || v > high() || v % r.scale) {
         why = range_text(*this);
@@ -267,7 +267,7 @@ bool SettingRef::set(std::string_view text_in, std::string& why) const {
       store(static_cast<int>(v / r.scale));
       return true;
     }
-    case Kind::decimal: {
+    case Kind::DECIMAL: {
       double v = 0;
       if (!parse_number(text_in, r.unit, v) || v < r.dlo || v > real_high()) {
         why = real_range_text(*this);
@@ -276,7 +276,7 @@ bool SettingRef::set(std::string_view text_in, std::string& why) const {
       store_real(v);
       return true;
     }
-    case Kind::digits: {
+    case Kind::DIGITS: {
       std::string d;
       if (!code_digits(text_in, r.code_max, d)) {
         why = digits_allowed(r.code_max);
@@ -287,7 +287,7 @@ bool SettingRef::set(std::string_view text_in, std::string& why) const {
       r.code[r.code_max] = '\0';
       return true;
     }
-    case Kind::custom: return r.custom->set(*this, text_in, why);
+    case Kind::CUSTOM: return r.custom->set(*this, text_in, why);
   }
   return false;
 }
@@ -295,22 +295,22 @@ bool SettingRef::set(std::string_view text_in, std::string& why) const {
 bool SettingRef::valid(std::string& why) const {
   const Setting& r = *row_;
   switch (r.kind) {
-    case Kind::list:
+    case Kind::LIST:
       if (r.list.holds(index()) && (!r.allowed || r.allowed(record_, index()))) return true;
       why = list_texts(r, record_);
       return false;
-    case Kind::number: {
+    case Kind::NUMBER: {
       const long v = static_cast<long>(index()) * r.scale;
       if (v >= r.lo && v <= high()) return true;
       why = range_text(*this);
       return false;
     }
-    case Kind::decimal:
+    case Kind::DECIMAL:
       if (real() >= r.dlo && real() <= real_high()) return true;  // false for a value that is no number
       why = real_range_text(*this);
       return false;
-    case Kind::digits: return true;  // any nibble is a digit
-    case Kind::custom: return !r.custom->valid || r.custom->valid(*this, why);
+    case Kind::DIGITS: return true;  // any nibble is a digit
+    case Kind::CUSTOM: return !r.custom->valid || r.custom->valid(*this, why);
   }
   return true;
 }
@@ -331,7 +331,7 @@ std::vector<SettingRef> all_settings() {
     const int records = t->records ? t->records : 1;
     for (int r = 1; r <= records; ++r)
       for (const Setting& row : t->rows)
-        if (row.keep != Keep::session) out.emplace_back(*t, row, t->records ? r : 0);
+        if (row.keep != Keep::SESSION) out.emplace_back(*t, row, t->records ? r : 0);
   }
   return out;
 }

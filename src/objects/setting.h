@@ -19,30 +19,30 @@ class Channel;
 
 // Who may change a setting: the dealer; only the manufacturer (with the
 // manufacturer password); nobody, because it follows from others.
-enum class Who : unsigned char { dealer, manufacturer, fixed };
+enum class Who : unsigned char { DEALER, MANUFACTURER, FIXED };
 
 // Where a setting's value lives.
 enum class Keep : unsigned char {
-  image,    // in the image (and so in a data file and in the radio)
-  derived,  // not stored: it follows other settings at every load (the 1st IF
+  IMAGE,    // in the image (and so in a data file and in the radio)
+  DERIVED,  // not stored: it follows other settings at every load (the 1st IF
             // follows the band); the command line shows it and refuses a change
-  session,  // not stored and not shown by the command line: a page works with
+  SESSION,  // not stored and not shown by the command line: a page works with
             // it while the program runs (the two-tone format)
 };
 
 // What kind of value a setting holds.
 enum class Kind : unsigned char {
-  list,     // an entry of a value list: the field holds the index
-  number,   // a whole number, held as value / scale
-  decimal,  // a real number of a unit (MHz)
-  digits,   // a code of DTMF digit characters, "-" filling its places
-  custom,   // its own texts and checks
+  LIST,     // an entry of a value list: the field holds the index
+  NUMBER,   // a whole number, held as value / scale
+  DECIMAL,  // a real number of a unit (MHz)
+  DIGITS,   // a code of DTMF digit characters, "-" filling its places
+  CUSTOM,   // its own texts and checks
 };
 
 // How a page takes a value typed outside the range.
 enum class PagePolicy : unsigned char {
-  clamp,  // the nearest bound
-  keep,   // nothing changes
+  CLAMP,  // the nearest bound
+  KEEP,   // nothing changes
 };
 
 // A hot key of a page line: the letter and its position in the label.
@@ -53,7 +53,7 @@ struct Hot {
 
 class SettingRef;
 
-// The behaviour of a setting of Kind::custom, on one record of it.
+// The behaviour of a setting of Kind::CUSTOM, on one record of it.
 struct Custom {
   std::string (*text)(const SettingRef& s);
   // Stores the value the text names; false with what is allowed in why.
@@ -67,32 +67,32 @@ struct Custom {
 struct Setting {
   const char* key;    // the YAML key: "dw_timer"
   const char* label;  // the page's label: "Dual Watch Timer"
-  Who who = Who::dealer;
-  Keep keep = Keep::image;
-  Kind kind = Kind::list;
+  Who who = Who::DEALER;
+  Keep keep = Keep::IMAGE;
+  Kind kind = Kind::LIST;
 
   // The value: a field of a parameter object, or of a channel record.
   std::int16_t* field = nullptr;
   std::int16_t Channel::*member = nullptr;
-  double* real = nullptr;  // Kind::decimal
-  char* code = nullptr;    // Kind::digits: code_max characters and a terminator
+  double* real = nullptr;  // Kind::DECIMAL
+  char* code = nullptr;    // Kind::DIGITS: code_max characters and a terminator
   int code_max = 0;
   const Custom* custom = nullptr;
 
-  ValueList list = {};       // Kind::list: the entries, as the command line writes them
+  ValueList list = {};       // Kind::LIST: the entries, as the command line writes them
   ValueList page_list = {};  // the page's texts of the entries, when they differ
   const char* unit = "";     // what the command line writes after the value ("msecs")
   const char* suffix = "";   // what the page writes after a list entry (" msecs")
 
-  // The range. Kind::number: lo to hi in steps of scale (the field holds
-  // value / scale); Kind::decimal: dlo to dhi with `decimals` decimals. A
+  // The range. Kind::NUMBER: lo to hi in steps of scale (the field holds
+  // value / scale); Kind::DECIMAL: dlo to dhi with `decimals` decimals. A
   // bound that follows other settings is asked each time (hi_now, dhi_now).
   int lo = 0, hi = 0, scale = 1;
   int (*hi_now)() = nullptr;
   double dlo = 0, dhi = 0;
   double (*dhi_now)() = nullptr;
   int decimals = 0;
-  // Kind::list: the entries allowed now for the record (the spacing pairs of
+  // Kind::LIST: the entries allowed now for the record (the spacing pairs of
   // the band, Off without the encryption device); none: every entry. A note
   // says why the list is narrower, when it is.
   bool (*allowed)(int record, int index) = nullptr;
@@ -112,7 +112,7 @@ struct Setting {
   // A dealer setting the dealer may change only while this holds (the
   // encryption function, with the encryption device).
   bool (*dealer_may)() = nullptr;
-  // Keep::derived: what it follows, for the command line's refusal.
+  // Keep::DERIVED: what it follows, for the command line's refusal.
   const char* follows = nullptr;
 
   // The page line.
@@ -121,7 +121,7 @@ struct Setting {
   const char* page_format = nullptr;  // printf of the value; none: the list entry and the suffix
   std::string (*page_value)() = nullptr;  // the page's text when no format gives it
   int width = 0;                      // the in-place editor's width
-  PagePolicy page_policy = PagePolicy::clamp;
+  PagePolicy page_policy = PagePolicy::CLAMP;
   bool esc_keeps = false;     // Esc in the editor leaves the value as it was
   // The range follows other settings of the page: after any change there the
   // page cuts the value into it again, and a cut sounds the error beep.
@@ -158,7 +158,7 @@ class SettingRef {
   // Who may change it from the command line: a setting that is not stored
   // but follows others is nobody's there, though a page may let the
   // manufacturer set it for the packing until the next load.
-  Who who() const { return row_->keep == Keep::derived ? Who::fixed : row_->who; }
+  Who who() const { return row_->keep == Keep::DERIVED ? Who::FIXED : row_->who; }
 
   // "scan dw_timer", "channel 12 receive".
   std::string name() const;
@@ -208,7 +208,7 @@ class SettingRef {
 
 // Every setting the radio has, record by record, in the order the image is
 // unpacked (a band or memory size change resets what follows it). Settings
-// a page only works with for a while (Keep::session) are left out.
+// a page only works with for a while (Keep::SESSION) are left out.
 std::vector<SettingRef> all_settings();
 
 // The tables in that order.

@@ -161,7 +161,7 @@ constexpr Setting common_rows[] = {
      .hot = {'D', 4}, .comment = "Delay Time between PTT pressed and first code out                <RETURN>"},
     {.key = "ani_speed_time", .label = "ANI Speed", .field = &sp.ani_speed_time, .list = ani_speed,
      .hot = {'S', 4}, .comment = "Time Duration for each digit                                     <RETURN>"},
-    {.key = "ani_code", .label = "ANI Code", .kind = Kind::digits, .code = sp.ani_code, .code_max = CODE_CHARS,
+    {.key = "ani_code", .label = "ANI Code", .kind = Kind::DIGITS, .code = sp.ani_code, .code_max = CODE_CHARS,
      .hot = {'C', 4}, .comment = "ANI Code (Max. 15 digits)                                        <RETURN>",
      .page_format = "%-15.15s"},
     {.key = "dtmf_speed_time", .label = "DTMF Speed", .field = &sp.dtmf_speed_time, .list = dtmf_speed,
@@ -182,14 +182,14 @@ constexpr Setting common_rows[] = {
      .comment = "Group call selection                                                 <RETURN>"},
     // Not in the image: how the two-tone table shows and takes its tones
     // while the program runs. Codes of one format mean nothing in the other.
-    {.key = "tone_format", .label = "Tone Format", .keep = Keep::session, .field = &sp.tone_format,
+    {.key = "tone_format", .label = "Tone Format", .keep = Keep::SESSION, .field = &sp.tone_format,
      .list = type_str, .changed = tone_format_rule, .present = two_tone_form, .hot = {'T', 0},
      .comment = "Choice between Standard 2 Tone and User defined 2 Tone               <RETURN>"},
 };
 
 template <std::size_t I>
 constexpr Setting dtmf_row() {
-  return {.key = dtmf_keys[I], .label = dtmf_labels[I], .kind = Kind::digits, .code = sp.dtmf_codes[I],
+  return {.key = dtmf_keys[I], .label = dtmf_labels[I], .kind = Kind::DIGITS, .code = sp.dtmf_codes[I],
           .code_max = CODE_CHARS, .page_format = "%-15.15s"};
 }
 
@@ -198,10 +198,10 @@ template <std::size_t K>
 constexpr Setting code_row() {
   constexpr int I = static_cast<int>(K / 2);
   if constexpr (K % 2 == 0)
-    return {.key = page_keys[I], .label = page_labels[I], .kind = Kind::custom, .custom = &page_value<I>,
+    return {.key = page_keys[I], .label = page_labels[I], .kind = Kind::CUSTOM, .custom = &page_value<I>,
             .present = paging_form, .page_value = page_line<I>};
   else
-    return {.key = two_tone_keys[I], .label = two_tone_labels[I], .kind = Kind::custom,
+    return {.key = two_tone_keys[I], .label = two_tone_labels[I], .kind = Kind::CUSTOM,
             .custom = &two_tone_value<I>, .present = two_tone_form, .page_edits = false};
 }
 

@@ -30,20 +30,20 @@ constexpr PcKeyCodes pc_keys[] = {
     {TermKey::F10, 0x4400, 0x5D00, 0x6700, 0x7100},
     {TermKey::F11, 0x8500, 0x8700, 0x8900, 0x8B00},
     {TermKey::F12, 0x8600, 0x8800, 0x8A00, 0x8C00},
-    {TermKey::Up, 0x4800, 0x4800, 0x8D00, 0x9800},
-    {TermKey::Down, 0x5000, 0x5000, 0x9100, 0xA000},
-    {TermKey::Left, 0x4B00, 0x4B00, 0x7300, 0x9B00},
-    {TermKey::Right, 0x4D00, 0x4D00, 0x7400, 0x9D00},
-    {TermKey::Home, 0x4700, 0x4700, 0x7700, 0x9700},
-    {TermKey::End, 0x4F00, 0x4F00, 0x7500, 0x9F00},
-    {TermKey::PgUp, 0x4900, 0x4900, 0x8400, 0x9900},
-    {TermKey::PgDn, 0x5100, 0x5100, 0x7600, 0xA100},
-    {TermKey::Ins, 0x5200, 0x5200, 0x9200, 0xA200},
-    {TermKey::Del, 0x5300, 0x5300, 0x9300, 0xA300},
-    {TermKey::Enter, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
-    {TermKey::Esc, 0x011B, 0x011B, 0x011B, 0x0100},
-    {TermKey::Backspace, 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
-    {TermKey::Tab, 0x0F09, 0x0F00, 0x9400, 0xA500},
+    {TermKey::UP, 0x4800, 0x4800, 0x8D00, 0x9800},
+    {TermKey::DOWN, 0x5000, 0x5000, 0x9100, 0xA000},
+    {TermKey::LEFT, 0x4B00, 0x4B00, 0x7300, 0x9B00},
+    {TermKey::RIGHT, 0x4D00, 0x4D00, 0x7400, 0x9D00},
+    {TermKey::HOME, 0x4700, 0x4700, 0x7700, 0x9700},
+    {TermKey::END, 0x4F00, 0x4F00, 0x7500, 0x9F00},
+    {TermKey::PG_UP, 0x4900, 0x4900, 0x8400, 0x9900},
+    {TermKey::PG_DN, 0x5100, 0x5100, 0x7600, 0xA100},
+    {TermKey::INS, 0x5200, 0x5200, 0x9200, 0xA200},
+    {TermKey::DEL, 0x5300, 0x5300, 0x9300, 0xA300},
+    {TermKey::ENTER, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
+    {TermKey::ESC, 0x011B, 0x011B, 0x011B, 0x0100},
+    {TermKey::BACKSPACE, 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
+    {TermKey::TAB, 0x0F09, 0x0F00, 0x9400, 0xA500},
 };
 
 // The character keys of the US keyboard: scan code, scan code with Alt
@@ -98,9 +98,9 @@ struct TildeKey {
 };
 
 constexpr TildeKey tilde_keys[] = {
-    {1, TermKey::Home, 0},       {2, TermKey::Ins, 0},        {3, TermKey::Del, 0},
-    {4, TermKey::End, 0},        {5, TermKey::PgUp, 0},       {6, TermKey::PgDn, 0},
-    {7, TermKey::Home, 0},       {8, TermKey::End, 0},        {11, TermKey::F1, 0},
+    {1, TermKey::HOME, 0},       {2, TermKey::INS, 0},        {3, TermKey::DEL, 0},
+    {4, TermKey::END, 0},        {5, TermKey::PG_UP, 0},       {6, TermKey::PG_DN, 0},
+    {7, TermKey::HOME, 0},       {8, TermKey::END, 0},        {11, TermKey::F1, 0},
     {12, TermKey::F2, 0},        {13, TermKey::F3, 0},        {14, TermKey::F4, 0},
     {15, TermKey::F5, 0},        {17, TermKey::F6, 0},        {18, TermKey::F7, 0},
     {19, TermKey::F8, 0},        {20, TermKey::F9, 0},        {21, TermKey::F10, 0},
@@ -119,13 +119,13 @@ struct LetterKey {
 };
 
 constexpr LetterKey letter_keys[] = {
-    {'A', TermKey::Up, 0},        {'B', TermKey::Down, 0},      {'C', TermKey::Right, 0},
-    {'D', TermKey::Left, 0},      {'H', TermKey::Home, 0},      {'F', TermKey::End, 0},
+    {'A', TermKey::UP, 0},        {'B', TermKey::DOWN, 0},      {'C', TermKey::RIGHT, 0},
+    {'D', TermKey::LEFT, 0},      {'H', TermKey::HOME, 0},      {'F', TermKey::END, 0},
     {'P', TermKey::F1, 0},        {'Q', TermKey::F2, 0},        {'R', TermKey::F3, 0},
-    {'S', TermKey::F4, 0},        {'Z', TermKey::Tab, MOD_SHIFT},
+    {'S', TermKey::F4, 0},        {'Z', TermKey::TAB, MOD_SHIFT},
     // rxvt: Shift+arrows after "ESC [", Ctrl+arrows after "ESC O".
-    {'a', TermKey::Up, MOD_SHIFT}, {'b', TermKey::Down, MOD_SHIFT},
-    {'c', TermKey::Right, MOD_SHIFT}, {'d', TermKey::Left, MOD_SHIFT},
+    {'a', TermKey::UP, MOD_SHIFT}, {'b', TermKey::DOWN, MOD_SHIFT},
+    {'c', TermKey::RIGHT, MOD_SHIFT}, {'d', TermKey::LEFT, MOD_SHIFT},
 };
 
 // The numeric keypad in application mode ("ESC O" + letter): PC codes.
@@ -202,21 +202,21 @@ TermKey function_key(int n) { return TermKey(int(TermKey::F1) + (n - 1) % 12); }
 
 std::vector<TerminfoKey> make_terminfo_keys() {
   std::vector<TerminfoKey> t = {
-      {"kcuu1", TermKey::Up, 0, true},       {"kcud1", TermKey::Down, 0, true},
-      {"kcub1", TermKey::Left, 0, true},     {"kcuf1", TermKey::Right, 0, true},
-      {"khome", TermKey::Home, 0, true},     {"kend", TermKey::End, 0, true},
-      {"kpp", TermKey::PgUp, 0, true},       {"knp", TermKey::PgDn, 0, true},
-      {"kich1", TermKey::Ins, 0, true},      {"kdch1", TermKey::Del, 0, true},
-      {"kent", TermKey::Enter, 0, true},     {"kcbt", TermKey::Tab, MOD_SHIFT, true},
-      {"kri", TermKey::Up, MOD_SHIFT, true}, {"kind", TermKey::Down, MOD_SHIFT, true},
+      {"kcuu1", TermKey::UP, 0, true},       {"kcud1", TermKey::DOWN, 0, true},
+      {"kcub1", TermKey::LEFT, 0, true},     {"kcuf1", TermKey::RIGHT, 0, true},
+      {"khome", TermKey::HOME, 0, true},     {"kend", TermKey::END, 0, true},
+      {"kpp", TermKey::PG_UP, 0, true},       {"knp", TermKey::PG_DN, 0, true},
+      {"kich1", TermKey::INS, 0, true},      {"kdch1", TermKey::DEL, 0, true},
+      {"kent", TermKey::ENTER, 0, true},     {"kcbt", TermKey::TAB, MOD_SHIFT, true},
+      {"kri", TermKey::UP, MOD_SHIFT, true}, {"kind", TermKey::DOWN, MOD_SHIFT, true},
   };
   for (int n = 1; n <= 12; ++n) t.push_back({"kf" + std::to_string(n), function_key(n), 0, true});
   // With modifiers: "kLFT" is Shift+Left, "kLFT3" to "kLFT7" carry xterm's
   // modifier parameter (Alt, Alt+Shift, Ctrl, Ctrl+Shift, Ctrl+Alt).
   static const std::pair<const char*, TermKey> modified[] = {
-      {"UP", TermKey::Up},    {"DN", TermKey::Down},   {"LFT", TermKey::Left}, {"RIT", TermKey::Right},
-      {"HOM", TermKey::Home}, {"END", TermKey::End},   {"PRV", TermKey::PgUp}, {"NXT", TermKey::PgDn},
-      {"IC", TermKey::Ins},   {"DC", TermKey::Del},
+      {"UP", TermKey::UP},    {"DN", TermKey::DOWN},   {"LFT", TermKey::LEFT}, {"RIT", TermKey::RIGHT},
+      {"HOM", TermKey::HOME}, {"END", TermKey::END},   {"PRV", TermKey::PG_UP}, {"NXT", TermKey::PG_DN},
+      {"IC", TermKey::INS},   {"DC", TermKey::DEL},
   };
   for (const auto& [base, key] : modified) {
     t.push_back({std::string("k") + base, key, MOD_SHIFT, true});
@@ -228,10 +228,10 @@ std::vector<TerminfoKey> make_terminfo_keys() {
   for (int n = 13; n <= 63; ++n)
     t.push_back({"kf" + std::to_string(n), function_key(n), groups[(n - 13) / 12], false});
   // The corners of the keypad, as the PC has them without Num Lock.
-  t.push_back({"ka1", TermKey::Home, 0, false});
-  t.push_back({"ka3", TermKey::PgUp, 0, false});
-  t.push_back({"kc1", TermKey::End, 0, false});
-  t.push_back({"kc3", TermKey::PgDn, 0, false});
+  t.push_back({"ka1", TermKey::HOME, 0, false});
+  t.push_back({"ka3", TermKey::PG_UP, 0, false});
+  t.push_back({"kc1", TermKey::END, 0, false});
+  t.push_back({"kc3", TermKey::PG_DN, 0, false});
   return t;
 }
 
@@ -259,10 +259,10 @@ int pc_char_code(unsigned char c, bool alt) {
     if (!alt) return k.code;
     // Alt with Backspace, Tab, Enter, Esc has its own codes.
     switch (c) {
-      case 0x08: case 0x7F: return pc_code(TermKey::Backspace, MOD_ALT);
-      case 0x09: return pc_code(TermKey::Tab, MOD_ALT);
-      case 0x0D: return pc_code(TermKey::Enter, MOD_ALT);
-      case 0x1B: return pc_code(TermKey::Esc, MOD_ALT);
+      case 0x08: case 0x7F: return pc_code(TermKey::BACKSPACE, MOD_ALT);
+      case 0x09: return pc_code(TermKey::TAB, MOD_ALT);
+      case 0x0D: return pc_code(TermKey::ENTER, MOD_ALT);
+      case 0x1B: return pc_code(TermKey::ESC, MOD_ALT);
       default: return 0;
     }
   }
@@ -317,17 +317,17 @@ InputDecoder::Parse InputDecoder::match_key_string(std::size_t& pos, std::vector
       longer = true;
     }
   }
-  if (longer && !timed_out) return Parse::NeedMore;
-  if (!best) return Parse::Invalid;
+  if (longer && !timed_out) return Parse::NEED_MORE;
+  if (!best) return Parse::INVALID;
   emit_key(out, best->key, best->mods | extra_mods);
   pos += best->bytes.size();
-  return Parse::Done;
+  return Parse::DONE;
 }
 
 void InputDecoder::take(std::vector<Event>& out, bool timed_out) {
   std::size_t pos = 0;
   while (pos < buf_.size()) {
-    if (parse_one(pos, out, timed_out) == Parse::NeedMore) break;
+    if (parse_one(pos, out, timed_out) == Parse::NEED_MORE) break;
   }
   buf_.erase(0, pos);
 }
@@ -337,84 +337,84 @@ InputDecoder::Parse InputDecoder::parse_one(std::size_t& pos, std::vector<Event>
   auto b = static_cast<unsigned char>(buf_[pos]);
   if (b == static_cast<unsigned char>(ESC)) {
     Parse r = match_key_string(pos, out, timed_out, 0);
-    return r != Parse::Invalid ? r : parse_escape(pos, out, timed_out, 0);
+    return r != Parse::INVALID ? r : parse_escape(pos, out, timed_out, 0);
   }
   if (b == 0x03) {  // Ctrl+C is the Ctrl-Break of the PC
     Event e;
     e.kind = EV_BREAK;
     out.push_back(e);
     ++pos;
-    return Parse::Done;
+    return Parse::DONE;
   }
   if (b >= 0x80) return parse_utf8(pos, out, timed_out);
   emit_char(out, b, false);
   ++pos;
-  return Parse::Done;
+  return Parse::DONE;
 }
 
 InputDecoder::Parse InputDecoder::parse_escape(std::size_t& pos, std::vector<Event>& out,
                                                bool timed_out, int extra_mods) {
   const std::size_t n = buf_.size();
   if (pos + 1 >= n) {
-    if (!timed_out) return Parse::NeedMore;
-    emit_key(out, TermKey::Esc, extra_mods);  // a lone Esc
+    if (!timed_out) return Parse::NEED_MORE;
+    emit_key(out, TermKey::ESC, extra_mods);  // a lone Esc
     pos += 1;
-    return Parse::Done;
+    return Parse::DONE;
   }
   auto c = static_cast<unsigned char>(buf_[pos + 1]);
   if (c == '[' || c == 'O') {
     std::size_t p = pos + 2;
     if (p >= n) {
-      if (!timed_out) return Parse::NeedMore;
+      if (!timed_out) return Parse::NEED_MORE;
       emit_char(out, c, true);  // Esc-prefixed Alt+[ or Alt+O, typed alone
       pos = p;
-      return Parse::Done;
+      return Parse::DONE;
     }
     Parse r = c == '[' ? parse_csi(p, out, extra_mods) : parse_ss3(p, out, extra_mods);
-    if (r == Parse::NeedMore) {
+    if (r == Parse::NEED_MORE) {
       if (!timed_out) return r;
       p = n;  // a sequence cut short for good: nobody typed it, drop it
     }
     pos = p;
-    return Parse::Done;
+    return Parse::DONE;
   }
   if (c == static_cast<unsigned char>(ESC) && extra_mods == 0) {
     // Alt with a key that sends a sequence comes Esc-prefixed: ESC ESC [ A.
     std::size_t p = pos + 1;
     Parse own = match_key_string(p, out, timed_out, MOD_ALT);
-    if (own == Parse::Done) pos = p;
-    if (own != Parse::Invalid) return own;
-    if (pos + 2 >= n && !timed_out) return Parse::NeedMore;
+    if (own == Parse::DONE) pos = p;
+    if (own != Parse::INVALID) return own;
+    if (pos + 2 >= n && !timed_out) return Parse::NEED_MORE;
     if (pos + 2 < n && (buf_[pos + 2] == '[' || buf_[pos + 2] == 'O')) {
       std::size_t p = pos + 1;
       Parse r = parse_escape(p, out, timed_out, MOD_ALT);
-      if (r == Parse::Done) pos = p;
+      if (r == Parse::DONE) pos = p;
       return r;
     }
-    emit_key(out, TermKey::Esc, 0);  // Esc pressed twice
+    emit_key(out, TermKey::ESC, 0);  // Esc pressed twice
     pos += 1;
-    return Parse::Done;
+    return Parse::DONE;
   }
   if ((c >= 0x20 && c < 0x7F) || c == 0x7F || c == 0x08 || c == 0x09 || c == 0x0D ||
       (c >= 0x01 && c <= 0x1A && c != 0x03)) {
     emit_char(out, c, true);
     pos += 2;
-    return Parse::Done;
+    return Parse::DONE;
   }
-  emit_key(out, TermKey::Esc, 0);
+  emit_key(out, TermKey::ESC, 0);
   pos += 1;
-  return Parse::Done;
+  return Parse::DONE;
 }
 
 InputDecoder::Parse InputDecoder::parse_csi(std::size_t& pos, std::vector<Event>& out,
                                             int extra_mods) {
   const std::size_t n = buf_.size();
   if (buf_[pos] == '[') {  // the Linux console's F1-F5: ESC [ [ A .. E
-    if (pos + 1 >= n) return Parse::NeedMore;
+    if (pos + 1 >= n) return Parse::NEED_MORE;
     char f = buf_[pos + 1];
     if (f >= 'A' && f <= 'E') emit_key(out, TermKey(int(TermKey::F1) + (f - 'A')), extra_mods);
     pos += 2;
-    return Parse::Done;
+    return Parse::DONE;
   }
   if (buf_[pos] == 'M') return parse_x10_mouse(++pos, out);
 
@@ -428,24 +428,24 @@ InputDecoder::Parse InputDecoder::parse_csi(std::size_t& pos, std::vector<Event>
   } else {
     while (p < n && buf_[p] >= 0x20 && buf_[p] <= 0x2F) ++p;
   }
-  if (p >= n) return Parse::NeedMore;
+  if (p >= n) return Parse::NEED_MORE;
   auto f = static_cast<unsigned char>(buf_[p]);
   bool rxvt_final = f == '$' || f == '^' || f == '@';
   if (!rxvt_final && (f < 0x40 || f > 0x7E)) {
     pos = p;  // broken sequence: drop it, keep the byte that broke it
-    return Parse::Done;
+    return Parse::DONE;
   }
   std::string_view params(buf_.data() + pos, params_end - pos);
   pos = p + 1;
 
   if (!params.empty() && params[0] == '<') {  // SGR mouse: ESC [ < b ; x ; y M/m
-    if (f != 'M' && f != 'm') return Parse::Done;
+    if (f != 'M' && f != 'm') return Parse::DONE;
     auto v = parse_params(params.substr(1));
     if (v.size() >= 3) mouse(v[0], v[1], v[2], f == 'm', true, out);
-    return Parse::Done;
+    return Parse::DONE;
   }
   if (!params.empty() && (params[0] < '0' || params[0] > ';'))
-    return Parse::Done;  // replies to queries and other private sequences
+    return Parse::DONE;  // replies to queries and other private sequences
   auto v = parse_params(params);
 
   if (f == '~' || rxvt_final) {
@@ -455,18 +455,18 @@ InputDecoder::Parse InputDecoder::parse_csi(std::size_t& pos, std::vector<Event>
     if (f == '@') mods |= MOD_CTRL | MOD_SHIFT;
     for (const auto& k : tilde_keys)
       if (k.n == v[0]) emit_key(out, k.key, k.mods | mods);
-    return Parse::Done;
+    return Parse::DONE;
   }
   if (f == 'M' && v.size() >= 3) {  // urxvt mouse: ESC [ b ; x ; y M
     mouse(v[0] - 32, v[1], v[2], false, false, out);
-    return Parse::Done;
+    return Parse::DONE;
   }
   for (const auto& k : letter_keys) {
     if (k.final != char(f)) continue;
     int mods = extra_mods | k.mods | (v.size() > 1 ? mods_of(v[1]) : 0);
     emit_key(out, k.key, mods);
   }
-  return Parse::Done;
+  return Parse::DONE;
 }
 
 InputDecoder::Parse InputDecoder::parse_ss3(std::size_t& pos, std::vector<Event>& out,
@@ -476,37 +476,37 @@ InputDecoder::Parse InputDecoder::parse_ss3(std::size_t& pos, std::vector<Event>
   std::size_t p = pos;
   int mod_param = 0;
   while (p < n && buf_[p] >= '0' && buf_[p] <= '9') add_digit(mod_param, buf_[p++]);
-  if (p >= n) return Parse::NeedMore;
+  if (p >= n) return Parse::NEED_MORE;
   char f = buf_[p];
   if (f < 0x40 || f > 0x7E) {
     pos = p;  // broken sequence: drop it, keep the byte that broke it
-    return Parse::Done;
+    return Parse::DONE;
   }
   pos = p + 1;
   int mods = extra_mods | mods_of(mod_param);
   for (const auto& k : keypad_keys) {
     if (k.final == f) {
       out.push_back(key_event(k.code, shift_state(mods)));
-      return Parse::Done;
+      return Parse::DONE;
     }
   }
   if (f >= 'a' && f <= 'd') {  // rxvt: Ctrl+arrows
-    static constexpr TermKey arrows[] = {TermKey::Up, TermKey::Down, TermKey::Right, TermKey::Left};
+    static constexpr TermKey arrows[] = {TermKey::UP, TermKey::DOWN, TermKey::RIGHT, TermKey::LEFT};
     emit_key(out, arrows[f - 'a'], mods | MOD_CTRL);
-    return Parse::Done;
+    return Parse::DONE;
   }
   for (const auto& k : letter_keys)
     if (k.final == f && f >= 'A' && f <= 'Y') emit_key(out, k.key, mods | k.mods);
-  return Parse::Done;
+  return Parse::DONE;
 }
 
 InputDecoder::Parse InputDecoder::parse_x10_mouse(std::size_t& pos, std::vector<Event>& out) {
   // ESC [ M b x y, each byte offset by 32; pos is just after the M.
-  if (pos + 3 > buf_.size()) return Parse::NeedMore;
+  if (pos + 3 > buf_.size()) return Parse::NEED_MORE;
   auto at = [&](std::size_t i) { return static_cast<unsigned char>(buf_[pos + i]) - 32; };
   mouse(at(0), at(1), at(2), false, false, out);
   pos += 3;
-  return Parse::Done;
+  return Parse::DONE;
 }
 
 InputDecoder::Parse InputDecoder::parse_utf8(std::size_t& pos, std::vector<Event>& out,
@@ -517,7 +517,7 @@ InputDecoder::Parse InputDecoder::parse_utf8(std::size_t& pos, std::vector<Event
   bool valid = len > 0;
   for (int i = 1; valid && i < len; ++i) {
     if (pos + i >= buf_.size()) {
-      if (!timed_out) return Parse::NeedMore;
+      if (!timed_out) return Parse::NEED_MORE;
       valid = false;
       break;
     }
@@ -530,12 +530,12 @@ InputDecoder::Parse InputDecoder::parse_utf8(std::size_t& pos, std::vector<Event
     auto c = static_cast<unsigned char>(b & 0x7F);
     if (c >= 0x20 || c == 0x08 || c == 0x09 || c == 0x0D) emit_char(out, c, true);
     pos += 1;
-    return Parse::Done;
+    return Parse::DONE;
   }
   int cp = unicode_to_cp437(u);
   if (cp > 0) out.push_back(key_event(cp, 0));  // a character the PC types with Alt+keypad
   pos += len;
-  return Parse::Done;
+  return Parse::DONE;
 }
 
 void InputDecoder::mouse(int b, int col1, int row1, bool release, bool sgr,

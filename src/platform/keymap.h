@@ -20,8 +20,8 @@ namespace platform {
 // keys with PC codes of their own.
 enum class TermKey {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
-  Enter, Esc, Backspace, Tab,
+  UP, DOWN, LEFT, RIGHT, HOME, END, PG_UP, PG_DN, INS, DEL,
+  ENTER, ESC, BACKSPACE, TAB,
 };
 
 // Modifier bits as xterm counts them (its parameter minus one).
@@ -77,7 +77,7 @@ class InputDecoder {
     int mods;
   };
 
-  enum class Parse { Done, NeedMore, Invalid };
+  enum class Parse { DONE, NEED_MORE, INVALID };
   Parse match_key_string(std::size_t& pos, std::vector<Event>& out, bool timed_out, int extra_mods);
   Parse parse_one(std::size_t& pos, std::vector<Event>& out, bool timed_out);
   Parse parse_escape(std::size_t& pos, std::vector<Event>& out, bool timed_out, int extra_mods);

@@ -159,7 +159,7 @@ void retitle(zMenu& menu) {
 
 namespace {
 const ListEditor& editor(ChannelList which) {
-  return which == ChannelList::tx_clock ? tx_clock : which == ChannelList::rx_clock ? rx_clock : kora_list;
+  return which == ChannelList::TX_CLOCK ? tx_clock : which == ChannelList::RX_CLOCK ? rx_clock : kora_list;
 }
 }  // namespace
 

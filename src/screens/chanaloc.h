@@ -13,7 +13,7 @@ constexpr int SHORT_LIST_MAX = 12;
 
 // The ChAnnel menu's list editors: the scrolling form above twelve
 // allocated channels, else the short one.
-enum class ChannelList { tx_clock, rx_clock, kora };
+enum class ChannelList { TX_CLOCK, RX_CLOCK, KORA };
 void edit_channel_list(ChannelList which);
 // F1 in a list editor, and on the Channel Allocations page.
 int list_help_topic(ChannelList which);

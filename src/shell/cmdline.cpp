@@ -29,6 +29,31 @@ const char* const usage_text =
     "\n"
     "                Press any key";
 
+const char* const help_text =
+    "Usage: tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>]\n"
+    "Edit the settings of a KR-52 radio, keep them in .K52 data files, read and\n"
+    "program the radio over a serial cable, in a full-screen terminal program.\n"
+    "\n"
+    "  <datafl>   the data file to load (\".K52\" is added when the name has no dot)\n"
+    "  -m         ask for the manufacturer password\n"
+    "  -c<n>      the COM port to use, 1 to 4 (mapped to devices in tq58.ini)\n"
+    "  -l<n>      the printer port to use, 1 or 2\n"
+    "  -h, -?     show the usage box on the screen\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "A switch may also start with /, as on DOS (/m, /c2, /?).\n"
+    "Settings: ~/.config/tq58/tq58.ini. The command k52 works on the same files\n"
+    "without a screen. \"man tq58\" tells more.\n";
+
+UnixOption unix_option(int argc, const char* const* argv) {
+  for (int i = 1; i < argc && argv[i]; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) return UNIX_HELP;
+    if (std::strcmp(argv[i], "--version") == 0) return UNIX_VERSION;
+  }
+  return UNIX_NONE;
+}
+
 const char* usage_notice_text(int n) {
   static std::string text;
   if (n <= 0 || n >= USAGE_MSGS) return usage_text;

@@ -26,6 +26,15 @@ const char* usage_notice_text(int n);
 constexpr int ARGS_OK = -1;
 int walk_args(int argc, const char* const* argv, int (*password)());
 
+// Beside the DOS switches, the two options every Unix program takes: --help
+// and --version print to standard output and end the program before
+// anything else, without a terminal. The first of them anywhere on the
+// command line counts.
+enum UnixOption { UNIX_NONE, UNIX_HELP, UNIX_VERSION };
+UnixOption unix_option(int argc, const char* const* argv);
+// What --help prints.
+extern const char* const help_text;
+
 // The usage notice at row 3, column 3 in warning_atr, until a key or a
 // mouse button; the caller then ends the program with status 1.
 void show_usage(int n);

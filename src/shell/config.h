@@ -14,6 +14,10 @@ extern std::int16_t display_type;
 // Loads TQ58.CFG. A missing file, or one too short to hold all 62 bytes, is
 // replaced: the palette of the display type is applied and written.
 void read_config();
+// The same without writing: false when the file is to be replaced (the
+// palette of the display type is applied then), so that the caller writes
+// it only once the command line was accepted.
+bool load_config();
 // Writes TQ58.CFG; a file that cannot be created is silently skipped.
 void write_config();
 // The Configure page: 1 when the display type changed (the caller rebuilds

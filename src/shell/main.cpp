@@ -42,13 +42,24 @@ void leave() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  switch (unix_option(argc, argv)) {
+    case UNIX_HELP:
+      std::fputs(help_text, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case UNIX_VERSION:
+      std::printf("tq58 %s\n", VERSION);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case UNIX_NONE:
+      break;
+  }
   start_dir = platform::current_dir();
   if (!platform::stdin_is_terminal()) {
     std::fprintf(stderr, "tq58: standard input is not a terminal; run tq58 in a terminal window\n");
     return 2;
   }
   const SettingsProblems problems = load_settings();
-  read_config();
+  // TQ58.CFG is written only for a command line that was accepted.
+  const bool config_there = load_config();
   term = platform::open_ncurses_terminal();
   if (!term) return 2;  // the reason is on standard error already
   platform::set_terminal(term.get());
@@ -60,6 +71,7 @@ int main(int argc, char** argv) {
   scr::move(0, 0);
   int n = walk_args(argc, argv, get_password);
   if (n != ARGS_OK) usage(n);
+  if (!config_there) write_config();
   while (tq58() != 1) {
   }
   leave();

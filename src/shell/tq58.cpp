@@ -135,9 +135,9 @@ Outcome run_about() { about(); return GO_ON; }
 Outcome run_other_help() { show_help(GENERAL_HELP_TOPIC); return GO_ON; }
 Outcome run_groups() { channel_grid.edit_group(); return GO_ON; }
 // With twelve channels or fewer the list editors are short menus.
-Outcome run_txclk() { edit_channel_list(ChannelList::tx_clock); return GO_ON; }
-Outcome run_rxclk() { edit_channel_list(ChannelList::rx_clock); return GO_ON; }
-Outcome run_kora() { edit_channel_list(ChannelList::kora); return GO_ON; }
+Outcome run_txclk() { edit_channel_list(ChannelList::TX_CLOCK); return GO_ON; }
+Outcome run_rxclk() { edit_channel_list(ChannelList::RX_CLOCK); return GO_ON; }
+Outcome run_kora() { edit_channel_list(ChannelList::KORA); return GO_ON; }
 
 const Command commands[] = {
     {cmd(FILES_MENU, 1), run_load},

@@ -10,7 +10,7 @@ const char* const DEFAULT_PASSWORD_SHA256 =
     "8fb417ed08239722a510913e21804d08c1ac503f8c5e4690c20e67a5f99ad4d6";
 const char* const DIRECTORY_SETTINGS = "tq58.ini";
 
-Settings::Settings() {
+IniSettings::IniSettings() {
   for (int i = 0; i < 4; ++i) com[i] = "/dev/ttyS" + std::to_string(i);
   lpt[0] = lpt[1] = "|lp";
   password_sha256 = DEFAULT_PASSWORD_SHA256;
@@ -25,7 +25,7 @@ void SettingsProblems::push_back(std::string problem) {
 
 namespace {
 
-Settings current;
+IniSettings current;
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -44,7 +44,7 @@ constexpr int MAX_BYTE_PAUSE_MS = 1000;
 
 // One key and its value into s. Returns an empty string when accepted, else
 // why not.
-std::string set_key(Settings& s, const std::string& key, std::string_view value, SettingsTrust trust) {
+std::string set_key(IniSettings& s, const std::string& key, std::string_view value, SettingsTrust trust) {
   const bool own = trust == SettingsTrust::OWN;
   auto path_value = [&](std::string& field) -> std::string {
     if (value.empty()) return "needs a value";
@@ -102,7 +102,7 @@ std::string refusal(const platform::PlainFile& f) {
   return "";
 }
 
-void read_settings(const std::string& path, const platform::PlainFile& f, Settings& s,
+void read_settings(const std::string& path, const platform::PlainFile& f, IniSettings& s,
                    SettingsProblems& problems, SettingsTrust trust) {
   const std::string why = refusal(f);
   if (!why.empty()) problems.push_back(path + ": " + why);
@@ -111,7 +111,7 @@ void read_settings(const std::string& path, const platform::PlainFile& f, Settin
 
 }  // namespace
 
-void parse_settings(std::string_view text, const std::string& origin, Settings& s,
+void parse_settings(std::string_view text, const std::string& origin, IniSettings& s,
                     SettingsProblems& problems, SettingsTrust trust) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
   int number = 0;
@@ -139,7 +139,7 @@ void parse_settings(std::string_view text, const std::string& origin, Settings& 
   }
 }
 
-void apply_environment(Settings& s, SettingsProblems& problems, EnvLookup lookup) {
+void apply_environment(IniSettings& s, SettingsProblems& problems, EnvLookup lookup) {
   for (const char* key : KEYS) {
     std::string name = "TQ58_" + std::string(key);
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -156,7 +156,7 @@ std::string own_settings_path() {
 }
 
 SettingsProblems load_settings() {
-  Settings s;
+  IniSettings s;
   SettingsProblems problems;
   const std::string own_path = own_settings_path();
   platform::PlainFile own;
@@ -173,5 +173,5 @@ SettingsProblems load_settings() {
   return problems;
 }
 
-const Settings& settings() { return current; }
-void set_settings(const Settings& s) { current = s; }
+const IniSettings& settings() { return current; }
+void set_settings(const IniSettings& s) { current = s; }

@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-struct Settings {
+// The settings of tq58.ini and the environment.
+struct IniSettings {
   std::string com[4];           // device of COM1..COM4
   std::string lpt[2];           // LPT1, LPT2: "|command args" or a file path
   std::string password_sha256;  // 64 lower-case hex digits
@@ -21,7 +22,7 @@ struct Settings {
   // $XDG_DATA_HOME/tq58/uploads (~/.local/share/tq58/uploads).
   std::string upload_history;
 
-  Settings();  // the defaults
+  IniSettings();  // the defaults
 };
 
 // SHA-256 of the default manufacturer password "KR52".
@@ -57,13 +58,13 @@ enum class SettingsTrust { OWN, DIRECTORY };
 // an unknown key, a value the key cannot take, a key the file may not set)
 // leaves s as it was and adds one message to problems, naming origin and
 // the line number. A UTF-8 byte order mark at the start is passed over.
-void parse_settings(std::string_view text, const std::string& origin, Settings& s,
+void parse_settings(std::string_view text, const std::string& origin, IniSettings& s,
                     SettingsProblems& problems, SettingsTrust trust);
 
 // The TQ58_* environment variables over s; a value a key cannot take is
 // reported like a malformed line. lookup returns null for an unset name.
 using EnvLookup = const char* (*)(const char*);
-void apply_environment(Settings& s, SettingsProblems& problems, EnvLookup lookup);
+void apply_environment(IniSettings& s, SettingsProblems& problems, EnvLookup lookup);
 
 // The user's own settings file; "" when neither XDG_CONFIG_HOME nor HOME
 // tells where it is.
@@ -79,6 +80,6 @@ extern const char* const DIRECTORY_SETTINGS;  // "tq58.ini"
 SettingsProblems load_settings();
 
 // The settings in force.
-const Settings& settings();
+const IniSettings& settings();
 // Replace the settings in force (tests).
-void set_settings(const Settings& s);
+void set_settings(const IniSettings& s);

@@ -65,20 +65,20 @@ namespace {
 bool edit_setting(const SettingRef& s, const LineContext& at) {
   const Setting& r = s.row();
   switch (r.kind) {
-    case Kind::list:
+    case Kind::LIST:
       s.store(s.next_index());
       return true;
-    case Kind::number: {
+    case Kind::NUMBER: {
       int v = s.index() * r.scale;
       edit_number(at, r.width, v);
       if (v < r.lo || v > s.high()) {
-        if (r.page_policy == PagePolicy::keep) return false;
+        if (r.page_policy == PagePolicy::KEEP) return false;
         v = clamp_to(v, r.lo, s.high());
       }
       s.store(v / r.scale);
       return true;
     }
-    case Kind::decimal: {
+    case Kind::DECIMAL: {
       double v = s.shown_real();
       const int ended =
           r.dlo < 0 ? edit_double(at, r.width, r.decimals, v) : edit_pos_double(at, r.width, r.decimals, v);
@@ -88,10 +88,10 @@ bool edit_setting(const SettingRef& s, const LineContext& at) {
       s.store_real(kept);
       return true;
     }
-    case Kind::digits:
+    case Kind::DIGITS:
       edit_code(at, r.code_max, r.code);
       return true;
-    case Kind::custom:
+    case Kind::CUSTOM:
       break;
   }
   return false;
@@ -100,7 +100,7 @@ bool edit_setting(const SettingRef& s, const LineContext& at) {
 // A value whose range follows other settings of the page is cut into it
 // again after any change, with the error beep.
 void recut(const SettingRef& s) {
-  if (!s.row().recut || s.row().kind != Kind::decimal) return;
+  if (!s.row().recut || s.row().kind != Kind::DECIMAL) return;
   const double v = s.real(), kept = clamp_to(v, s.row().dlo, s.real_high());
   if (kept == v) return;
   chirp();
@@ -124,7 +124,7 @@ zBitVec16 Page::allowed() const {
     const SettingRef s = setting(i);
     const Setting& r = s.row();
     bool open = (r.page_edits || spec_.lines[i - 1].choose) && s.present();
-    if (privilege != 1) open = open && r.who == Who::dealer && (!r.dealer_may || r.dealer_may());
+    if (privilege != 1) open = open && r.who == Who::DEALER && (!r.dealer_may || r.dealer_may());
     if (open) bits = static_cast<std::uint16_t>(bits | 1u << (i - 1));
   }
   if (spec_.allowed) bits &= spec_.allowed().bits();

@@ -67,6 +67,28 @@ TEST(ShellE2E, BadOptionShowsTheUsageNoticeAndExitsWithOne) {
   EXPECT_EQ(p.restore_problems(), "");
 }
 
+// A command line that ends in the usage box leaves the directory as it was:
+// no TQ58.CFG written.
+TEST(ShellE2E, UsageBoxKeepsItsSwitchesAndWritesNoConfiguration) {
+  const struct {
+    const char* arg;
+    const char* line;  // above the usage text; "" for none
+  } cases[] = {{"-x", "***   Bad Option   ***"}, {"-c9", "***   Bad COM port   ***"}, {"-h", ""}, {"/?", ""}, {"-?", ""}};
+  for (const auto& c : cases) {
+    e2e::TempDir dir;
+    Pty p({TQ58_BINARY, c.arg}, clean_env(dir), dir.path());
+    ASSERT_TRUE(p.wait_for_text("Press any key")) << c.arg << "\n" << p.dump();
+    EXPECT_TRUE(p.contains("tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>]")) << c.arg;
+    if (*c.line) {
+      EXPECT_TRUE(p.contains(c.line)) << c.arg;
+    }
+    p.send("a");
+    EXPECT_EQ(p.exit_status(), 1) << c.arg;
+    EXPECT_EQ(p.restore_problems(), "") << c.arg;
+    EXPECT_TRUE(e2e::read_bytes(dir.file("TQ58.CFG")).empty()) << c.arg << ": TQ58.CFG written";
+  }
+}
+
 TEST(ShellE2E, TooLongFileNameIsRefused) {
   e2e::TempDir dir;
   Pty p({TQ58_BINARY, std::string(76, 'n')}, clean_env(dir), dir.path());

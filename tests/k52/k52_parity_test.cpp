@@ -145,12 +145,12 @@ class Parity : public PageTest {
   // A value to type that the setting can take and does not hold.
   static std::string typed(const SettingRef& s) {
     const Setting& r = s.row();
-    if (r.kind == Kind::number) {
+    if (r.kind == Kind::NUMBER) {
       const int mid = (r.lo + s.high()) / 2 / r.scale * r.scale;
       return std::to_string(mid == s.index() * r.scale ? mid + r.scale : mid);
     }
-    if (r.kind == Kind::decimal) return r.dlo < 0 ? "-7.5" : "14.40";
-    if (r.kind == Kind::digits) return "1234";
+    if (r.kind == Kind::DECIMAL) return r.dlo < 0 ? "-7.5" : "14.40";
+    if (r.kind == Kind::DIGITS) return "1234";
     return "321";  // a paging code
   }
 
@@ -163,7 +163,7 @@ class Parity : public PageTest {
     down(at.line - 1);
     for (int i = 0; i < times; ++i) {
       key(key::Enter);
-      if (s.row().kind != Kind::list) type(typed(s));
+      if (s.row().kind != Kind::LIST) type(typed(s));
       else if (std::string(s.key()) == "band") key(key::Enter);  // the question
     }
     esc();
@@ -194,7 +194,7 @@ TEST_F(Parity, EverySettingChangedOnItsScreenAndByK52GivesTheSameBytes) {
     if (t->records) continue;
     for (const Setting& row : t->rows) {
       const SettingRef s(*t, row);
-      if (row.keep == Keep::session || not_compared.count(s.name()) || !where(s).page) continue;
+      if (row.keep == Keep::SESSION || not_compared.count(s.name()) || !where(s).page) continue;
       load(PAGING);
       on_page(s, s.present() ? PAGING : TWO_TONE);
     }
@@ -232,7 +232,7 @@ TEST_F(Parity, EverySettingChangedOnItsScreenAndByK52GivesTheSameBytes) {
   }
   // The ChAnnel menu's list editors: Enter on channel 1.
   const struct { const char* key; ChannelList list; } lists[] = {
-      {"tx_clock_shift", ChannelList::tx_clock}, {"rx_clock_shift", ChannelList::rx_clock}, {"kora", ChannelList::kora}};
+      {"tx_clock_shift", ChannelList::TX_CLOCK}, {"rx_clock_shift", ChannelList::RX_CLOCK}, {"kora", ChannelList::KORA}};
   for (const auto& l : lists) {
     load(PAGING);
     const SettingRef s = setting("channels", l.key, 1);

@@ -251,6 +251,42 @@ TEST(K52Apply, RefusesBadSettingsAndWritesNothing) {
   }
 }
 
+// The image keeps 13 bits of the step-1 divider: the same values the
+// Hardware page cuts are refused, with the range, also when a spacing change
+// leaves the reference beyond it.
+TEST(K52Apply, RefXtalBeyondWhatTheImageKeepsIsRefused) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  // The range follows the spacing in force: the spacing first, then the reference.
+  w.write("wide.yaml", "hardware:\n  spacing: 6.25,7.5kHz\n");
+  ASSERT_EQ(w.k52({"apply", "wide.yaml", "-b", "v.K52", "-o", "wide.K52", "-m"}, PASSWORD).status, 0);
+  w.write("wide.yaml", "hardware:\n  ref_xtal: 50.00\n");
+  ASSERT_EQ(w.k52({"apply", "wide.yaml", "-b", "wide.K52", "-o", "wide.K52", "-m"}, PASSWORD).status, 0);
+  EXPECT_NE(w.k52({"show", "wide.K52"}).out.find("ref_xtal: 50.00 MHz"), std::string::npos);
+  struct Case {
+    const char* base;
+    const char* yaml;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"v.K52", "hardware:\n  ref_xtal: 50.00\n", "hardware ref_xtal: \"50.00\" is not allowed; allowed: 0.00 to 40.955 MHz"},
+      {"v.K52", "hardware:\n  ref_xtal: 40.96\n", "allowed: 0.00 to 40.955 MHz"},
+      {"wide.K52", "hardware:\n  ref_xtal: 51.2\n", "allowed: 0.00 to 51.19375 MHz"},
+      {"wide.K52", "hardware:\n  spacing: 5,6.25kHz\n",
+       "hardware ref_xtal: 50.00 MHz no longer fits; allowed: 0.00 to 40.955 MHz"},
+  };
+  for (const Case& c : cases) {
+    w.write("s.yaml", c.yaml);
+    const Result r = w.k52({"apply", "s.yaml", "-b", c.base, "-o", "out.K52", "-m"}, PASSWORD);
+    EXPECT_EQ(r.status, 1) << c.yaml;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.yaml << r.err;
+    EXPECT_FALSE(w.exists("out.K52"));
+  }
+  w.write("s.yaml", "hardware:\n  ref_xtal: 40.955\n");
+  ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "v.K52", "-o", "out.K52", "-m"}, PASSWORD).status, 0);
+  EXPECT_NE(w.k52({"show", "out.K52"}).out.find("ref_xtal: 40.955 MHz"), std::string::npos);
+}
+
 TEST(K52Apply, RefusesAHugeSettingsFileAndLeavesTheOutputAsItWas) {
   Workdir w;
   w.copy_default("DEFAULTV.K52", "v.K52");

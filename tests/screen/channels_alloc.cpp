@@ -184,7 +184,7 @@ TEST_F(AllocTest, ListFormBySize) {
   key(key::Enter);
   snap();
   esc();
-  edit_channel_list(ChannelList::tx_clock);
+  edit_channel_list(ChannelList::TX_CLOCK);
   EXPECT_EQ(shot(0, 9, 30, 12), "TX CLK Shift");
   EXPECT_EQ(shot(0, 10, 30, 11), " Ch  1:  - ");
   EXPECT_EQ(shot(0, 14, 30, 11), " Ch  5:  - ");
@@ -202,7 +202,7 @@ TEST_F(AllocTest, ListFormBySize) {
   snap();
   key(key::F1);
   esc();
-  edit_channel_list(ChannelList::rx_clock);
+  edit_channel_list(ChannelList::RX_CLOCK);
   EXPECT_EQ(shot(0, 12, 30, 10), " Ch  3:  \xFB");
   EXPECT_EQ(channels.chan[2].rx_shift, 1);
   EXPECT_EQ(channels.chan[3].rx_shift, 0);
@@ -216,9 +216,9 @@ TEST_F(AllocTest, ChannelOneHundredAndTwoOnlyInTheTxList) {
   groups({102});
   struct Case { ChannelList list; std::int16_t Channel::*field; int value; };
   const Case cases[] = {
-      {ChannelList::tx_clock, &Channel::tx_shift, 1},
-      {ChannelList::rx_clock, &Channel::rx_shift, 0},
-      {ChannelList::kora, &Channel::kora, 0},
+      {ChannelList::TX_CLOCK, &Channel::tx_shift, 1},
+      {ChannelList::RX_CLOCK, &Channel::rx_shift, 0},
+      {ChannelList::KORA, &Channel::kora, 0},
   };
   for (const Case& c : cases) {
     channel_grid.cursor = 100;  // the list opens on channel 101

@@ -39,14 +39,14 @@ class PrintoutTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    Settings s;
+    IniSettings s;
     s.lpt[0] = "/var/spool/lpt1";
     s.lpt[1] = "|lp -d office";
     set_settings(s);
     before = platform::display();
   }
   void TearDown() override {
-    set_settings(Settings());
+    set_settings(IniSettings());
     PageTest::TearDown();
   }
   bool restored() const { return platform::display().text(0, 0, 2000) == before.text(0, 0, 2000); }

@@ -50,7 +50,7 @@ class Radio : public PageTest {
     PageTest::SetUp();
     port.clock = &fclock;
     set_radio_port(&port);
-    Settings s;
+    IniSettings s;
     ASSERT_TRUE(tmp.ok());
     s.upload_history = (history_dir = tmp.path() / "history").string();
     set_settings(s);
@@ -69,7 +69,7 @@ class Radio : public PageTest {
   }
   void TearDown() override {
     set_radio_port(nullptr);
-    set_settings(Settings());
+    set_settings(IniSettings());
     PageTest::TearDown();
   }
   // A radio read by the PC: its frames and the byte it answers each 06h with.
@@ -253,7 +253,7 @@ TEST_F(Radio, DownloadFailureAndEscAtTheSecondPrompt) {
 TEST_F(Radio, APortThatWillNotOpenIsExplained) {
   port.next_open = {platform::SerialError::BUSY, EBUSY};
   com_port = 2;
-  Settings s = settings();
+  IniSettings s = settings();
   s.com[2] = "/dev/ttyUSB0";
   set_settings(s);
   snap();
@@ -298,7 +298,7 @@ TEST_F(Radio, TheHistoryCopyIsNamedByTimeAndSerialAndAFailureToWriteItStopsNothi
   // The history is a file, not a directory: a notice, and the upload goes on.
   fs::create_directories(history_dir);
   std::ofstream(history_dir / "blocked") << "x";
-  Settings s = settings();
+  IniSettings s = settings();
   s.upload_history = (history_dir / "blocked").string();
   set_settings(s);
   play_radio(1024);

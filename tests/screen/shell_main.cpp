@@ -64,7 +64,7 @@ class ShellMain : public ScreenTest {
     reset_program_state();
     display_type = 1;
     apply_palette(1);
-    set_settings(Settings());
+    set_settings(IniSettings());
     write_default_file();
   }
   void TearDown() override {
@@ -318,7 +318,7 @@ TEST_F(ShellMain, UploadShowsTheRadiosChannelsUnderItsClosingNotice) {
   frame[4 + 1024 + 1] = 0x06;
   port.play(frame);
   set_radio_port(&port);
-  Settings s;
+  IniSettings s;
   s.upload_history.clear();
   set_settings(s);
 

@@ -224,4 +224,23 @@ TEST(HelpPlaces, CurrentDirectoryThenDataDirectoryAndTheUsersCache) {
   }
 }
 
+// The build ships the index with the help text: the same bytes the program
+// would write, and taken as it is, so that an installed program never has to
+// write into its data directory.
+TEST_F(HelpIndex, TheShippedIndexIsTheProgramsOwnAndIsTakenAsItIs) {
+  const std::string shipped = TQ58_BUILD_DATADIR;
+  fs::copy_file(shipped + "/TQ58.HLP", dir + "/TQ58.HLP");
+  { Help built("TQ58", menu3_atr, places); }
+  EXPECT_EQ(testfiles::read_text(shipped + "/TQ58.HDX"), testfiles::read_text(dir + "/TQ58.HDX"));
+  EXPECT_GE(fs::last_write_time(shipped + "/TQ58.HDX"), fs::last_write_time(shipped + "/TQ58.HLP"));
+
+  HelpPlaces installed;
+  installed.dirs = {shipped};
+  installed.cache_dir = dir + "/cache";
+  Help help("TQ58", menu3_atr, installed);
+  EXPECT_EQ(help.index_path(), shipped + "/TQ58.HDX");
+  EXPECT_FALSE(help.index().empty());
+  EXPECT_FALSE(fs::exists(dir + "/cache"));  // nothing built
+}
+
 }  // namespace

@@ -35,7 +35,7 @@ const std::string HELP_FILE = std::string(TQ58_BUILD_DATADIR) + "/TQ58.HLP";
 // three list editors.
 std::set<int> channel_topics() {
   std::set<int> t{GROUP_ALLOC_HELP};
-  for (ChannelList l : {ChannelList::tx_clock, ChannelList::rx_clock, ChannelList::kora}) t.insert(list_help_topic(l));
+  for (ChannelList l : {ChannelList::TX_CLOCK, ChannelList::RX_CLOCK, ChannelList::KORA}) t.insert(list_help_topic(l));
   HelpViewer before = set_help_viewer([&t](int topic) { t.insert(topic); });
   for (int column = 0; column < GRID_COLUMNS; ++column) {
     channel_grid.column = column;

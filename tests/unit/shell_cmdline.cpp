@@ -148,4 +148,32 @@ TEST(ShellUsage, NoticeTexts) {
             "       ***  More than one data file specified  ***");
 }
 
+// --help and --version anywhere end the program before anything else; the
+// DOS switches, -h and -? included, are left to the walk.
+TEST(ShellUnixOptions, HelpAndVersionAnywhereTheFirstOfThemCounts) {
+  struct Unix {
+    std::vector<const char*> args;
+    UnixOption option;
+  };
+  const Unix cases[] = {
+      {{}, UNIX_NONE},
+      {{"--help"}, UNIX_HELP},
+      {{"--version"}, UNIX_VERSION},
+      {{"-m", "radio.k52", "--version"}, UNIX_VERSION},
+      {{"-x", "--version", "--help"}, UNIX_VERSION},
+      {{"--help", "--version"}, UNIX_HELP},
+      {{"-h"}, UNIX_NONE},
+      {{"/?"}, UNIX_NONE},
+      {{"--helpme"}, UNIX_NONE},
+      {{"--"}, UNIX_NONE},
+  };
+  for (const Unix& c : cases) {
+    std::vector<const char*> argv{"tq58"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string line;
+    for (const char* a : c.args) line += std::string(" ") + a;
+    EXPECT_EQ(unix_option(int(argv.size()), argv.data()), c.option) << "tq58" << line;
+  }
+}
+
 }  // namespace

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(ShellSettings, Defaults) {
-  Settings s;
+  IniSettings s;
   EXPECT_EQ(s.com[0], "/dev/ttyS0");
   EXPECT_EQ(s.com[3], "/dev/ttyS3");
   EXPECT_EQ(s.lpt[0], "|lp");
@@ -29,7 +29,7 @@ TEST(ShellSettings, Defaults) {
 }
 
 TEST(ShellSettings, FileLinesAndMalformedOnesReportedOnce) {
-  Settings s;
+  IniSettings s;
   SettingsProblems problems;
   parse_settings(
       "# ports\r\n"
@@ -63,7 +63,7 @@ TEST(ShellSettings, EnvironmentOverridesTheFile) {
   env = {{"TQ58_COM1", "/dev/pts/7"},
          {"TQ58_PASSWORD_SHA256", std::string(64, 'A')},
          {"TQ58_BYTE_PAUSE_MS", "99999"}};
-  Settings s;
+  IniSettings s;
   SettingsProblems problems;
   parse_settings("com1 = /dev/ttyUSB1\nbyte_pause_ms = 3\n", "x.ini", s, problems, SettingsTrust::DIRECTORY);
   apply_environment(s, problems, [](const char* name) -> const char* {
@@ -85,37 +85,37 @@ TEST(ShellSettings, WhatALineMayHoldAndWhoMaySetIt) {
     std::string text;
     SettingsTrust trust;
     std::string problem;  // "" when the line is taken
-    void (*want)(Settings&);
+    void (*want)(IniSettings&);
   };
   const Case cases[] = {
       {"a pipe that names no command", "lpt1 = |\n", SettingsTrust::OWN,
-       "tq58.ini:1: \"lpt1\" needs a command after \"|\", line ignored", [](Settings&) {}},
+       "tq58.ini:1: \"lpt1\" needs a command after \"|\", line ignored", [](IniSettings&) {}},
       {"a pipe and blanks", "lpt2 = | \t \n", SettingsTrust::OWN,
-       "tq58.ini:1: \"lpt2\" needs a command after \"|\", line ignored", [](Settings&) {}},
+       "tq58.ini:1: \"lpt2\" needs a command after \"|\", line ignored", [](IniSettings&) {}},
       {"a NUL in the value", std::string("com1 = /dev/tty\0USB0\n", 21), SettingsTrust::OWN,
-       "tq58.ini:1: holds a NUL byte, line ignored", [](Settings&) {}},
+       "tq58.ini:1: holds a NUL byte, line ignored", [](IniSettings&) {}},
       {"a NUL in the key", std::string("co\0m1 = /dev/ttyUSB0\n", 21), SettingsTrust::OWN,
-       "tq58.ini:1: holds a NUL byte, line ignored", [](Settings&) {}},
+       "tq58.ini:1: holds a NUL byte, line ignored", [](IniSettings&) {}},
       {"a byte order mark", "\xEF\xBB\xBF" "com1 = /dev/ttyUSB0\n", SettingsTrust::OWN, "",
-       [](Settings& s) { s.com[0] = "/dev/ttyUSB0"; }},
+       [](IniSettings& s) { s.com[0] = "/dev/ttyUSB0"; }},
       {"a command in the own file", "lpt1 = |lpr -P office\n", SettingsTrust::OWN, "",
-       [](Settings& s) { s.lpt[0] = "|lpr -P office"; }},
+       [](IniSettings& s) { s.lpt[0] = "|lpr -P office"; }},
       {"the password in the own file", "password_sha256 = " + hash + "\n", SettingsTrust::OWN, "",
-       [](Settings& s) { s.password_sha256 = std::string(64, 'a'); }},
+       [](IniSettings& s) { s.password_sha256 = std::string(64, 'a'); }},
       {"a command in the directory's file", "lpt1 = |sh -c evil\n", SettingsTrust::DIRECTORY,
        "tq58.ini:1: \"lpt1\" runs a command, taken only from your own settings file, line ignored",
-       [](Settings&) {}},
+       [](IniSettings&) {}},
       {"the password in the directory's file", "password_sha256 = " + hash + "\n", SettingsTrust::DIRECTORY,
        "tq58.ini:1: \"password_sha256\" is taken only from your own settings file, line ignored",
-       [](Settings&) {}},
+       [](IniSettings&) {}},
       {"a printer file in the directory's file", "lpt2 = /tmp/report.txt\ncom3 = /dev/ttyUSB2\n",
-       SettingsTrust::DIRECTORY, "", [](Settings& s) {
+       SettingsTrust::DIRECTORY, "", [](IniSettings& s) {
          s.lpt[1] = "/tmp/report.txt";
          s.com[2] = "/dev/ttyUSB2";
        }},
   };
   for (const Case& c : cases) {
-    Settings s, want;
+    IniSettings s, want;
     c.want(want);
     SettingsProblems problems;
     parse_settings(c.text, "tq58.ini", s, problems, c.trust);
@@ -134,7 +134,7 @@ TEST(ShellSettings, WhatALineMayHoldAndWhoMaySetIt) {
 TEST(ShellSettings, OnlyTheProblemsShownAreKept) {
   std::string junk;
   for (int i = 0; i < 30000; ++i) junk += "junk\n";
-  Settings s;
+  IniSettings s;
   SettingsProblems problems;
   parse_settings(junk, "tq58.ini", s, problems, SettingsTrust::OWN);
   EXPECT_EQ(problems.size(), SettingsProblems::KEPT);
@@ -258,13 +258,13 @@ TEST(ShellSettings, UploadHistoryFollowsTheDataHomeAndCanBeSwitchedOff) {
   for (const Case& c : cases) {
     if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
     if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
-    EXPECT_EQ(Settings().upload_history, c.want) << (c.xdg ? c.xdg : "unset");
+    EXPECT_EQ(IniSettings().upload_history, c.want) << (c.xdg ? c.xdg : "unset");
   }
   for (const Saved& v : saved) {
     if (v.set) setenv(v.name.c_str(), v.value.c_str(), 1); else unsetenv(v.name.c_str());
   }
 
-  Settings s;
+  IniSettings s;
   SettingsProblems problems;
   parse_settings("upload_history = /srv/radios\n", "a.ini", s, problems, SettingsTrust::DIRECTORY);
   EXPECT_EQ(s.upload_history, "/srv/radios");
