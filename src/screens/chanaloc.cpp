@@ -225,9 +225,7 @@ void ChannelGrid::edit_group() {
     }
   }
   allocation_done();
-  init_group();
-  title();
-  draw_page();
+  show_group();
 }
 
 void ChannelGrid::init_group() {

@@ -59,7 +59,8 @@ class ChannelGrid {
   // after a change of the memory size (mem_xchg) group 1 from its start.
   void init_group();
   // The current group from its first channel, with its title and page
-  // drawn anew: at the screen's build, after new data, on the next group.
+  // drawn anew: at the screen's build, after new data, on the next group,
+  // after the allocation page.
   void show_group();
   void inc_group();
   void edit_txclk();
