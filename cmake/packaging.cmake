@@ -16,18 +16,11 @@ set(TQ58_PACKAGE_MAINTAINER "TQ58 maintainers <tq58@example.org>" CACHE STRING
     "Maintainer field of the Debian package")
 
 # The programs installed in bin/.
-set(TQ58_PROGRAMS)
-foreach(program tq58 k52 tq58-radiosim)
-  if(TARGET ${program})
-    list(APPEND TQ58_PROGRAMS ${program})
-  endif()
-endforeach()
+set(TQ58_PROGRAMS tq58 k52 tq58-radiosim)
 find_program(GZIP gzip REQUIRED)
 
 # tq58-radiosim --version, as the other two programs have it.
-if(TARGET tq58-radiosim)
-  target_compile_definitions(tq58-radiosim PRIVATE TQ58_VERSION="${PROJECT_VERSION}")
-endif()
+target_compile_definitions(tq58-radiosim PRIVATE TQ58_VERSION="${PROJECT_VERSION}")
 
 set(TQ58_SHARE_OUT ${CMAKE_BINARY_DIR}/share)
 set(TQ58_PACKAGING_SRC ${CMAKE_SOURCE_DIR}/packaging)
@@ -151,9 +144,4 @@ add_test(NAME install.DebianPackageHoldsEveryInstalledFile
 set_tests_properties(install.InstalledLikeADebianProgram install.DebianPackageHoldsEveryInstalledFile
                      PROPERTIES TIMEOUT 120)
 # The end-to-end tests complete file names with the scripts in the build tree.
-if(TARGET e2e_tests)
-  add_dependencies(e2e_tests packaging_files)
-  if(TARGET k52_completion)
-    add_dependencies(e2e_tests k52_completion)
-  endif()
-endif()
+add_dependencies(e2e_tests packaging_files k52_completion)
