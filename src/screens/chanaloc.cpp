@@ -257,6 +257,10 @@ void ChannelGrid::show_group() {
   draw_page();
 }
 
+void ChannelGrid::show_new_data() {
+  if (!cpu_chg) show_group();
+}
+
 void ChannelGrid::inc_group() {
   ++group;
   show_group();

@@ -62,6 +62,10 @@ class ChannelGrid {
   // drawn anew: at the screen's build, after new data, on the next group,
   // after the allocation page.
   void show_group();
+  // New data in the objects (a file, an upload, the new band's default
+  // file): the grid starts over on its groups, unless the whole screen is
+  // built again for the other signalling form (cpu_chg).
+  void show_new_data();
   void inc_group();
   void edit_txclk();
   void edit_stxclk();

@@ -18,6 +18,8 @@
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zwindows.h"
 #include "ui/waits.h"
+#include "files/datafile.h"
+#include "screens/channel_grid.h"
 
 namespace {
 
@@ -121,7 +123,7 @@ void disc_save() {
   zEQ.set_timer(0);
 }
 
-int disc_load(void (*show_new_data)()) {
+int disc_load() {
   char name[CURR_FILE_SIZE] = "";
   if (!choose(retrieve_atr, 1, open_pattern, name)) return cpu_chg;
   // The file in the directory the dialog showed, in any case; never one of
@@ -131,7 +133,7 @@ int disc_load(void (*show_new_data)()) {
   if (!read_named(path, name)) return cpu_chg;
   extract(eeprom_data);
   std::snprintf(curr_file, CURR_FILE_SIZE, "%s", path.c_str());
-  if (show_new_data) show_new_data();
+  channel_grid.show_new_data();
   return cpu_chg;
 }
 

@@ -13,11 +13,10 @@ int disc_read(const char* name);
 // byte of the new one reached the disk.
 void disc_save();
 
-// Files, Open: the name from the file dialog, read and unpacked, then
-// show_new_data (when given: the main loop's) brings the screen to the new
-// data. Returns cpu_chg (nonzero: the screen needs the other signalling
-// layout and is rebuilt).
-int disc_load(void (*show_new_data)() = nullptr);
+// Files, Open: the name from the file dialog, read and unpacked, and the
+// grid on the new data (ChannelGrid::show_new_data). Returns cpu_chg
+// (nonzero: the screen needs the other signalling layout and is rebuilt).
+int disc_load();
 
 namespace platform {
 class FileOps;

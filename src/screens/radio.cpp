@@ -21,6 +21,7 @@
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zwindows.h"
 #include "ui/waits.h"
+#include "screens/channel_grid.h"
 
 using radiolink::Outcome;
 
@@ -224,7 +225,7 @@ std::string com_problem_text(const platform::SerialStatus& st, const std::string
          wrap(why, NOTICE_WIDTH);
 }
 
-int upload(void (*show_new_data)()) {
+int upload() {
   PortUse use;
   if (!use.open()) return 0;
   auto box = std::make_unique<zBox>(6, 20, 9, 38, upload_atr);
@@ -260,7 +261,7 @@ int upload(void (*show_new_data)()) {
     extract(eeprom_data);
     std::strcpy(curr_file, "            ");
     // The notice stands over the new data.
-    if (show_new_data) show_new_data();
+    channel_grid.show_new_data();
     notice("Upload is completed");
   }
   return cpu_chg;

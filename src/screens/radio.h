@@ -9,9 +9,9 @@
 // Reads the radio into the image. 0 when nothing was taken over (Esc, a
 // failure, a port that would not open); otherwise cpu_chg after the new
 // image was unpacked, nonzero asking the main loop to rebuild its screen.
-// Once the radio's memory is taken over, show_new_data (when given: the
-// main loop's) brings the screen to the new data before the closing notice.
-int upload(void (*show_new_data)() = nullptr);
+// Once the radio's memory is taken over the grid shows the new data before
+// the closing notice (ChannelGrid::show_new_data).
+int upload();
 
 // Writes the image into the radio.
 void download();

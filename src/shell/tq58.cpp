@@ -70,13 +70,6 @@ Outcome rebuild_on(int changed) {
   return REBUILD;
 }
 
-// New data in the objects (a file, an upload, the new band's default
-// file): the grid starts over on its groups, unless the whole screen is
-// built again for the other signalling form.
-void show_new_data() {
-  if (!cpu_chg) channel_grid.show_group();
-}
-
 Outcome run_printout() { printout(); return GO_ON; }
 Outcome run_configure() { return configure() ? REBUILD : GO_ON; }
 
@@ -94,7 +87,7 @@ Outcome run_hardware() {
     // Signalling menu must offer that form's pages before any is opened.
     if (cpu_chg) return rebuild_on(cpu_chg);
     if (read) {
-      show_new_data();
+      channel_grid.show_new_data();
       return GO_ON;
     }
   }
@@ -115,8 +108,8 @@ Outcome run_option() {
   return REBUILD;
 }
 
-Outcome run_load() { return rebuild_on(disc_load(show_new_data)); }
-Outcome run_upload() { return rebuild_on(upload(show_new_data)); }
+Outcome run_load() { return rebuild_on(disc_load()); }
+Outcome run_upload() { return rebuild_on(upload()); }
 Outcome run_save() { disc_save(); return GO_ON; }
 Outcome run_download() { download(); return GO_ON; }
 
