@@ -1,7 +1,8 @@
 #include "platform/serial.h"
 
+#include "platform/ports.h"
+
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -98,11 +99,7 @@ std::string serial_error_text(const SerialStatus& st, const std::string& path) {
       break;
     case SerialError::PERMISSION: {
       what = "permission denied";
-      struct stat sb;
-      if (::stat(path.c_str(), &sb) == 0) {
-        if (struct group* g = ::getgrgid(sb.st_gid))
-          what += std::string(" (you must be a member of group ") + g->gr_name + ")";
-      }
+      if (const std::string fix = access_fix(device_access(path)); !fix.empty()) what += " (" + fix + ")";
       break;
     }
     case SerialError::BUSY:

@@ -39,7 +39,8 @@ struct ModemLines {
 };
 
 // Plain words for a failure to open or use the port at `path`, e.g.
-// "/dev/ttyUSB0: permission denied (you must be a member of group dialout)".
+// "/dev/ttyUSB0: permission denied (you must be a member of group dialout:
+// sudo adduser $USER dialout, then log in again)".
 std::string serial_error_text(const SerialStatus& status, const std::string& path);
 
 class SerialPort {

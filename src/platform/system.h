@@ -41,6 +41,10 @@ int make_directories(const std::string& path);
 
 // The local date and time as "YYYYMMDD-HHMMSS".
 std::string local_timestamp();
+// The same as ISO 8601 with the offset from UTC: "2026-12-23T09:15:30+01:00".
+std::string local_time_iso();
+// A time (seconds since 1970) as the local date and time "2026-12-23 09:15:30".
+std::string local_date_time(std::int64_t seconds);
 
 struct DirEntry {
   std::string name;

@@ -242,18 +242,15 @@ TEST(SerialErrorText, PlainWordsForEachFailure) {
   const fs::path& dir = tmp.path();
   const std::string dev = (dir / "ttyUSB0").string();
   std::ofstream(dev) << "";
-  struct stat sb;
-  ASSERT_EQ(stat(dev.c_str(), &sb), 0);
-  const struct group* g = getgrgid(sb.st_gid);
-  ASSERT_NE(g, nullptr);
-  const std::string group = g->gr_name;
   struct Case {
     SerialStatus st;
     std::string want;
   };
   const Case cases[] = {
       {{SerialError::NO_DEVICE, ENOENT}, dev + ": no such device"},
-      {{SerialError::PERMISSION, EACCES}, dev + ": permission denied (you must be a member of group " + group + ")"},
+      // A file of the user's own that the user may read and write: its
+      // access tells nothing about the refusal.
+      {{SerialError::PERMISSION, EACCES}, dev + ": permission denied"},
       {{SerialError::BUSY, EBUSY}, dev + ": in use by another program"},
       {{SerialError::NOT_A_PORT, ENOTTY}, dev + ": not a serial port"},
       {{SerialError::FAILED, EIO}, dev + ": input/output error"},

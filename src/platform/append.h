@@ -1,0 +1,19 @@
+// Appending records to a log that several programs may write at the same
+// time (two benches programming radios into one log): every append holds the
+// file's lock, so records never mix, and the header goes in once, by
+// whoever finds the file empty.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Appends `text` to the file at path, creating the file when it is missing;
+// a file that is empty gets `header` first. Waits while another program
+// appends. With follow_links false a symbolic link at path is refused
+// (ELOOP) and its target left alone. A FIFO or a device (/dev/stdout) gets
+// the text as it is. Returns 0 or an errno value; nothing half-written is
+// left on failure but what the system took.
+int append_locked(const std::string& path, const std::string& header, const std::string& text, bool follow_links);
+
+}  // namespace platform
