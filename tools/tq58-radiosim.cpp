@@ -5,6 +5,9 @@
 //                                         in FILE, read by Upload
 //   tq58-radiosim receive FILE [options]  a radio programmed by Download; what
 //                                         it receives is written to FILE
+//   tq58-radiosim radio FILE [options]    a radio that is read and programmed
+//                                         again and again, as a dealer's bench
+//                                         radio is: its memory starts as FILE
 //
 // It prints the device to give tq58 as the COM port (TQ58_COM1=... or com1
 // in tq58.ini) and a line for every frame. Its frames are built and checked
@@ -18,6 +21,7 @@
 // (22h for a radio with 1024 bytes); after the PC's 06h it answers with one
 // byte. The PC sends header 25h or 27h (bit 3 with -df), block 0 with
 // length 03F8h (image 000h-3F5h) and, for 2048 bytes, block 1 with 0402h.
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdarg>
@@ -26,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -33,6 +38,9 @@
 #include <vector>
 
 #include "files/data_io.h"
+#include "image/marketing.h"
+#include "image/option.h"
+#include "objects/setting.h"
 #include "platform/pty.h"
 
 namespace fs = std::filesystem;
@@ -60,11 +68,13 @@ extern "C" void on_signal(int sig) {
 const char usage[] =
     "usage: tq58-radiosim send FILE [options]      act as a radio read by Radio -> Upload\n"
     "       tq58-radiosim receive FILE [options]   act as a radio programmed by Radio -> Download\n"
+    "       tq58-radiosim radio FILE [options]     act as a radio read and programmed again and again:\n"
+    "                                              Enter sends its memory, a download replaces it\n"
     "       tq58-radiosim --help | --version\n"
     "options:\n"
     "  --link PATH          also make PATH a symbolic link to the device\n"
-    "  --memory 1024|2048   (send) the radio's memory size (default 2048)\n"
-    "  --start-after SEC    (send) start SEC seconds after the start instead of on Enter\n"
+    "  --memory 1024|2048   (send, radio) the radio's memory size (default 2048; radio: the image's own)\n"
+    "  --start-after SEC    (send, radio) start SEC seconds after the start instead of on Enter\n"
     "  --byte-us N          microseconds between the bytes it sends (default 2292, the\n"
     "                       time of one byte at 4800 bit/s with 2 stop bits)\n"
     "faults:\n"
@@ -73,10 +83,15 @@ const char usage[] =
     "  --silence-after N    fall silent after N bytes of frames sent or received\n"
     "  --hangup-after N     hang up the line after N bytes of frames sent or received\n"
     "  --no-ack             (receive) never answer 06h\n"
-    "  --late-ack MS        (receive) answer 06h only after MS milliseconds\n";
+    "  --late-ack MS        (receive) answer 06h only after MS milliseconds\n"
+    "radio:\n"
+    "  --serial DIGITS      (send, radio) the serial number the radio reports (1 to 6 of 0-9, A-D, * and #)\n"
+    "  --save FILE          (radio) write its memory to FILE after every download it takes\n"
+    "  --fault-on N         (radio) the faults above only in its N-th transfer (from 1), not in every one\n"
+    "  --read-only          (radio) answer 06h to a download but keep the memory as it was (a worn EEPROM)\n";
 
 struct Options {
-  bool send = false;
+  enum Mode { SEND, RECEIVE, RADIO } mode = SEND;
   std::string file, link;
   int memory = MEMORY;
   double start_after = -1;  // seconds; -1: on Enter
@@ -86,6 +101,11 @@ struct Options {
   long silence_after = -1, hangup_after = -1;
   bool no_ack = false;
   long late_ack_ms = 0;
+  // A radio on the dealer's bench.
+  std::string serial, save;
+  bool memory_given = false;
+  long fault_on = 0;  // 0: every transfer
+  bool read_only = false;
 };
 
 bool number(const char* s, long& out) {
@@ -100,8 +120,8 @@ bool number(const char* s, long& out) {
 bool parse(int argc, char** argv, Options& o) {
   if (argc < 3) return false;
   const std::string mode = argv[1];
-  if (mode != "send" && mode != "receive") return false;
-  o.send = mode == "send";
+  if (mode != "send" && mode != "receive" && mode != "radio") return false;
+  o.mode = mode == "send" ? Options::SEND : mode == "receive" ? Options::RECEIVE : Options::RADIO;
   o.file = argv[2];
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
@@ -111,6 +131,7 @@ bool parse(int argc, char** argv, Options& o) {
       o.link = argv[++i];
     } else if (a == "--memory" && value(v) && (v == HALF || v == MEMORY)) {
       o.memory = static_cast<int>(v);
+      o.memory_given = true;
     } else if (a == "--start-after" && value(v)) {
       o.start_after = static_cast<double>(v);
     } else if (a == "--byte-us" && value(v)) {
@@ -127,6 +148,14 @@ bool parse(int argc, char** argv, Options& o) {
       o.no_ack = true;
     } else if (a == "--late-ack" && value(v)) {
       o.late_ack_ms = v;
+    } else if (a == "--serial" && i + 1 < argc) {
+      o.serial = argv[++i];
+    } else if (a == "--save" && i + 1 < argc) {
+      o.save = argv[++i];
+    } else if (a == "--fault-on" && value(v) && v > 0) {
+      o.fault_on = v;
+    } else if (a == "--read-only") {
+      o.read_only = true;
     } else {
       std::fprintf(stderr, "tq58-radiosim: %s: not understood\n", a.c_str());
       return false;
@@ -158,7 +187,10 @@ void linger() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
 
 class Radio {
  public:
-  Radio(platform::PtyDevice& line, const Options& o) : line_(line), o_(o) {}
+  // faulty: the fault options count in this transfer.
+  Radio(platform::PtyDevice& line, const Options& o, bool faulty = true) : line_(line), o_(o), faulty_(faulty) {}
+
+  bool faulty() const { return faulty_; }
 
   // One byte of a frame out, with the faults that count frame bytes. The
   // bytes follow each other as on a line: one every byte_us from the first.
@@ -186,6 +218,7 @@ class Radio {
 
  private:
   void count_fault() {
+    if (!faulty_) return;
     if (frame_bytes_ == o_.hangup_after) {
       line_.hang_up();
       say("hung up the line after %ld bytes", frame_bytes_);
@@ -198,38 +231,53 @@ class Radio {
   }
   platform::PtyDevice& line_;
   const Options& o_;
+  bool faulty_;
   long frame_bytes_ = 0;
   std::chrono::steady_clock::time_point next_;
 };
 
-int run_send(platform::PtyDevice& line, const Options& o) {
-  std::vector<unsigned char> memory(MEMORY, 0);
-  {
-    std::ifstream in(o.file, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "tq58-radiosim: %s: cannot be read\n", o.file.c_str());
-      return 1;
-    }
-    in.read(reinterpret_cast<char*>(memory.data()), MEMORY);
-    if (in.gcount() < o.memory) {
-      std::fprintf(stderr, "tq58-radiosim: %s: shorter than %d bytes\n", o.file.c_str(), o.memory);
-      return 1;
-    }
+// The radio's memory: the image of the data file, at least `o.memory` bytes
+// of it, with the serial number asked for.
+bool read_memory(const Options& o, std::vector<unsigned char>& memory) {
+  memory.assign(MEMORY, 0);
+  std::ifstream in(o.file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "tq58-radiosim: %s: cannot be read\n", o.file.c_str());
+    return false;
   }
-  if (o.start_after >= 0) {
-    say("sending in %g s", o.start_after);
-    std::this_thread::sleep_for(std::chrono::duration<double>(o.start_after));
-  } else {
-    say("press Enter to send (as the radio's PTT)");
-    std::string ignored;
-    if (!std::getline(std::cin, ignored)) return 0;
+  in.read(reinterpret_cast<char*>(memory.data()), MEMORY);
+  if (in.gcount() < o.memory) {
+    std::fprintf(stderr, "tq58-radiosim: %s: shorter than %d bytes\n", o.file.c_str(), o.memory);
+    return false;
   }
-  Radio radio(line, o);
-  for (long i = 0; i < o.noise; ++i) radio.put_raw(static_cast<unsigned char>((i * 37 + 5) & 0x1F));  // never 2xh
-  if (o.noise) say("sent %ld bytes of noise", o.noise);
+  if (o.serial.empty()) return true;
+  // The manufacturer programs the serial number where the radio keeps it.
+  std::string digits;
+  if (!code_digits(o.serial, SERIAL_DIGITS, digits) || digits.empty()) {
+    std::fprintf(stderr, "tq58-radiosim: --serial %s: 1 to 6 of 0-9, A-D, * and #\n", o.serial.c_str());
+    return false;
+  }
+  MarketingParams m;
+  m.extract(memory.data());
+  std::memset(m.serial, 0, sizeof m.serial);
+  std::memcpy(m.serial, digits.data(), digits.size());
+  m.format(memory.data());
+  return true;
+}
 
-  const unsigned char header = o.memory == HALF ? 0x22 : 0x20;
-  const int blocks = o.memory == HALF ? 1 : 2;
+// Sends the memory as the radio does when its PTT is pressed: block 0 and,
+// with 2048 bytes, block 1, each answered 06h by the PC. false when the PC
+// did not answer a frame (within 2 s, or before try_again() says the
+// operator starts anew).
+bool send_memory(Radio& radio, const std::vector<unsigned char>& memory, int memory_size, const Options& o,
+                 const std::function<bool()>& try_again) {
+  const long noise = radio.faulty() ? o.noise : 0;
+  const bool bad_bcc = radio.faulty() && o.bad_bcc;
+  for (long i = 0; i < noise; ++i) radio.put_raw(static_cast<unsigned char>((i * 37 + 5) & 0x1F));  // never 2xh
+  if (noise) say("sent %ld bytes of noise", noise);
+
+  const unsigned char header = memory_size == HALF ? 0x22 : 0x20;
+  const int blocks = memory_size == HALF ? 1 : 2;
   for (int block = 0; block < blocks; ++block) {
     std::vector<unsigned char> f;
     f.reserve(HALF + 5);
@@ -240,44 +288,40 @@ int run_send(platform::PtyDevice& line, const Options& o) {
     unsigned sum = 0;
     for (unsigned char b : f) sum += b;
     unsigned char check = static_cast<unsigned char>(sum);
-    if (o.bad_bcc && block == 0) check = static_cast<unsigned char>(check ^ 0xFF);
+    if (bad_bcc && block == 0) check = static_cast<unsigned char>(check ^ 0xFF);
     f.push_back(check);
     for (unsigned char b : f) radio.put(b);
     say("frame %d: header %02Xh length 0402h block %d, %d data bytes, BCC %02Xh%s", block, header, block, HALF,
-        check, o.bad_bcc && block == 0 ? " (wrong on purpose)" : "");
+        check, bad_bcc && block == 0 ? " (wrong on purpose)" : "");
     // The PC answers 06h; then it takes one byte back.
     unsigned char b = 0;
     bool acked = false;
-    constexpr int ACK_WAIT_MS = 10000;
+    // The PC answers some 50 ms after the BCC; one that has not after 2 s
+    // has given up on the frame.
+    constexpr int ACK_WAIT_MS = 2000;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ACK_WAIT_MS);
-    while (!acked && std::chrono::steady_clock::now() < until) {
+    while (!acked && std::chrono::steady_clock::now() < until && !try_again()) {
       if (!radio.get_raw(b, 100)) continue;
       acked = b == ACK;
       if (!acked) say("frame %d: %02Xh from the PC, not 06h", block, b);
     }
     if (!acked) {
-      say("frame %d: no 06h from the PC within %d s", block, ACK_WAIT_MS / 1000);
-      return 1;
+      say("frame %d: no 06h from the PC%s", block, try_again() ? "" : " within 2 s");
+      return false;
     }
     say("frame %d: 06h from the PC", block);
     radio.put_raw(ACK);
   }
-  say("upload sent");
-  linger();
-  return 0;
+  return true;
 }
 
-int run_receive(platform::PtyDevice& line, const Options& o) {
-  say("waiting for a download");
-  Radio radio(line, o);
-  std::vector<unsigned char> memory(MEMORY, 0);
+// Takes one download whose first header byte h has come: each frame is
+// checked (header, length, block number, BCC) and answered 06h; what a good
+// frame holds goes into the memory. true when every frame came.
+bool receive_download(Radio& radio, unsigned char h, std::vector<unsigned char>& memory, const Options& o) {
   constexpr int BYTE_WAIT_MS = 3000;  // inside a frame the PC sends without a gap
-  int next_block = 0;
-  for (;;) {
-    unsigned char h = 0;
-    long skipped = 0;
-    while (radio.get(h, -1) && (h >> 4) != 2) ++skipped;
-    if (skipped) say("skipped %ld bytes before the header", skipped);
+  constexpr int NEXT_FRAME_MS = 10000;
+  for (int next_block = 0;;) {
     const int memory_size = (h & 0x02) ? HALF : MEMORY;
     const int blocks = memory_size == HALF ? 1 : 2;
     std::string problems;
@@ -288,7 +332,7 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
     for (unsigned char& b : head) quiet = quiet || !radio.get(b, BYTE_WAIT_MS);
     if (quiet) {
       say("frame: the line went quiet in the header");
-      continue;
+      return false;
     }
     const unsigned length = static_cast<unsigned>(head[0]) << 8 | head[1];
     const int block = head[2];
@@ -306,7 +350,7 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
     unsigned char check = 0;
     if (got < n || !radio.get(check, BYTE_WAIT_MS)) {
       say("frame %d: the line went quiet after %d of %d data bytes", block, got, n);
-      continue;
+      return false;
     }
     unsigned sum = h + head[0] + head[1] + head[2];
     for (unsigned char b : data) sum += b;
@@ -317,17 +361,56 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
     }
     say("frame %d: header %02Xh%s length %04Xh block %d, %d data bytes, BCC %02Xh: %s", block, h,
         (h & 0x08) ? " (calibration)" : "", length, block, n, check, problems.empty() ? "good" : problems.c_str());
-    if (!problems.empty()) continue;  // no 06h: the PC gives up
+    if (!problems.empty()) return false;  // no 06h: the PC gives up
 
     std::copy(data.begin(), data.end(), memory.begin() + block * HALF);
-    if (o.no_ack) {
+    if (radio.faulty() && o.no_ack) {
       say("frame %d: no 06h (on purpose)", block);
       stay_silent();
     }
-    if (o.late_ack_ms) std::this_thread::sleep_for(std::chrono::milliseconds(o.late_ack_ms));
+    if (radio.faulty() && o.late_ack_ms) std::this_thread::sleep_for(std::chrono::milliseconds(o.late_ack_ms));
     radio.put_raw(ACK);
-    if (++next_block < blocks) continue;
+    if (++next_block == blocks) return true;
 
+    long skipped = 0;
+    bool header = false;
+    while ((header = radio.get(h, NEXT_FRAME_MS)) && (h >> 4) != 2) ++skipped;
+    if (skipped) say("skipped %ld bytes before the header", skipped);
+    if (!header) {
+      say("frame %d: did not come", next_block);
+      return false;
+    }
+  }
+}
+
+int run_send(platform::PtyDevice& line, const Options& o) {
+  std::vector<unsigned char> memory;
+  if (!read_memory(o, memory)) return 1;
+  if (o.start_after >= 0) {
+    say("sending in %g s", o.start_after);
+    std::this_thread::sleep_for(std::chrono::duration<double>(o.start_after));
+  } else {
+    say("press Enter to send (as the radio's PTT)");
+    std::string ignored;
+    if (!std::getline(std::cin, ignored)) return 0;
+  }
+  Radio radio(line, o);
+  if (!send_memory(radio, memory, o.memory, o, [] { return false; })) return 1;
+  say("upload sent");
+  linger();
+  return 0;
+}
+
+int run_receive(platform::PtyDevice& line, const Options& o) {
+  say("waiting for a download");
+  Radio radio(line, o);
+  std::vector<unsigned char> memory(MEMORY, 0);
+  for (;;) {
+    unsigned char h = 0;
+    long skipped = 0;
+    while (radio.get(h, -1) && (h >> 4) != 2) ++skipped;
+    if (skipped) say("skipped %ld bytes before the header", skipped);
+    if (!receive_download(radio, h, memory, o)) continue;
     // A data file, its Default Split 0.
     if (int err = write_data_file(o.file, memory.data(), 0.0)) {
       std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.file.c_str(), std::strerror(err));
@@ -336,6 +419,75 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
     say("download received: %s", o.file.c_str());
     linger();
     return 0;
+  }
+}
+
+// The radio's PTT: each line typed (Enter) is one press, counted by a
+// thread of its own so that a download can come meanwhile.
+std::atomic<int> ptt_presses{0};
+
+void count_presses(double start_after) {
+  if (start_after >= 0)
+    std::thread([start_after] {
+      std::this_thread::sleep_for(std::chrono::duration<double>(start_after));
+      ++ptt_presses;
+    }).detach();
+  std::thread([] {
+    std::string ignored;
+    while (std::getline(std::cin, ignored)) ++ptt_presses;
+  }).detach();
+}
+
+// A radio on the dealer's bench: read (Enter, as its PTT), programmed (a
+// download, whenever one comes), and read again, as often as the PC likes.
+// A download replaces the bytes it carries; the rest of the memory (the
+// serial number among them) stays.
+int run_radio(platform::PtyDevice& line, Options o) {
+  std::vector<unsigned char> memory;
+  if (!read_memory(o, memory)) return 1;
+  if (!o.memory_given) {
+    OptionParams options;
+    options.extract(memory.data());
+    o.memory = memory_size_of(options) ? MEMORY : HALF;
+  }
+  MarketingParams m;
+  m.extract(memory.data());
+  say("a radio with %d bytes of memory, serial %s: Enter sends it (the radio's PTT); a download is taken "
+      "whenever it comes",
+      o.memory, m.serial);
+  count_presses(o.start_after);
+  auto faulty = [&o](long transfer) { return o.fault_on == 0 || transfer == o.fault_on; };
+  for (long transfer = 1;; ++transfer) {
+    unsigned char h = 0;
+    bool download = false;
+    while (!download && ptt_presses == 0) {
+      const int got = line.read(h, 50);
+      if (got < 0) return 1;
+      download = got == 1 && (h >> 4) == 2;
+    }
+    Radio radio(line, o, faulty(transfer));
+    if (!download) {
+      --ptt_presses;
+      say("transfer %ld: sending (PTT)%s", transfer, radio.faulty() && o.fault_on ? ", with the faults" : "");
+      const bool sent = send_memory(radio, memory, o.memory, o, [] { return ptt_presses > 0; });
+      say("transfer %ld: %s", transfer, sent ? "upload sent" : "upload not taken");
+      continue;
+    }
+    say("transfer %ld: a download%s", transfer, radio.faulty() && o.fault_on ? ", with the faults" : "");
+    std::vector<unsigned char> got = memory;
+    if (!receive_download(radio, h, got, o)) {
+      say("transfer %ld: download not taken", transfer);
+      continue;
+    }
+    if (radio.faulty() && o.read_only) say("transfer %ld: the memory stays as it was (on purpose)", transfer);
+    else memory = got;
+    if (!o.save.empty()) {
+      if (int err = write_data_file(o.save, memory.data(), 0.0)) {
+        std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.save.c_str(), std::strerror(err));
+        return 1;
+      }
+    }
+    say("transfer %ld: download received%s%s", transfer, o.save.empty() ? "" : ": ", o.save.c_str());
   }
 }
 
@@ -382,5 +534,13 @@ int main(int argc, char** argv) {
     shown = o.link + " -> " + line.path();
   }
   say("radio on %s", shown.c_str());
-  return o.send ? run_send(line, o) : run_receive(line, o);
+  switch (o.mode) {
+    case Options::SEND:
+      return run_send(line, o);
+    case Options::RECEIVE:
+      return run_receive(line, o);
+    case Options::RADIO:
+      break;
+  }
+  return run_radio(line, o);
 }
