@@ -176,6 +176,54 @@ void transfers() {
   }
 }
 
+// k52 program on a fleet of 2048-byte radios at once against one radio
+// alone, with byte_pause_ms 2 and the radios at 4800 bit/s: the time from
+// the start to the end, each radio's PTT pressed as soon as it is listened
+// for (each phase starts at once, -y).
+double fleet_ms(int radios) {
+  e2e::TempDir dir;
+  std::vector<unsigned char> file = e2e::default_data_file("DEFAULTV.K52");
+  if (file.size() != 2056) return -1;
+  file[0x11] &= static_cast<unsigned char>(~0x04);  // Extend EEPROM "Yes": 2048 bytes
+  e2e::write_data_file(dir, "big.k52", file);
+  std::ofstream(dir.file("fleet.yaml")) << "scan:\n  dw_timer: 2000\n";
+  std::vector<std::unique_ptr<e2e::RadioSim>> sims;
+  std::vector<std::string> args = {K52_BINARY, "program", "fleet.yaml", "-y"};
+  for (int i = 0; i < radios; ++i) {
+    sims.push_back(std::make_unique<e2e::RadioSim>(
+        TQ58_RADIOSIM, std::vector<std::string>{"radio", dir.file("big.k52"), "--serial", std::to_string(100001 + i)}));
+    args.insert(args.end(), {"--port", sims.back()->path()});
+  }
+  std::vector<std::string> env = e2e::clean_env(dir);
+  env.insert(env.end(), {"TQ58_BYTE_PAUSE_MS=2", "TQ58_UPLOAD_HISTORY=" + dir.file("uploads"),
+                         "XDG_DATA_HOME=" + dir.file("data")});
+  const auto t0 = steady::now();
+  e2e::Pty p(args, env, dir.path(), e2e::Options{40, 100});
+  auto listening = [&] {
+    int n = 0;
+    for (int row = 0; row < p.rows(); ++row) n += p.row(row).find("press its PTT") != std::string::npos;
+    return n;
+  };
+  for (int phase = 0; phase < 2; ++phase) {  // the read and the check
+    if (!p.wait_until([&] { return listening() == radios || p.exited(); }, 60000)) return -1;
+    for (auto& s : sims) s->enter();
+    p.wait_until([&] { return listening() == 0 || p.exited(); }, 10000);
+  }
+  const int status = p.exit_status(60000);
+  const auto t1 = steady::now();
+  return status == 0 ? ms_between(t0, t1) : -1;
+}
+
+void fleet() {
+  const double one = fleet_ms(1), four = fleet_ms(4);
+  if (one <= 0 || four <= 0) {
+    std::printf("fleet: k52 program did not program every radio\n");
+    return;
+  }
+  std::printf("k52 program, 2048-byte radios: one alone %.0f ms, four at once %.0f ms: ratio %.3f (aim: at most 1.2)\n",
+              one, four, four / one);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,5 +280,6 @@ int main(int argc, char** argv) {
   std::printf("ended by SIGTERM: status %d, terminal %s\n", st,
               problems.empty() ? "restored" : ("not restored: " + problems).c_str());
   if (real) transfers();
+  fleet();
   return 0;
 }

@@ -133,6 +133,57 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   down->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
   down->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
   down->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
+  down->add_flag("--verify", a.verify,
+                 "After programming, read the radio back and compare it by setting with what was sent\n"
+                 "(status 1 with the differences)");
+
+  CLI::App* program = command(
+      app, {"program", "Program a fleet of radios from one template, every port at once",
+            "k52 program CUSTOMER.K52 --port /dev/ttyUSB0 --port /dev/ttyUSB1 --port /dev/ttyUSB2\n"
+            "Each radio is read (and kept in the upload history), gets the template's settings\n"
+            "on what it holds (it keeps its serial number, its band and memory size, and every\n"
+            "setting only the manufacturer may change, unless -m), is programmed, and is read\n"
+            "back and compared by setting. One prompt a phase serves every radio; a radio that\n"
+            "misses a phase gets a prompt of its own to try again. Every radio gets a line in\n"
+            "the programming log (CSV) and in the summary; the status is 0 only when every\n"
+            "radio was programmed (and verified)."},
+      run, [&a] { return cmd_program(a); });
+  program->add_option("TEMPLATE", a.file, "A data file, or a YAML file as show writes it (it may hold only some settings)")
+      ->required()
+      ->type_name("FILE.K52|FILE.yaml");
+  program->add_option("-p,--port", a.ports, std::string(port_help) + "; once for each radio")
+      ->required()
+      ->allow_extra_args(false)
+      ->type_name("PATH|COMn");
+  program->add_option("--log", a.log,
+                      "The programming log to add a line for each radio to (default\n"
+                      "$XDG_DATA_HOME/tq58/programming-log.csv)")
+      ->type_name("FILE.csv");
+  program->add_flag("--no-verify", a.no_verify, "Do not read the radios back after programming");
+  program->add_flag("-m,--manufacturer", a.manufacturer,
+                    "Also take the template's settings only the manufacturer may change (asks for the\n"
+                    "password); the serial numbers stay the radios' own");
+  program->add_option("--timeout", a.timeout, "Seconds a radio has to start sending once it is listened for (0: no limit)")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 24 * 3600))
+      ->type_name("SECONDS");
+  program->add_flag("-y,--no-wait", a.no_wait, "Start each phase at once, without waiting for Enter (and no retries)");
+
+  CLI::App* ports = command(app, {"ports", "List the serial ports of this machine",
+                                  "k52 ports\n"
+                                  "One device a line, then a tab and what it is: the names of /dev/serial/by-id\n"
+                                  "with the device each leads to, then the ttyS, ttyACM and ttyUSB devices that\n"
+                                  "answer, each with the USB adapter behind it and whether it is free, in use by\n"
+                                  "another program, or not open to you (and what to do about it)."},
+                            run, [&a] { return cmd_ports(a); });
+  (void)ports;
+
+  CLI::App* history = command(app, {"history", "List the radios kept in the upload history, newest first",
+                                    "k52 history 100001\n"
+                                    "Each upload kept: its time, the radio's serial number, band and memory size,\n"
+                                    "and the data file that holds it (open it in tq58 or give it to k52)."},
+                              run, [&a] { return cmd_history(a); });
+  history->add_option("SERIAL", a.serial, "Only the uploads of the radio with this serial number")->type_name("SERIAL");
 
   CLI::App* completion = command(app, {"completion", "Print the bash completion script of k52",
                                        "source <(k52 completion)"},
@@ -145,10 +196,9 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
 
 namespace {
 
-// The serial devices offered after --port, beside COM1 to COM4: one line of
-// the script, to be replaced by what "k52 ports" lists once k52 has it.
-const char* const port_devices =
-    "(shopt -s nullglob; printf '%s\\n' /dev/serial/by-id/* /dev/ttyS* /dev/ttyUSB* /dev/ttyACM*)";
+// The serial devices offered after --port, beside COM1 to COM4: the first
+// field of each line "k52 ports" prints.
+const char* const port_devices = "command k52 ports 2>/dev/null | cut -f1";
 
 // The helpers of the script. The word is taken as the shell will read it
 // (quotes and backslashes undone, nothing in it run), and the names found

@@ -10,6 +10,7 @@
 #include "image/image.h"
 #include "image/option.h"
 #include "k52/apply.h"
+#include "k52/compare.h"
 #include "k52/session.h"
 #include "objects/setting.h"
 #include "k52/yaml_io.h"
@@ -41,41 +42,6 @@ std::string hex2(unsigned char b) {
   char buf[4];
   std::snprintf(buf, sizeof buf, "%02X", b);
   return buf;
-}
-
-// The password as the program compares it: low 7 bits, upper case. Asked
-// on the terminal; without one (a script) it is the first line of standard
-// input, unless the settings come from there.
-bool manufacturer_password(bool stdin_taken) {
-  std::string typed;
-  const platform::Hidden asked = platform::read_hidden_line("Manufacturer password: ", typed);
-  if (asked == platform::Hidden::CANCELLED) {
-    error("stopped: nothing was changed");
-    return false;
-  }
-  if (asked == platform::Hidden::NO_TERMINAL) {
-    if (stdin_taken || !std::getline(std::cin, typed)) {
-      error("--manufacturer needs the password on a terminal or on standard input");
-      return false;
-    }
-    if (!typed.empty() && typed.back() == '\r') typed.pop_back();
-  }
-  for (char& c : typed) c = password_char(static_cast<unsigned char>(c));
-  if (password_matches(typed, settings().password_sha256)) return true;
-  error("wrong manufacturer password");
-  return false;
-}
-
-struct Shown {
-  std::string name, text;
-};
-
-// The name and text of every setting that is the radio's now.
-std::vector<Shown> shown(const std::vector<SettingRef>& all) {
-  std::vector<Shown> out;
-  for (const SettingRef& s : all)
-    if (s.present()) out.push_back({s.name(), s.text()});
-  return out;
 }
 
 }  // namespace
@@ -112,29 +78,16 @@ int cmd_diff(const Args& a) {
   DataFileBytes ba, bb;
   // As diff and cmp do: 1 says the files differ, so trouble is 2.
   if (!load_or_say(a.file, ba)) return EXIT_USAGE;
-  const std::vector<Shown> ta = shown(all_settings());
+  const std::vector<NamedText> ta = shown_settings();
   unsigned char na[IMAGE_SIZE];
   format(eeprom_data);
   std::copy(eeprom_data, eeprom_data + IMAGE_SIZE, na);
   if (!load_or_say(a.file2, bb)) return EXIT_USAGE;
-  const std::vector<Shown> tb = shown(all_settings());
   int differences = 0;
-  // By name: a channel one file has and the other has not shows as added
-  // or removed.
-  std::map<std::string, std::string> in_a, in_b;
-  for (const Shown& s : ta) in_a[s.name] = s.text;
-  for (const Shown& s : tb) in_b[s.name] = s.text;
-  auto print = [&](const std::string& name, const std::string& left, const std::string& right) {
-    std::printf("%s: %s -> %s\n", name.c_str(), left.c_str(), right.c_str());
+  for (const Difference& d : k52::differences(ta, shown_settings())) {
+    std::printf("%s: %s -> %s\n", d.name.c_str(), d.a.c_str(), d.b.c_str());
     ++differences;
-  };
-  for (const Shown& s : ta) {
-    const auto j = in_b.find(s.name);
-    if (j == in_b.end()) print(s.name, s.text, "(none)");
-    else if (j->second != s.text) print(s.name, s.text, j->second);
   }
-  for (const Shown& s : tb)
-    if (!in_a.count(s.name)) print(s.name, "(none)", s.text);
   // Bytes no object owns travel unchanged; bytes an object owns that differ
   // although every setting agrees hold bits the objects do not keep (or a
   // checksum).

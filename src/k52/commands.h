@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace k52 {
 
@@ -9,6 +10,11 @@ struct Args {
   std::string file, file2, settings, base, out, port, csv;
   bool manufacturer = false;
   bool no_wait = false;
+  // program, download --verify, history
+  std::vector<std::string> ports;
+  std::string log, serial;
+  bool verify = false, no_verify = false;
+  int timeout = 120;  // seconds a radio has to start sending once it is listened for
 };
 
 int cmd_show(const Args& a);
@@ -21,5 +27,8 @@ int cmd_import_channels(const Args& a);
 int cmd_report(const Args& a);
 int cmd_upload(const Args& a);
 int cmd_download(const Args& a);
+int cmd_program(const Args& a);
+int cmd_ports(const Args& a);
+int cmd_history(const Args& a);
 
 }  // namespace k52

@@ -10,6 +10,7 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "k52/commands.h"
+#include "k52/link.h"
 #include "k52/session.h"
 #include "link/engine.h"
 #include "link/history.h"
@@ -25,21 +26,20 @@
 
 namespace k52 {
 
-namespace {
-
 using radiolink::Outcome;
 
 const char* const operator_text =
     "Switch the radio OFF, and while holding the PTT switch and the SEL key,\n"
     "switch it back ON. Release the PTT switch and the SEL key.\n";
 
-// COM1 to COM4 are the ports of tq58.ini; anything else is a device path.
 std::string port_path(const std::string& port) {
   if (port.size() == 4 && (port.compare(0, 3, "COM") == 0 || port.compare(0, 3, "com") == 0) && port[3] >= '1' &&
       port[3] <= '4')
     return settings().com[port[3] - '1'];
   return port;
 }
+
+namespace {
 
 class CliListener : public radiolink::Listener {
  public:
@@ -63,7 +63,8 @@ class CliListener : public radiolink::Listener {
   bool bar_, shown_ = false;
 };
 
-// Waits for Enter on a terminal; a script starts at once.
+}  // namespace
+
 bool ready(const std::string& what, bool no_wait) {
   std::fprintf(stderr, "%s", operator_text);
   std::fprintf(stderr, "%s\n", what.c_str());
@@ -78,13 +79,18 @@ int stopped() {
   return EXIT_FAILED;
 }
 
-int failed(const radiolink::Result& r, const std::string& path) {
-  if (r.outcome == Outcome::CANCELLED) return stopped();
+std::string failure_text(const radiolink::Result& r, const std::string& path) {
+  if (r.outcome == Outcome::CANCELLED) return "";
   std::string text = trim(radiolink::outcome_message(r.outcome));
   if (!r.cause.ok()) text += ": " + platform::serial_error_text(r.cause, path);
   if (!r.detail.empty()) text += " (" + r.detail + ")";
   if (r.frame >= 0) text += ", frame " + std::to_string(r.frame);
-  error(text);
+  return text;
+}
+
+int failed(const radiolink::Result& r, const std::string& path) {
+  if (r.outcome == Outcome::CANCELLED) return stopped();
+  error(failure_text(r, path));
   return EXIT_FAILED;
 }
 
@@ -101,7 +107,24 @@ bool open_port(platform::PosixSerialPort& port, const std::string& path) {
   return false;
 }
 
-}  // namespace
+void take_upload(const radiolink::UploadResult& up) {
+  reset_model_state();
+  std::memcpy(eeprom_data, up.data.data(), static_cast<std::size_t>(up.copy_size));
+  extract(eeprom_data);
+  hardware.set_defaults(hardware.band);  // the split is not in the radio: the band's default
+  extract(eeprom_data);
+}
+
+std::string keep_in_history(const radiolink::UploadResult& up) {
+  const std::string dir = settings().upload_history;
+  if (dir.empty()) return "";
+  std::string kept;
+  if (int err = radiolink::keep_upload(dir, platform::local_timestamp(), up.data.data(), misc.split, kept)) {
+    error("could not keep a copy in " + kept + ": " + std::strerror(err) + " (the upload goes on)");
+    return "";
+  }
+  return kept;
+}
 
 int cmd_upload(const Args& a) {
   read_program_settings();
@@ -116,17 +139,9 @@ int cmd_upload(const Args& a) {
   const radiolink::UploadResult up = transfer.upload();
   port.close();
   if (!up.ok()) return failed(up, path);
-  std::memcpy(eeprom_data, up.data.data(), static_cast<std::size_t>(up.copy_size));
-  extract(eeprom_data);
-  hardware.set_defaults(hardware.band);  // the split is not in the radio: the band's default
-  extract(eeprom_data);
+  take_upload(up);
   // The radio's memory as it came, into the upload history first.
-  const std::string dir = settings().upload_history;
-  if (!dir.empty()) {
-    std::string kept;
-    if (int err = radiolink::keep_upload(dir, platform::local_timestamp(), up.data.data(), misc.split, kept))
-      error("could not keep a copy in " + kept + ": " + std::strerror(err) + " (the upload goes on)");
-  }
+  keep_in_history(up);
   if (int err = write_data_file(a.out, eeprom_data, misc.split)) {
     error("cannot write " + a.out + ": " + std::strerror(err));
     return EXIT_FAILED;
@@ -148,10 +163,9 @@ int cmd_download(const Args& a) {
   CliListener listener("Downloading");
   radiolink::Transfer transfer(port, platform::clock(), listener, timing());
   const radiolink::Result r = transfer.download(eeprom_data, mem_size, false);
-  port.close();
   if (!r.ok()) return failed(r, path);
   std::fprintf(stderr, "Download is completed\n");
-  return EXIT_OK;
+  return a.verify ? check_download(port, path, eeprom_data, mem_size, a.no_wait) : EXIT_OK;
 }
 
 }  // namespace k52

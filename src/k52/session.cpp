@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 #include "files/names.h"
 #include "image/image.h"
@@ -10,7 +11,9 @@
 #include "objects/rules.h"
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
+#include "platform/console.h"
 #include "state/globals.h"
+#include "state/password.h"
 #include "state/settings.h"
 
 namespace k52 {
@@ -71,6 +74,29 @@ int put_text(const std::string& out, const std::string& text) {
     return EXIT_FAILED;
   }
   return EXIT_OK;
+}
+
+// The password as the program compares it: low 7 bits, upper case. Asked
+// on the terminal; without one (a script) it is the first line of standard
+// input, unless the settings come from there.
+bool manufacturer_password(bool stdin_taken) {
+  std::string typed;
+  const platform::Hidden asked = platform::read_hidden_line("Manufacturer password: ", typed);
+  if (asked == platform::Hidden::CANCELLED) {
+    error("stopped: nothing was changed");
+    return false;
+  }
+  if (asked == platform::Hidden::NO_TERMINAL) {
+    if (stdin_taken || !std::getline(std::cin, typed)) {
+      error("--manufacturer needs the password on a terminal or on standard input");
+      return false;
+    }
+    if (!typed.empty() && typed.back() == '\r') typed.pop_back();
+  }
+  for (char& c : typed) c = password_char(static_cast<unsigned char>(c));
+  if (password_matches(typed, settings().password_sha256)) return true;
+  error("wrong manufacturer password");
+  return false;
 }
 
 void read_program_settings() {

@@ -38,6 +38,11 @@ std::vector<bool> kept_bytes();
 // says each line it could not use.
 void read_program_settings();
 
+// Asks for the manufacturer password, on the terminal, or without one (a
+// script) as the first line of standard input unless stdin_taken; true when
+// it is right. Says why not on standard error.
+bool manufacturer_password(bool stdin_taken);
+
 // "k52: " and the text on standard error.
 void error(const std::string& text);
 

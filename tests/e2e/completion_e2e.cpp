@@ -2,7 +2,6 @@
 // in an interactive bash on a real terminal, file names with blanks and
 // other special characters complete as one word; through the completion
 // functions themselves, what each word offers.
-#include <glob.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,9 +14,11 @@
 #include <vector>
 
 #include "harness.h"
+#include "radiosim.h"
 #include "tq58_env.h"
 
 using e2e::Pty;
+using e2e::RadioSim;
 
 namespace {
 
@@ -82,13 +83,13 @@ TEST(CompletionE2E, FileNamesWithBlanksCompleteAsOneWordInBash) {
 // What the completion function offers for the words of a command line (the
 // last one is the word being completed), one per line, sorted.
 std::vector<std::string> offered(const std::string& function, const std::vector<std::string>& words,
-                                 const std::string& cwd) {
+                                 const std::string& cwd, const std::vector<std::string>& env = {}) {
   std::vector<std::string> args{BASH, "--norc", "--noprofile", "-c",
                                 "source \"$0k52\"; source \"$0tq58\"; COMP_WORDS=(\"${@:2}\"); "
                                 "COMP_CWORD=$(($# - 2)); \"$1\"; printf '%s\\n' \"${COMPREPLY[@]}\"",
                                 COMPLETIONS, function};
   args.insert(args.end(), words.begin(), words.end());
-  const e2e::PipedResult r = e2e::run_piped(args, {}, cwd);
+  const e2e::PipedResult r = e2e::run_piped(args, env, cwd);
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::string> out;
   std::istringstream in(r.out);
@@ -103,28 +104,31 @@ std::vector<std::string> sorted(std::vector<std::string> v) {
   return v;
 }
 
-std::vector<std::string> existing(const std::vector<std::string>& patterns) {
-  std::vector<std::string> found;
-  for (const std::string& p : patterns) {
-    glob_t g{};
-    if (glob(p.c_str(), 0, nullptr, &g) == 0)
-      for (std::size_t i = 0; i < g.gl_pathc; ++i) found.push_back(g.gl_pathv[i]);
-    globfree(&g);
-  }
-  return sorted(found);
-}
-
-TEST(CompletionE2E, PortsAreTheComPortsAndTheSerialDevicesThereAre) {
+// After --port: COM1 to COM4 and the devices "k52 ports" lists, here those
+// of a /dev tree made for the test: a stable name, the terminal it leads to,
+// and a file that is no terminal (left out).
+TEST(CompletionE2E, PortsAreTheComPortsAndTheDevicesK52PortsLists) {
   e2e::TempDir dir;
-  std::vector<std::string> all = existing({"/dev/serial/by-id/*", "/dev/ttyS*", "/dev/ttyUSB*", "/dev/ttyACM*"});
-  const std::vector<std::string> devices = all;
+  RadioSim sim(std::string(TQ58_BINARY_DIR) + "/bin/tq58-radiosim", {"receive", dir.file("got.k52")});
+  ASSERT_FALSE(sim.path().empty()) << sim.output();
+  const std::string dev = dir.file("dev");
+  fs::create_directories(dev + "/serial/by-id");
+  fs::create_symlink(sim.path(), dev + "/ttyUSB0");
+  fs::create_symlink("../../ttyUSB0", dev + "/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0");
+  std::ofstream(dev + "/ttyS5") << "";
+  const std::vector<std::string> env = {"PATH=" + std::string(TQ58_BINARY_DIR) + "/bin:/usr/bin:/bin",
+                                        "K52_DEV_DIR=" + dev, "K52_SYSFS_DIR=" + dir.file("sys")};
+  const std::vector<std::string> devices = {dev + "/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0",
+                                            dev + "/ttyUSB0"};
+  std::vector<std::string> all = devices;
   for (const char* com : {"COM1", "COM2", "COM3", "COM4"}) all.push_back(com);
-  EXPECT_EQ(offered("_k52", {"k52", "upload", "--port", ""}, dir.path()), sorted(all));
-  EXPECT_EQ(offered("_k52", {"k52", "download", "x.k52", "-p", ""}, dir.path()), sorted(all));
-  EXPECT_EQ(offered("_k52", {"k52", "upload", "--port", "=", ""}, dir.path()), sorted(all));  // --port=
-  EXPECT_EQ(offered("_k52", {"k52", "upload", "--port", "C"}, dir.path()),
+  EXPECT_EQ(offered("_k52", {"k52", "upload", "--port", ""}, dir.path(), env), sorted(all));
+  EXPECT_EQ(offered("_k52", {"k52", "download", "x.k52", "-p", ""}, dir.path(), env), sorted(all));
+  EXPECT_EQ(offered("_k52", {"k52", "program", "x.k52", "-p", ""}, dir.path(), env), sorted(all));
+  EXPECT_EQ(offered("_k52", {"k52", "upload", "--port", "=", ""}, dir.path(), env), sorted(all));  // --port=
+  EXPECT_EQ(offered("_k52", {"k52", "upload", "--port", "C"}, dir.path(), env),
             (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4"}));
-  EXPECT_EQ(offered("_k52", {"k52", "upload", "-p", "/dev/"}, dir.path()), devices);
+  EXPECT_EQ(offered("_k52", {"k52", "upload", "-p", dev + "/"}, dir.path(), env), sorted(devices));
 }
 
 TEST(CompletionE2E, EachWordOffersWhatTheProgramTakesThere) {

@@ -56,10 +56,26 @@ int Workdir::start(const std::vector<std::string>& args, const std::string& inpu
   return pid;
 }
 
+bool Workdir::ended(int pid) const {
+  if (ended_.count(pid)) return true;
+  int st = 0;
+  if (pid <= 0 || waitpid(pid, &st, WNOHANG) != pid) return pid <= 0;
+  ended_[pid] = st;
+  return true;
+}
+
 Result Workdir::finish(int pid) const {
   Result r;
   int st = 0;
-  if (pid > 0 && waitpid(pid, &st, 0) == pid) r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  bool reaped = false;
+  if (const auto e = ended_.find(pid); e != ended_.end()) {
+    st = e->second;
+    ended_.erase(e);
+    reaped = true;
+  } else {
+    reaped = pid > 0 && waitpid(pid, &st, 0) == pid;
+  }
+  if (reaped) r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
   r.out = read(".stdout");
   r.err = read(".stderr");
   return r;

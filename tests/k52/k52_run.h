@@ -3,6 +3,7 @@
 // its status and both outputs.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class Workdir {
   // The same in two steps: started, and later waited for.
   int start(const std::vector<std::string>& args, const std::string& input = "") const;
   Result finish(int pid) const;
+  // A run started with start() has ended (finish() then gives its status).
+  bool ended(int pid) const;
 
   void write(const std::string& name, const std::string& text) const;
   std::string read(const std::string& name) const;
@@ -34,6 +37,7 @@ class Workdir {
 
  private:
   testfiles::TempDir tmp_{"k52test"};
+  mutable std::map<int, int> ended_;  // runs reaped by ended(), and their wait status
   std::string dir_ = tmp_.path().string();
 };
 

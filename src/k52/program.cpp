@@ -1,0 +1,503 @@
+// program: a fleet of radios from one template, every port at once. Each
+// radio is read (and kept in the upload history), gets the template on what
+// it holds, is programmed, and is read back and compared by setting. The
+// operator's steps are shared, one prompt a phase; a radio that misses a
+// phase gets a prompt of its own to try again, and one port's trouble never
+// stops the others. Every radio ends with a line in the programming log and
+// in the summary.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <mutex>
+
+#include "files/names.h"
+#include "image/image.h"
+#include "image/option.h"
+#include "k52/commands.h"
+#include "k52/compare.h"
+#include "k52/csv.h"
+#include "k52/fleet.h"
+#include "k52/link.h"
+#include "k52/session.h"
+#include "link/engine.h"
+#include "platform/append.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/parallel.h"
+#include "platform/ports.h"
+#include "platform/system.h"
+#include "platform/xdg.h"
+
+namespace k52 {
+
+namespace {
+
+using radiolink::Outcome;
+
+enum class Phase { READ, PROGRAM, CHECK };
+
+struct Radio {
+  std::string port;  // as the command line gave it
+  std::string path;  // the device
+  std::unique_ptr<platform::PosixSerialPort> line = std::make_unique<platform::PosixSerialPort>();
+  bool in = true;          // still going through the phases
+  bool programmed = false;
+  std::string serial, history;
+  std::array<unsigned char, IMAGE_SIZE> sent{};
+  int mem_size = 0;
+  radiolink::UploadResult up;  // the last upload
+  radiolink::Result last;      // how the last transfer ended
+  bool timed_out = false;
+  std::string result;
+  bool ok = false;
+};
+
+// ------------------------------------------------------------ progress
+
+// One line per port on a terminal (its phase and bar, redrawn in place);
+// plain lines otherwise, one when a port's state changes.
+class Board {
+ public:
+  Board() : terminal_(platform::stderr_is_terminal()), columns_(platform::stderr_columns()) {}
+
+  void begin(const std::vector<Radio*>& radios) {
+    std::lock_guard<std::mutex> hold(m_);
+    names_.clear();
+    lines_.clear();
+    std::size_t width = 0;
+    for (const Radio* r : radios) width = std::max(width, std::min<std::size_t>(r->port.size(), NAME_WIDTH));
+    for (const Radio* r : radios) {
+      std::string name = fit_name(r->port, static_cast<int>(width));
+      names_.push_back(name + std::string(width - name.size(), ' '));
+      lines_.emplace_back();
+      if (terminal_) std::fputc('\n', stderr);
+    }
+    std::fflush(stderr);
+  }
+
+  // The state of port i, and how far its transfer got (-1: no bar).
+  void show(std::size_t i, const std::string& state, int percent = -1) {
+    std::lock_guard<std::mutex> hold(m_);
+    if (i >= lines_.size()) return;
+    std::string line = names_[i] + "  " + state;
+    if (!terminal_) {
+      if (line != lines_[i]) std::fprintf(stderr, "%s\n", line.c_str());
+      lines_[i] = line;
+      std::fflush(stderr);
+      return;
+    }
+    if (percent >= 0) {
+      constexpr int BAR = 20;
+      const int full = std::clamp(percent, 0, 100) * BAR / 100;
+      char pct[8];
+      std::snprintf(pct, sizeof pct, "%3d%%", std::clamp(percent, 0, 100));
+      line += " [" + std::string(static_cast<std::size_t>(full), '#') + std::string(static_cast<std::size_t>(BAR - full), ' ') +
+              "] " + pct;
+    }
+    // A line that wraps would move every line under it.
+    if (columns_ > 1 && line.size() >= static_cast<std::size_t>(columns_)) line.resize(static_cast<std::size_t>(columns_ - 1));
+    if (line == lines_[i]) return;
+    lines_[i] = line;
+    const std::size_t up = lines_.size() - i;
+    std::fprintf(stderr, "\x1b[%zuA\r%s\x1b[K\x1b[%zuB\r", up, line.c_str(), up);
+    std::fflush(stderr);
+  }
+
+ private:
+  static constexpr std::size_t NAME_WIDTH = 32;
+  std::mutex m_;
+  bool terminal_;
+  int columns_;
+  std::vector<std::string> names_, lines_;
+};
+
+// One radio's transfer: its progress on the board, Ctrl+C, and (reading) a
+// radio that does not start sending in time.
+class FleetListener : public radiolink::Listener {
+ public:
+  FleetListener(Board& board, std::size_t i, const char* doing, int timeout_ms)
+      : board_(board), i_(i), doing_(doing), timeout_ms_(timeout_ms), last_(platform::clock().now_ms()) {}
+
+  bool timed_out() const { return timed_out_; }
+
+  bool cancelled() override {
+    if (platform::interrupted()) return true;
+    if (timeout_ms_ > 0 && platform::clock().now_ms() - last_ > timeout_ms_) timed_out_ = true;
+    return timed_out_;
+  }
+  // Short waits, so that Ctrl+C and the time-out are seen soon.
+  void wait(const platform::SerialPort& port, int ms) override {
+    constexpr int LOOK_MS = 200;
+    platform::wait_readable(port, std::min(ms, LOOK_MS));
+  }
+  void upload_step(radiolink::UploadStep step, int, unsigned char) override {
+    last_ = platform::clock().now_ms();
+    if (step == radiolink::UploadStep::LISTENING) board_.show(i_, "press its PTT");
+    else board_.show(i_, doing_, 0);
+  }
+  void progress(const radiolink::Progress& p) override {
+    last_ = platform::clock().now_ms();
+    if (p.percent >= 0) board_.show(i_, doing_, p.percent);
+  }
+
+ private:
+  Board& board_;
+  std::size_t i_;
+  const char* doing_;
+  int timeout_ms_;
+  std::int64_t last_;
+  bool timed_out_ = false;
+};
+
+// ----------------------------------------------------------- the log
+
+const char* const LOG_HEADER = "time,port,serial,template,result,base_checksum,extension_checksum,history\r\n";
+
+struct Log {
+  std::string path;
+  bool follow_links = true;
+  bool failed = false;
+};
+
+// A checksum word of the image sent, in hexadecimal.
+std::string checksum(const Radio& r, int at) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%04X", r.sent[static_cast<std::size_t>(at)] | r.sent[static_cast<std::size_t>(at) + 1] << 8);
+  return b;
+}
+
+void write_log(Log& log, const Radio& r, const std::string& template_path, bool sent) {
+  std::string base, ext;
+  if (sent) {
+    base = checksum(r, BASE_SUM_AT);
+    if (r.mem_size) ext = checksum(r, EXT_SUM_AT);
+  }
+  const std::string line = csv_record({platform::local_time_iso(), shown_name(r.port), r.serial, shown_name(template_path),
+                                       shown_name(r.result), base, ext, shown_name(r.history)});
+  if (int err = platform::append_locked(log.path, LOG_HEADER, line, log.follow_links)) {
+    error("cannot add to the programming log " + shown_name(log.path) + ": " + std::strerror(err));
+    log.failed = true;
+  }
+}
+
+// ----------------------------------------------------------- the steps
+
+const char* const every_radio_text =
+    "Switch every radio OFF, and while holding its PTT switch and SEL key,\n"
+    "switch it back ON. Release the PTT switch and the SEL key.\n";
+
+// The words of a phase.
+struct PhaseWords {
+  const char* title;     // of the shared prompt
+  const char* step_all;  // what the operator does once the radios are ready
+  const char* step_one;  // the same for one radio
+  const char* doing;     // a port's state while its transfer goes
+  const char* done;      // and once it went
+  const char* missed;    // a radio that missed the phase
+};
+
+constexpr PhaseWords phase_words[] = {
+    {"Reading", "Then press each radio's PTT to start uploading.", "Then press the radio's PTT to start uploading.",
+     "reading", "read", "reading it failed"},
+    {"Programming", "Press each radio's MON key to start downloading.", "Press the radio's MON key to start downloading.",
+     "programming", "programmed", "programming it failed"},
+    {"Checking", "Then press each radio's PTT to start uploading, for the check.",
+     "Then press the radio's PTT to start uploading, for the check.", "checking", "read back", "reading it back failed"},
+};
+
+const PhaseWords& words(Phase p) { return phase_words[static_cast<int>(p)]; }
+
+struct Run {
+  const Args& args;
+  Template tmpl;
+  Log log;
+  bool interactive = false;
+  std::vector<Radio> radios;
+  Board board;
+};
+
+// The shared prompt of a phase; false when the operator stopped.
+bool prompt_all(Run& run, Phase p, std::size_t n) {
+  std::fprintf(stderr, "\n%s %zu radio%s.\n%s%s\n", words(p).title, n, n == 1 ? "" : "s", every_radio_text,
+               words(p).step_all);
+  if (!run.interactive) return true;
+  std::fprintf(stderr, "Press Enter when every radio is ready (Ctrl+C stops).\n");
+  std::string line;
+  return static_cast<bool>(std::getline(std::cin, line)) && !platform::interrupted();
+}
+
+std::string radio_name(const Radio& r) {
+  return shown_name(r.port) + (r.serial.empty() ? "" : " (serial " + r.serial + ")");
+}
+
+// Why the last transfer of a radio failed, in words.
+std::string cause(const Run& run, const Radio& r) {
+  if (r.timed_out)
+    return "the radio did not start sending within " + std::to_string(run.args.timeout) + " s";
+  return failure_text(r.last, r.path);
+}
+
+// A radio that missed a phase: its own prompt; true to try it again.
+bool prompt_retry(Phase p, const Radio& r, const std::string& why) {
+  std::fprintf(stderr, "\n%s: %s: %s.\n%s%s\nPress Enter to try this radio again, or type s and Enter to skip it (Ctrl+C stops).\n",
+               radio_name(r).c_str(), words(p).missed, why.c_str(), operator_text, words(p).step_one);
+  std::string line;
+  if (!std::getline(std::cin, line) || platform::interrupted()) return false;
+  return trim(line).empty();
+}
+
+// The phase's transfer on every radio of the list at once.
+void transfer_all(Run& run, Phase p, const std::vector<Radio*>& radios) {
+  run.board.begin(radios);
+  const int timeout_ms = p == Phase::PROGRAM ? 0 : run.args.timeout * 1000;
+  const char* doing = words(p).doing;
+  platform::run_each(radios.size(), [&](std::size_t i) {
+    Radio& r = *radios[i];
+    FleetListener listener(run.board, i, doing, timeout_ms);
+    radiolink::Transfer transfer(*r.line, platform::clock(), listener, timing());
+    if (p == Phase::PROGRAM) {
+      run.board.show(i, doing, 0);
+      r.last = transfer.download(r.sent.data(), r.mem_size, false);
+    } else {
+      r.up = transfer.upload();
+      r.last = r.up;
+    }
+    r.timed_out = listener.timed_out();
+    if (r.last.ok()) run.board.show(i, words(p).done);
+    else if (r.last.outcome == Outcome::CANCELLED && !r.timed_out) run.board.show(i, "stopped");
+    else run.board.show(i, std::string(words(p).missed) + ": " + cause(run, r));
+  });
+}
+
+// The radio's line in the log and the summary: it is done with.
+void finish(Run& run, Radio& r, const std::string& result, bool ok, bool sent) {
+  r.result = result;
+  r.ok = ok;
+  r.in = false;
+  write_log(run.log, r, run.tmpl.path, sent);
+}
+
+// A radio stopped by Ctrl+C, in words that say where it was left.
+void stop(Run& run, Radio& r, Phase p, bool during) {
+  switch (p) {
+    case Phase::READ:
+      return finish(run, r, "stopped: not read, the radio is as it was", false, false);
+    case Phase::PROGRAM:
+      if (during)
+        return finish(run, r, "stopped while programming: the radio may hold a partly programmed memory; program it again",
+                      false, true);
+      return finish(run, r, "stopped: not programmed, the radio is as it was", false, false);
+    case Phase::CHECK:
+      return finish(run, r, "programmed, but not checked (stopped)", false, true);
+  }
+}
+
+// What a phase did to one radio, once it is over for it.
+void settle(Run& run, Phase p, Radio& r) {
+  if (!r.last.ok()) {
+    if (platform::interrupted()) return stop(run, r, p, p == Phase::PROGRAM);
+    const std::string why = cause(run, r);
+    switch (p) {
+      case Phase::READ:
+        return finish(run, r, "read failed: " + why, false, false);
+      case Phase::PROGRAM:
+        return finish(run, r, "programming failed: " + why + "; the radio may hold a partly programmed memory", false, true);
+      case Phase::CHECK:
+        return finish(run, r, "programmed, but reading it back failed: " + why, false, true);
+    }
+  }
+  if (p == Phase::READ) {
+    take_upload(r.up);
+    r.serial = serial_number();
+    r.history = keep_in_history(r.up);
+    const std::vector<std::string> problems = merge_template(run.tmpl, r.up, run.args.manufacturer);
+    if (!problems.empty()) {
+      for (const std::string& why : problems) error(radio_name(r) + ": " + why);
+      return finish(run, r,
+                    "not programmed: the template does not fit: " + problems.front() +
+                        (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : ""),
+                    false, false);
+    }
+    std::copy(eeprom_data, eeprom_data + IMAGE_SIZE, r.sent.begin());
+    r.mem_size = mem_size;
+    return;
+  }
+  if (p == Phase::PROGRAM) {
+    r.programmed = true;
+    if (run.args.no_verify) finish(run, r, "programmed (not verified)", true, true);
+    return;
+  }
+  // The check: the radio that answered is the one that was read, and it
+  // holds what was sent.
+  const std::vector<Difference> diffs = radio_differences(r.sent.data(), r.mem_size, r.up);
+  keep_in_history(r.up);
+  if (const std::string now = serial_number(); now != r.serial)
+    return finish(run, r, "programmed, but the check read another radio (serial " + now + ")", false, true);
+  if (diffs.empty()) return finish(run, r, "programmed and verified", true, true);
+  for (const Difference& d : diffs)
+    error(radio_name(r) + ": " + d.name + ": sent " + d.a + ", the radio holds " + d.b);
+  finish(run, r, "verify found " + std::to_string(diffs.size()) + " difference" + (diffs.size() == 1 ? "" : "s"), false,
+         true);
+}
+
+std::vector<Radio*> still_in(Run& run) {
+  std::vector<Radio*> out;
+  for (Radio& r : run.radios)
+    if (r.in) out.push_back(&r);
+  return out;
+}
+
+// One phase for every radio still in: the shared prompt, the transfers at
+// once, then for each radio that missed it a prompt of its own (on a
+// terminal) until it makes it or the operator skips it.
+void phase(Run& run, Phase p) {
+  const std::vector<Radio*> radios = still_in(run);
+  if (radios.empty()) return;
+  if (platform::interrupted() || !prompt_all(run, p, radios.size())) {
+    for (Radio* r : radios) stop(run, *r, p, false);
+    return;
+  }
+  transfer_all(run, p, radios);
+  for (Radio* r : radios) {
+    while (!r->last.ok() && run.interactive && !platform::interrupted() && prompt_retry(p, *r, cause(run, *r)))
+      transfer_all(run, p, {r});
+    settle(run, p, *r);
+  }
+}
+
+std::string default_log_path() {
+  const std::string dir = platform::user_dir(platform::UserDir::DATA);
+  return dir.empty() ? "" : dir + "/programming-log.csv";
+}
+
+// The log can take lines: made (with its header) before any radio is touched.
+bool open_log(Run& run) {
+  Log& log = run.log;
+  log.path = run.args.log;
+  if (log.path.empty()) {
+    log.path = default_log_path();
+    log.follow_links = false;  // a file the program writes on its own
+    if (log.path.empty()) {
+      error("no place for the programming log (neither XDG_DATA_HOME nor HOME is set): give --log FILE");
+      return false;
+    }
+    if (int err = platform::make_directories(log.path.substr(0, log.path.rfind('/')))) {
+      error("cannot make the directory of the programming log " + shown_name(log.path) + ": " + std::strerror(err));
+      return false;
+    }
+  }
+  if (int err = platform::append_locked(log.path, LOG_HEADER, "", log.follow_links)) {
+    const std::string why = err == ELOOP && !log.follow_links ? "it is a symbolic link, which is not followed"
+                                                             : std::strerror(err);
+    error("cannot write the programming log " + shown_name(log.path) + ": " + why);
+    return false;
+  }
+  return true;
+}
+
+// Every port named, each once: two names of one device are one port.
+bool name_ports(Run& run) {
+  for (const std::string& port : run.args.ports) {
+    Radio r;
+    r.port = port;
+    r.path = port_path(port);
+    for (const Radio& other : run.radios)
+      if (other.path == r.path || platform::same_device(other.path, r.path)) {
+        error("--port " + shown_name(port) + ": the same port as " + shown_name(other.port));
+        return false;
+      }
+    run.radios.push_back(std::move(r));
+  }
+  return true;
+}
+
+// Each port open for the whole run; one that cannot be opened is that
+// radio's result.
+void open_ports(Run& run) {
+  for (Radio& r : run.radios) {
+    const platform::SerialStatus st = r.line->open(r.path);
+    if (st.ok()) continue;
+    const std::string why = platform::serial_error_text(st, shown_name(r.path));
+    error(why);
+    finish(run, r, "not read: " + why, false, false);
+  }
+}
+
+}  // namespace
+
+int cmd_program(const Args& a) {
+  read_program_settings();
+  Run run{a, {}, {}, false, {}, {}};
+  std::vector<std::string> problems;
+  if (!read_template(a.file, a.manufacturer, run.tmpl, problems)) {
+    for (const std::string& p : problems) error(shown_name(a.file) + ": " + p);
+    error("no radio was touched");
+    return EXIT_FAILED;
+  }
+  if (const int n = run.tmpl.manufacturers; n && !a.manufacturer)
+    std::fprintf(stderr, "k52: %s: %d setting%s only the manufacturer may change %s as each radio has %s (-m takes %s)\n",
+                 shown_name(a.file).c_str(), n, n == 1 ? "" : "s", n == 1 ? "stays" : "stay", n == 1 ? "it" : "them",
+                 n == 1 ? "it" : "them");
+  if (!name_ports(run)) return EXIT_USAGE;
+  if (a.manufacturer && !manufacturer_password(false)) return EXIT_FAILED;
+  if (!open_log(run)) return EXIT_FAILED;
+  open_ports(run);
+  platform::catch_interrupt();
+  run.interactive = !a.no_wait && platform::stdin_is_terminal();
+
+  phase(run, Phase::READ);
+  phase(run, Phase::PROGRAM);
+  if (!a.no_verify) phase(run, Phase::CHECK);
+  for (Radio& r : run.radios) r.line->close();
+
+  int done = 0;
+  std::printf("\n");
+  for (const Radio& r : run.radios) {
+    std::printf("%s: %s\n", radio_name(r).c_str(), r.result.c_str());
+    done += r.ok;
+  }
+  std::printf("%d of %zu radio%s %s\n", done, run.radios.size(), run.radios.size() == 1 ? "" : "s",
+              a.no_verify ? "programmed" : "programmed and verified");
+  std::fflush(stdout);
+  return done == static_cast<int>(run.radios.size()) && !run.log.failed ? EXIT_OK : EXIT_FAILED;
+}
+
+// download --verify: the radio read back after programming and compared by
+// setting with what was sent.
+int check_download(platform::PosixSerialPort& port, const std::string& path, const unsigned char* sent, int sent_mem_size,
+                   bool no_wait) {
+  std::array<unsigned char, IMAGE_SIZE> image{};
+  std::copy(sent, sent + IMAGE_SIZE, image.begin());
+  if (!ready(words(Phase::CHECK).step_one, no_wait)) {
+    error("stopped: the radio was programmed but not checked");
+    return EXIT_FAILED;
+  }
+  Board board;
+  Radio r;
+  r.port = path;
+  board.begin({&r});
+  FleetListener listener(board, 0, words(Phase::CHECK).doing, 0);
+  radiolink::Transfer transfer(port, platform::clock(), listener, timing());
+  const radiolink::UploadResult back = transfer.upload();
+  if (!back.ok()) {
+    if (back.outcome == Outcome::CANCELLED) error("stopped: the radio was programmed but not checked");
+    else error("the radio was programmed, but reading it back failed: " + failure_text(back, path));
+    return EXIT_FAILED;
+  }
+  const std::vector<Difference> diffs = radio_differences(image.data(), sent_mem_size, back);
+  keep_in_history(back);
+  for (const Difference& d : diffs) std::printf("%s: %s -> %s\n", d.name.c_str(), d.a.c_str(), d.b.c_str());
+  std::fflush(stdout);
+  if (!diffs.empty()) {
+    error("the check found " + std::to_string(diffs.size()) + " setting" + (diffs.size() == 1 ? "" : "s") +
+          " in which the radio differs from what was sent");
+    return EXIT_FAILED;
+  }
+  std::fprintf(stderr, "Checked: the radio holds what was sent\n");
+  return EXIT_OK;
+}
+
+}  // namespace k52
