@@ -55,7 +55,7 @@ TEST(K52Terminal, CtrlCWhileWaitingForTheRadioStopsAndSaysSo) {
   Pty q({K52, "download", file, "--port", sim.path()}, quick_env(dir), dir.path());
   ASSERT_TRUE(q.wait_for_text("Press Enter when the radio is ready")) << q.dump();
   q.send(e2e::keys::CtrlC);
-  ASSERT_TRUE(q.wait_for_text("stopped: nothing was changed")) << q.dump();
+  ASSERT_TRUE(q.wait_for_text("stopped: nothing was sent")) << q.dump();
   EXPECT_EQ(q.exit_status(), 1);
   EXPECT_EQ(q.restore_problems(), "");
 }
