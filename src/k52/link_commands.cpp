@@ -77,8 +77,8 @@ bool ready(const std::string& what, bool no_wait) {
 const char* const part_programmed =
     "the radio may now hold a partly programmed memory and must be programmed again";
 
-int stopped(const char* what) {
-  error(std::string("stopped: ") + what);
+int stopped(const std::string& what) {
+  error("stopped" + what);
   return EXIT_FAILED;
 }
 
@@ -92,9 +92,9 @@ std::string hex4(unsigned v) {
 int failed(const radiolink::Result& r, const std::string& path, bool download, int timeout_s = 0) {
   switch (r.outcome) {
     case Outcome::CANCELLED:
-      return stopped(download ? "nothing was sent" : "nothing was changed");
+      return stopped(download ? ": nothing was sent" : ": nothing was changed");
     case Outcome::PART_SENT:
-      return stopped(("after " + std::to_string(r.sent) + " bytes: " + part_programmed).c_str());
+      return stopped(" after " + std::to_string(r.sent) + " bytes: " + part_programmed);
     case Outcome::NO_FRAME:
       error(r.detail + ": no frame within " + std::to_string(timeout_s) +
             " s (is the radio in send mode, its PTT pressed? --timeout sets the wait)");
@@ -152,7 +152,7 @@ int cmd_upload(const Args& a) {
   platform::PosixSerialPort port;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
-  if (!ready("Then press the radio's PTT to start uploading.", a.no_wait)) return stopped("nothing was changed");
+  if (!ready("Then press the radio's PTT to start uploading.", a.no_wait)) return stopped(": nothing was changed");
   CliListener listener("Uploading");
   radiolink::Transfer transfer(port, platform::clock(), listener, timing(a.timeout_s));
   const radiolink::UploadResult up = transfer.upload();
@@ -186,7 +186,7 @@ int cmd_download(const Args& a) {
   platform::PosixSerialPort port;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
-  if (!ready("Press the radio's MON key to start downloading.", a.no_wait)) return stopped("nothing was sent");
+  if (!ready("Press the radio's MON key to start downloading.", a.no_wait)) return stopped(": nothing was sent");
   format(eeprom_data);
   CliListener listener("Downloading");
   radiolink::Transfer transfer(port, platform::clock(), listener, timing());
