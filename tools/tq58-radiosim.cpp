@@ -84,6 +84,9 @@ const char usage[] =
     "  --hangup-after N     hang up the line after N bytes of frames sent or received\n"
     "  --no-ack             (receive) never answer 06h\n"
     "  --late-ack MS        (receive) answer 06h only after MS milliseconds\n"
+    "  --blocks A[,B]       (send) the block numbers its frames carry (default 0,1)\n"
+    "  --headers A[,B]      (send) the header bytes of its frames, in hexadecimal\n"
+    "                       (default 20, or 22 for a radio with 1024 bytes)\n"
     "radio:\n"
     "  --serial DIGITS      (send, radio) the serial number the radio reports (1 to 6 of 0-9, A-D, * and #)\n"
     "  --save FILE          (radio) write its memory to FILE after every download it takes\n"
@@ -106,6 +109,8 @@ struct Options {
   bool memory_given = false;
   long fault_on = 0;  // 0: every transfer
   bool read_only = false;
+  long blocks[2] = {0, 1};
+  long headers[2] = {-1, -1};  // -1: as the memory size says
 };
 
 bool number(const char* s, long& out) {
@@ -114,6 +119,24 @@ bool number(const char* s, long& out) {
   long v = std::strtol(s, &end, 10);
   if (errno || !end || *end || end == s || v < 0) return false;
   out = v;
+  return true;
+}
+
+// "A" or "A,B", each 0 to 255 in the given base; B stays as it was when
+// only A is given.
+bool byte_pair(const char* s, int base, long (&out)[2]) {
+  long v[2] = {out[0], out[1]};
+  for (int k = 0; k < 2; ++k) {
+    char* end = nullptr;
+    errno = 0;
+    v[k] = std::strtol(s, &end, base);
+    if (errno || end == s || v[k] < 0 || v[k] > 255) return false;
+    if (*end == '\0') break;
+    if (*end != ',' || k == 1) return false;
+    s = end + 1;
+  }
+  out[0] = v[0];
+  out[1] = v[1];
   return true;
 }
 
@@ -156,6 +179,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.fault_on = v;
     } else if (a == "--read-only") {
       o.read_only = true;
+    } else if (a == "--blocks" && i + 1 < argc && byte_pair(argv[++i], 10, o.blocks)) {
+    } else if (a == "--headers" && i + 1 < argc && byte_pair(argv[++i], 16, o.headers)) {
     } else {
       std::fprintf(stderr, "tq58-radiosim: %s: not understood\n", a.c_str());
       return false;
@@ -276,13 +301,16 @@ bool send_memory(Radio& radio, const std::vector<unsigned char>& memory, int mem
   for (long i = 0; i < noise; ++i) radio.put_raw(static_cast<unsigned char>((i * 37 + 5) & 0x1F));  // never 2xh
   if (noise) say("sent %ld bytes of noise", noise);
 
-  const unsigned char header = memory_size == HALF ? 0x22 : 0x20;
   const int blocks = memory_size == HALF ? 1 : 2;
   for (int block = 0; block < blocks; ++block) {
+    // The frame's header and block number, as a radio sends them unless a
+    // fault says otherwise; its data are the memory's half all the same.
+    const unsigned char header = static_cast<unsigned char>(
+        radio.faulty() && o.headers[block] >= 0 ? o.headers[block] : memory_size == HALF ? 0x22 : 0x20);
+    const unsigned char number = static_cast<unsigned char>(radio.faulty() ? o.blocks[block] : block);
     std::vector<unsigned char> f;
     f.reserve(HALF + 5);
-    for (unsigned char b : {header, static_cast<unsigned char>(0x04), static_cast<unsigned char>(0x02),
-                            static_cast<unsigned char>(block)})
+    for (unsigned char b : {header, static_cast<unsigned char>(0x04), static_cast<unsigned char>(0x02), number})
       f.push_back(b);
     for (int i = 0; i < HALF; ++i) f.push_back(memory[static_cast<std::size_t>(block * HALF + i)]);
     unsigned sum = 0;
@@ -291,7 +319,7 @@ bool send_memory(Radio& radio, const std::vector<unsigned char>& memory, int mem
     if (bad_bcc && block == 0) check = static_cast<unsigned char>(check ^ 0xFF);
     f.push_back(check);
     for (unsigned char b : f) radio.put(b);
-    say("frame %d: header %02Xh length 0402h block %d, %d data bytes, BCC %02Xh%s", block, header, block, HALF,
+    say("frame %d: header %02Xh length 0402h block %d, %d data bytes, BCC %02Xh%s", block, header, number, HALF,
         check, bad_bcc && block == 0 ? " (wrong on purpose)" : "");
     // The PC answers 06h; then it takes one byte back.
     unsigned char b = 0;
@@ -322,6 +350,7 @@ bool receive_download(Radio& radio, unsigned char h, std::vector<unsigned char>&
   constexpr int BYTE_WAIT_MS = 3000;  // inside a frame the PC sends without a gap
   constexpr int NEXT_FRAME_MS = 10000;
   for (int next_block = 0;;) {
+    say("header %02Xh: a frame is coming", h);
     const int memory_size = (h & 0x02) ? HALF : MEMORY;
     const int blocks = memory_size == HALF ? 1 : 2;
     std::string problems;

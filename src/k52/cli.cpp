@@ -123,6 +123,10 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   up->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
   up->add_option("-o,--output", a.out, "The data file to write")->required()->type_name("OUT.K52");
   up->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
+  up->add_option("-t,--timeout", a.timeout_s,
+                 "Give up when the radio sends no frame for this long (default 60; 0 waits until Ctrl+C)")
+      ->check(CLI::Range(0, 86400))
+      ->type_name("SECONDS");
 
   CLI::App* down = command(
       app, {"download", "Program a radio with a data file",
@@ -136,6 +140,11 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   down->add_flag("--verify", a.verify,
                  "After programming, read the radio back and compare it by setting with what was sent\n"
                  "(status 1 with the differences)");
+  down->add_option("-t,--timeout", a.timeout_s,
+                   "With --verify: give up when the radio sends no frame for this long (default 60; 0 waits\n"
+                   "until Ctrl+C)")
+      ->check(CLI::Range(0, 86400))
+      ->type_name("SECONDS");
 
   CLI::App* program = command(
       app, {"program", "Program a fleet of radios from one template, every port at once",
@@ -163,9 +172,10 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   program->add_flag("-m,--manufacturer", a.manufacturer,
                     "Also take the template's settings only the manufacturer may change (asks for the\n"
                     "password); the serial numbers stay the radios' own");
-  program->add_option("--timeout", a.timeout, "Seconds a radio has to start sending once it is listened for (0: no limit)")
-      ->capture_default_str()
-      ->check(CLI::Range(0, 24 * 3600))
+  program->add_option("-t,--timeout", a.timeout_s,
+                      "Try a radio again (or skip it) when it sends no frame for this long once it is listened\n"
+                      "for (default 60; 0 waits until Ctrl+C)")
+      ->check(CLI::Range(0, 86400))
       ->type_name("SECONDS");
   program->add_flag("-y,--no-wait", a.no_wait, "Start each phase at once, without waiting for Enter (and no retries)");
 

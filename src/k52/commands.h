@@ -10,11 +10,11 @@ struct Args {
   std::string file, file2, settings, base, out, port, csv;
   bool manufacturer = false;
   bool no_wait = false;
+  int timeout_s = 60;  // upload: how long to wait for each frame of the radio; 0 no limit
   // program, download --verify, history
   std::vector<std::string> ports;
   std::string log, serial;
   bool verify = false, no_verify = false;
-  int timeout = 120;  // seconds a radio has to start sending once it is listened for
 };
 
 int cmd_show(const Args& a);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "k52/commands.h"
 #include "link/engine.h"
 #include "platform/serial.h"
 
@@ -18,8 +19,9 @@ std::string port_path(const std::string& port);
 bool open_port(platform::PosixSerialPort& port, const std::string& path);
 
 // The pauses and limits of the link, with the pause after each byte the
-// settings give.
-radiolink::Timing timing();
+// settings give; an upload waits at most timeout_s for each frame (0: until
+// Ctrl+C).
+radiolink::Timing timing(int timeout_s = 0);
 
 // The radio's operator prepares the radio for a transfer as the upload and
 // download boxes tell: the steps, one line each.
@@ -30,22 +32,32 @@ extern const char* const operator_text;
 // operator stopped (Ctrl+C or the end of the input).
 bool ready(const std::string& what, bool no_wait);
 
-// "stopped: nothing was changed" on standard error; the exit status.
-int stopped();
+// What a stop or a failure leaves in the radio, in words.
+extern const char* const part_programmed;
 
-// A failed transfer in words: the outcome's message, the port's cause, the
-// frame; "" for a cancelled one.
-std::string failure_text(const radiolink::Result& r, const std::string& path);
+// "stopped" and what on standard error; the exit status.
+int stopped(const std::string& what);
 
-// failure_text() (or stopped()) on standard error; the exit status.
-int failed(const radiolink::Result& r, const std::string& path);
+// A transfer that did not succeed in words: a stop and what it left in the
+// radio, a radio that sent no frame within timeout_s, or the outcome's
+// message with the port's cause and the frame.
+std::string failure_text(const radiolink::Result& r, const std::string& path, bool download, int timeout_s = 0);
+
+// failure_text() on standard error; the exit status.
+int failed(const radiolink::Result& r, const std::string& path, bool download, int timeout_s = 0);
+
+// The radio's memory is taken as it came; a checksum that does not match
+// its bytes is worth a word (the radio itself may hold damaged settings),
+// after `who` (a port's name, or nothing).
+void warn_checksums(const unsigned char* image, int mem_size, const std::string& who = "");
 
 // The memory an upload brought into the program's objects, over a fresh
 // state; the Default Split, which the radio does not hold, is the band's.
 void take_upload(const radiolink::UploadResult& up);
 
-// The memory as it came, into the upload history (when it is on): the copy's
-// path, or "" (and why on standard error) when none was written.
+// The memory as it came, into the upload history (when it is on), with the
+// Default Split take_upload() gave: the copy's path, or "" (and why on
+// standard error) when none was written.
 std::string keep_in_history(const radiolink::UploadResult& up);
 
 // download --verify: after programming, the operator readies the radio
@@ -53,6 +65,6 @@ std::string keep_in_history(const radiolink::UploadResult& up);
 // image sent (mem_size its size). Differences go to standard output; the
 // exit status.
 int check_download(platform::PosixSerialPort& port, const std::string& path, const unsigned char* sent, int mem_size,
-                   bool no_wait);
+                   const Args& a);
 
 }  // namespace k52

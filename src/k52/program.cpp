@@ -50,7 +50,6 @@ struct Radio {
   int mem_size = 0;
   radiolink::UploadResult up;  // the last upload
   radiolink::Result last;      // how the last transfer ended
-  bool timed_out = false;
   std::string result;
   bool ok = false;
 };
@@ -114,32 +113,22 @@ class Board {
   std::vector<std::string> names_, lines_;
 };
 
-// One radio's transfer: its progress on the board, Ctrl+C, and (reading) a
-// radio that does not start sending in time.
+// One radio's transfer: its progress on the board, and Ctrl+C.
 class FleetListener : public radiolink::Listener {
  public:
-  FleetListener(Board& board, std::size_t i, const char* doing, int timeout_ms)
-      : board_(board), i_(i), doing_(doing), timeout_ms_(timeout_ms), last_(platform::clock().now_ms()) {}
+  FleetListener(Board& board, std::size_t i, const char* doing) : board_(board), i_(i), doing_(doing) {}
 
-  bool timed_out() const { return timed_out_; }
-
-  bool cancelled() override {
-    if (platform::interrupted()) return true;
-    if (timeout_ms_ > 0 && platform::clock().now_ms() - last_ > timeout_ms_) timed_out_ = true;
-    return timed_out_;
-  }
-  // Short waits, so that Ctrl+C and the time-out are seen soon.
+  bool cancelled() override { return platform::interrupted(); }
+  // Short waits, so that a Ctrl+C another thread took is seen soon.
   void wait(const platform::SerialPort& port, int ms) override {
     constexpr int LOOK_MS = 200;
     platform::wait_readable(port, std::min(ms, LOOK_MS));
   }
   void upload_step(radiolink::UploadStep step, int, unsigned char) override {
-    last_ = platform::clock().now_ms();
     if (step == radiolink::UploadStep::LISTENING) board_.show(i_, "press its PTT");
     else board_.show(i_, doing_, 0);
   }
   void progress(const radiolink::Progress& p) override {
-    last_ = platform::clock().now_ms();
     if (p.percent >= 0) board_.show(i_, doing_, p.percent);
   }
 
@@ -147,9 +136,6 @@ class FleetListener : public radiolink::Listener {
   Board& board_;
   std::size_t i_;
   const char* doing_;
-  int timeout_ms_;
-  std::int64_t last_;
-  bool timed_out_ = false;
 };
 
 // ----------------------------------------------------------- the log
@@ -234,10 +220,8 @@ std::string radio_name(const Radio& r) {
 }
 
 // Why the last transfer of a radio failed, in words.
-std::string cause(const Run& run, const Radio& r) {
-  if (r.timed_out)
-    return "the radio did not start sending within " + std::to_string(run.args.timeout) + " s";
-  return failure_text(r.last, r.path);
+std::string cause(const Run& run, Phase p, const Radio& r) {
+  return failure_text(r.last, r.path, p == Phase::PROGRAM, run.args.timeout_s);
 }
 
 // A radio that missed a phase: its own prompt; true to try it again.
@@ -252,23 +236,22 @@ bool prompt_retry(Phase p, const Radio& r, const std::string& why) {
 // The phase's transfer on every radio of the list at once.
 void transfer_all(Run& run, Phase p, const std::vector<Radio*>& radios) {
   run.board.begin(radios);
-  const int timeout_ms = p == Phase::PROGRAM ? 0 : run.args.timeout * 1000;
   const char* doing = words(p).doing;
   platform::run_each(radios.size(), [&](std::size_t i) {
     Radio& r = *radios[i];
-    FleetListener listener(run.board, i, doing, timeout_ms);
-    radiolink::Transfer transfer(*r.line, platform::clock(), listener, timing());
+    FleetListener listener(run.board, i, doing);
     if (p == Phase::PROGRAM) {
+      radiolink::Transfer transfer(*r.line, platform::clock(), listener, timing());
       run.board.show(i, doing, 0);
       r.last = transfer.download(r.sent.data(), r.mem_size, false);
     } else {
+      radiolink::Transfer transfer(*r.line, platform::clock(), listener, timing(run.args.timeout_s));
       r.up = transfer.upload();
       r.last = r.up;
     }
-    r.timed_out = listener.timed_out();
     if (r.last.ok()) run.board.show(i, words(p).done);
-    else if (r.last.outcome == Outcome::CANCELLED && !r.timed_out) run.board.show(i, "stopped");
-    else run.board.show(i, std::string(words(p).missed) + ": " + cause(run, r));
+    else if (platform::interrupted()) run.board.show(i, "stopped");
+    else run.board.show(i, std::string(words(p).missed) + ": " + cause(run, p, r));
   });
 }
 
@@ -287,8 +270,7 @@ void stop(Run& run, Radio& r, Phase p, bool during) {
       return finish(run, r, "stopped: not read, the radio is as it was", false, false);
     case Phase::PROGRAM:
       if (during)
-        return finish(run, r, "stopped while programming: the radio may hold a partly programmed memory; program it again",
-                      false, true);
+        return finish(run, r, std::string("stopped while programming: ") + part_programmed, false, true);
       return finish(run, r, "stopped: not programmed, the radio is as it was", false, false);
     case Phase::CHECK:
       return finish(run, r, "programmed, but not checked (stopped)", false, true);
@@ -298,13 +280,13 @@ void stop(Run& run, Radio& r, Phase p, bool during) {
 // What a phase did to one radio, once it is over for it.
 void settle(Run& run, Phase p, Radio& r) {
   if (!r.last.ok()) {
-    if (platform::interrupted()) return stop(run, r, p, p == Phase::PROGRAM);
-    const std::string why = cause(run, r);
+    if (platform::interrupted()) return stop(run, r, p, r.last.sent > 0);
+    const std::string why = cause(run, p, r);
     switch (p) {
       case Phase::READ:
         return finish(run, r, "read failed: " + why, false, false);
       case Phase::PROGRAM:
-        return finish(run, r, "programming failed: " + why + "; the radio may hold a partly programmed memory", false, true);
+        return finish(run, r, "programming failed: " + why, false, r.last.sent > 0);
       case Phase::CHECK:
         return finish(run, r, "programmed, but reading it back failed: " + why, false, true);
     }
@@ -312,6 +294,7 @@ void settle(Run& run, Phase p, Radio& r) {
   if (p == Phase::READ) {
     take_upload(r.up);
     r.serial = serial_number();
+    warn_checksums(r.up.data.data(), r.up.mem_size, radio_name(r) + ": ");
     r.history = keep_in_history(r.up);
     const std::vector<std::string> problems = merge_template(run.tmpl, r.up, run.args.manufacturer);
     if (!problems.empty()) {
@@ -362,7 +345,7 @@ void phase(Run& run, Phase p) {
   }
   transfer_all(run, p, radios);
   for (Radio* r : radios) {
-    while (!r->last.ok() && run.interactive && !platform::interrupted() && prompt_retry(p, *r, cause(run, *r)))
+    while (!r->last.ok() && run.interactive && !platform::interrupted() && prompt_retry(p, *r, cause(run, p, *r)))
       transfer_all(run, p, {r});
     settle(run, p, *r);
   }
@@ -468,23 +451,20 @@ int cmd_program(const Args& a) {
 // download --verify: the radio read back after programming and compared by
 // setting with what was sent.
 int check_download(platform::PosixSerialPort& port, const std::string& path, const unsigned char* sent, int sent_mem_size,
-                   bool no_wait) {
+                   const Args& a) {
   std::array<unsigned char, IMAGE_SIZE> image{};
   std::copy(sent, sent + IMAGE_SIZE, image.begin());
-  if (!ready(words(Phase::CHECK).step_one, no_wait)) {
-    error("stopped: the radio was programmed but not checked");
-    return EXIT_FAILED;
-  }
+  if (!ready(words(Phase::CHECK).step_one, a.no_wait)) return stopped(": the radio was programmed but not checked");
   Board board;
   Radio r;
   r.port = path;
   board.begin({&r});
-  FleetListener listener(board, 0, words(Phase::CHECK).doing, 0);
-  radiolink::Transfer transfer(port, platform::clock(), listener, timing());
+  FleetListener listener(board, 0, words(Phase::CHECK).doing);
+  radiolink::Transfer transfer(port, platform::clock(), listener, timing(a.timeout_s));
   const radiolink::UploadResult back = transfer.upload();
   if (!back.ok()) {
-    if (back.outcome == Outcome::CANCELLED) error("stopped: the radio was programmed but not checked");
-    else error("the radio was programmed, but reading it back failed: " + failure_text(back, path));
+    if (back.outcome == Outcome::CANCELLED) return stopped(": the radio was programmed but not checked");
+    error("the radio was programmed, but reading it back failed: " + failure_text(back, path, false, a.timeout_s));
     return EXIT_FAILED;
   }
   const std::vector<Difference> diffs = radio_differences(image.data(), sent_mem_size, back);

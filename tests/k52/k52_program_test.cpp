@@ -3,9 +3,11 @@
 // standard error say when a radio is listened for, and the test presses
 // that radio's PTT as its operator would.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -23,13 +25,16 @@ const char* const LISTENING = "  press its PTT";
 // Runs k52 with the arguments and, whenever a line says that a port is
 // listened for, presses the PTT of the radio on it (unless it is one that
 // never sends).
+// `meanwhile` sees the standard error so far at every look, with the pid.
 Result operate(const Workdir& w, const std::vector<e2e::RadioSim*>& radios, const std::vector<std::string>& args,
-               const std::string& input = "", const std::set<const e2e::RadioSim*>& silent = {}) {
+               const std::string& input = "", const std::set<const e2e::RadioSim*>& silent = {},
+               const std::function<void(const std::string&, int)>& meanwhile = {}) {
   const int pid = w.start(args, input);
   std::size_t done = 0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!w.ended(pid) && std::chrono::steady_clock::now() < until) {
     const std::string err = w.read(".stderr");
+    if (meanwhile) meanwhile(err, pid);
     for (std::size_t end; (end = err.find('\n', done)) != std::string::npos; done = end + 1) {
       const std::string line = err.substr(done, end - done);
       const std::size_t at = line.find(LISTENING);
@@ -224,7 +229,7 @@ TEST(K52Program, EachRadioThatMissesAPhaseIsAccountedForAndTheOthersGoOn) {
   } want[] = {
       {b.sims[0]->path() + " (serial 100001)", "programmed and verified"},
       {spoilt.path() + " (serial 100002)", "programmed, but reading it back failed: BCC Error"},
-      {idle.path(), "read failed: the radio did not start sending within 3 s"},
+      {idle.path(), "read failed: no frame came from the radio: no frame within 3 s"},
       {worn.path() + " (serial 100004)", "verify found 1 difference"},
       {b.w.path("none"), "not read: " + b.w.path("none") + ": no such device"},
   };
@@ -235,6 +240,34 @@ TEST(K52Program, EachRadioThatMissesAPhaseIsAccountedForAndTheOthersGoOn) {
   EXPECT_EQ(b.log().size(), 6u);
   EXPECT_TRUE(spoilt.wait_for("transfer 2: download received")) << spoilt.output();
   EXPECT_FALSE(idle.wait_for("transfer", 200)) << idle.output();
+}
+
+TEST(K52Program, CtrlCWhileProgrammingStopsEveryRadioBetweenTwoBytesAndSaysWhatItMayHold) {
+  Bench b;
+  b.w.env.front() = "TQ58_BYTE_PAUSE_MS=20";  // a download of some 20 s
+  b.w.write("fleet.yaml", "scan:\n  dw_timer: 2000\n");
+  e2e::RadioSim& one = b.radio("DEFAULTV.K52");
+  e2e::RadioSim& two = b.radio("DEFAULTV.K52");
+  bool sent = false;
+  const auto t0 = std::chrono::steady_clock::now();
+  const Result r = operate(b.w, b.all(), b.program("fleet.yaml"), "", {}, [&](const std::string& err, int pid) {
+    if (!sent && err.find("  programming\n") != std::string::npos && one.wait_for("a frame is coming", 0) &&
+        two.wait_for("a frame is coming", 0)) {
+      kill(pid, SIGINT);
+      sent = true;
+    }
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+  EXPECT_EQ(r.status, 1) << r.err;
+  const std::string held = "stopped while programming: the radio may now hold a partly programmed memory and must be "
+                           "programmed again";
+  EXPECT_NE(r.out.find(one.path() + " (serial 100001): " + held), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(two.path() + " (serial 100002): " + held), std::string::npos) << r.out;
+  const std::vector<std::string> log = b.log();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(fields(log[1])[4], held);
+  EXPECT_EQ(fields(log[1])[5].size(), 4u);  // the checksum of what began to go
+  EXPECT_FALSE(b.w.exists("got1.K52"));
 }
 
 TEST(K52Program, NothingIsTouchedWhenTheCommandOrTheTemplateIsWrong) {
