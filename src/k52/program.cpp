@@ -250,9 +250,15 @@ void transfer_all(Run& run, Phase p, const std::vector<Radio*>& radios) {
       r.last = r.up;
     }
     if (r.last.ok()) run.board.show(i, words(p).done);
-    else if (platform::interrupted()) run.board.show(i, "stopped");
-    else run.board.show(i, std::string(words(p).missed) + ": " + cause(run, p, r));
   });
+  // The words of a failure once every thread is done: the system's lookups
+  // behind them are not for several threads at once.
+  for (std::size_t i = 0; i < radios.size(); ++i) {
+    const Radio& r = *radios[i];
+    if (r.last.ok()) continue;
+    if (platform::interrupted()) run.board.show(i, "stopped");
+    else run.board.show(i, std::string(words(p).missed) + ": " + cause(run, p, r));
+  }
 }
 
 // The radio's line in the log and the summary: it is done with.
@@ -403,7 +409,7 @@ void open_ports(Run& run) {
   for (Radio& r : run.radios) {
     const platform::SerialStatus st = r.line->open(r.path);
     if (st.ok()) continue;
-    const std::string why = platform::serial_error_text(st, shown_name(r.path));
+    const std::string why = shown_name(platform::serial_error_text(st, r.path));
     error(why);
     finish(run, r, "not read: " + why, false, false);
   }
