@@ -18,6 +18,7 @@
 // (22h for a radio with 1024 bytes); after the PC's 06h it answers with one
 // byte. The PC sends header 25h or 27h (bit 3 with -df), block 0 with
 // length 03F8h (image 000h-3F5h) and, for 2048 bytes, block 1 with 0402h.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdarg>
@@ -67,6 +68,9 @@ const char usage[] =
     "  --start-after SEC    (send) start SEC seconds after the start instead of on Enter\n"
     "  --byte-us N          microseconds between the bytes it sends (default 2292, the\n"
     "                       time of one byte at 4800 bit/s with 2 stop bits)\n"
+    "  --baud N             model a line of N bit/s (8N2): the bytes it sends go at its\n"
+    "                       pace, those it receives are stamped as the line would have\n"
+    "                       carried them, and the gaps between them are printed per frame\n"
     "faults:\n"
     "  --noise N            (send) N bytes of noise before the first header\n"
     "  --bad-bcc            (send) a wrong BCC in the first frame\n"
@@ -84,6 +88,7 @@ struct Options {
   int memory = MEMORY;
   double start_after = -1;  // seconds; -1: on Enter
   long byte_us = 2292;
+  long baud = 0;  // 0: no line modelled
   long noise = 0;
   bool bad_bcc = false;
   long silence_after = -1, hangup_after = -1;
@@ -138,6 +143,9 @@ bool parse(int argc, char** argv, Options& o) {
       o.start_after = static_cast<double>(v);
     } else if (a == "--byte-us" && value(v)) {
       o.byte_us = v;
+    } else if (a == "--baud" && value(v) && v >= 300 && v <= 115200) {
+      o.baud = v;
+      o.byte_us = (11'000'000 + v / 2) / v;  // 1 start, 8 data and 2 stop bits
     } else if (a == "--noise" && value(v)) {
       o.noise = v;
     } else if (a == "--bad-bcc") {
@@ -205,7 +213,29 @@ class Radio {
     count_fault();
     if (line_.read(b, timeout_ms) != 1) return false;
     ++frame_bytes_;
+    stamp();
     return true;
+  }
+
+  // With a modelled line: the gaps between the bytes of the frame starts
+  // to be kept with the last byte received (its header).
+  void frame_starts() {
+    if (!stamps_.empty()) stamps_.erase(stamps_.begin(), stamps_.end() - 1);
+  }
+  // "min ... median ... max ... ms" over the frame's bytes but its last
+  // (the BCC), and the gap before that one; "" without a modelled line.
+  std::string gaps() const {
+    if (!o_.baud || stamps_.size() < 3) return "";
+    std::vector<double> g;
+    for (std::size_t i = 1; i + 1 < stamps_.size(); ++i) g.push_back(gap_ms(i));
+    std::sort(g.begin(), g.end());
+    char b[200];
+    std::snprintf(b, sizeof b,
+                  "gaps between the bytes at %ld bit/s: min %.2f ms, median %.2f ms, max %.2f ms; %.2f ms before "
+                  "the BCC (a byte takes %.2f ms)",
+                  o_.baud, g.front(), g[g.size() / 2], g.back(), gap_ms(stamps_.size() - 1),
+                  o_.byte_us / 1000.0);
+    return b;
   }
   bool get_raw(unsigned char& b, int timeout_ms) { return line_.read(b, timeout_ms) == 1; }
 
@@ -221,10 +251,24 @@ class Radio {
       stay_silent();
     }
   }
+  // A byte is stamped when it has come.
+  void stamp() {
+    if (!o_.baud) return;
+    stamps_.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count());
+  }
+  // The gap before byte i as the line would carry it: no shorter than a
+  // byte takes on it (a pseudo-terminal carries bytes faster than any line;
+  // a real port would have held the program back that long).
+  double gap_ms(std::size_t i) const {
+    return std::max(stamps_[i] - stamps_[i - 1], static_cast<double>(o_.byte_us)) / 1000.0;
+  }
+
   platform::PtyDevice& line_;
   const Options& o_;
   long frame_bytes_ = 0;
   std::chrono::steady_clock::time_point next_;
+  std::vector<double> stamps_;  // microseconds, of the frame being received
 };
 
 int run_send(platform::PtyDevice& line, const Options& o) {
@@ -305,6 +349,7 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
     unsigned char h = 0;
     long skipped = 0;
     while (radio.get(h, -1) && (h >> 4) != 2) ++skipped;
+    radio.frame_starts();
     if (skipped) say("skipped %ld bytes before the header", skipped);
     say("header %02Xh: a frame is coming", h);
     const int memory_size = (h & 0x02) ? HALF : MEMORY;
@@ -346,6 +391,7 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
     }
     say("frame %d: header %02Xh%s length %04Xh block %d, %d data bytes, BCC %02Xh: %s", block, h,
         (h & 0x08) ? " (calibration)" : "", length, block, n, check, problems.empty() ? "good" : problems.c_str());
+    if (const std::string g = radio.gaps(); !g.empty()) say("frame %d: %s", block, g.c_str());
     if (!problems.empty()) continue;  // no 06h: the PC gives up
 
     std::copy(data.begin(), data.end(), memory.begin() + block * HALF);
