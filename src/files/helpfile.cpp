@@ -133,6 +133,9 @@ HelpFile::Opened HelpFile::open(const char* base, const HelpPlaces& places) {
 std::string HelpFile::fresh_index() const {
   for (const std::string& p : index_places_) {
     std::int64_t t;
+    // The program never writes an index through a symbolic link, so one
+    // that is a link is not its index.
+    if (platform::is_symlink(p)) continue;
     if (platform::file_size(p) >= 0 && platform::file_mtime(p, t) && t >= help_time_) return p;
   }
   return "";
@@ -146,7 +149,9 @@ bool HelpFile::build_index() {
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   for (const std::string& p : index_places_) {
     if (p == cache_index_ && !platform::make_dirs(cache_dir_)) continue;
-    if (platform::write_file_atomic(p, data, text.size()) == 0) {
+    // The help file's directory may be anyone's (an unpacked archive): a
+    // link by the index's name there is not written through.
+    if (platform::write_file_atomic(p, data, text.size(), platform::WriteRule::NO_LINK) == 0) {
       index_path_ = p;
       return true;
     }

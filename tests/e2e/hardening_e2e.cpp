@@ -3,7 +3,8 @@
 // blocked, absurd window sizes, signals, a stop from outside, a terminal
 // left non-blocking that stops taking output; a FIFO or a device in place
 // of the settings, a printer command in the current directory's settings,
-// an absolute data file path, an unknown terminal type.
+// links by the names of the files the program writes on its own, an
+// absolute data file path, an unknown terminal type.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -263,6 +264,55 @@ TEST(HardeningE2E, PrintingDoesNotRunTheCurrentDirectorysCommand) {
   const std::string got((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
   EXPECT_NE(got.find("\f"), std::string::npos) << "the whole report in the user's own printer file";
   EXPECT_FALSE(fs::exists(dir.file("pwned")));
+}
+
+// An unpacked archive can carry links by the names of the files the program
+// writes on its own: neither the colours nor the help index go through them,
+// the links stay, and what they name (or would name) is untouched; the help
+// works from an index in the cache.
+TEST(HardeningE2E, TheColoursAndTheHelpIndexAreNeverWrittenThroughALink) {
+  struct Case {
+    const char* what;
+    const char* config_target;  // what TQ58.CFG links to, in home/
+    bool config_target_there;
+  };
+  const Case cases[] = {{"a link to a short file", "short", true}, {"a dangling link", "nothing", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    fs::create_directory(dir.file("home"));
+    const std::string anyfile = "the user's own words\n", short_file = "twelve bytes";
+    std::ofstream(dir.file("home/anyfile"), std::ios::binary) << anyfile;
+    if (c.config_target_there) std::ofstream(dir.file("home/short"), std::ios::binary) << short_file;
+    fs::create_symlink(dir.file("home/anyfile"), dir.file("TQ58.HDX"));
+    fs::create_symlink(dir.file(std::string("home/") + c.config_target), dir.file("TQ58.CFG"));
+    std::ofstream(dir.file("TQ58.HLP"), std::ios::binary) << "\\1\r\nHelp from a fresh index\r\n";
+    fs::last_write_time(dir.file("TQ58.HLP"), fs::last_write_time(dir.file("home/anyfile")) + std::chrono::seconds(5));
+    {
+      Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
+      wait_for_main_screen(p);
+      p.send(e2e::alt('h'));
+      ASSERT_TRUE(p.wait_for_text("Other")) << p.dump();
+      p.send("o");
+      ASSERT_TRUE(p.wait_for_text("Help from a fresh index")) << p.dump();
+      p.send_esc();
+      ASSERT_TRUE(p.wait_until([&] { return !p.contains("Help from a fresh index"); })) << p.dump();
+      quit(p);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("TQ58.HDX")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("TQ58.CFG")));
+    EXPECT_EQ(e2e::read_text(dir.file("home/anyfile")), anyfile);
+    if (c.config_target_there)
+      EXPECT_EQ(e2e::read_text(dir.file("home/short")), short_file);
+    else
+      EXPECT_FALSE(fs::exists(dir.file("home/nothing")));
+    int cached = 0;
+    for (const auto& e : fs::directory_iterator(dir.file(".cache/tq58"))) {
+      EXPECT_EQ(e2e::read_text(e.path().string()), "1, 4\n");
+      ++cached;
+    }
+    EXPECT_EQ(cached, 1);
+  }
 }
 
 // An absolute path is a data file when the file is there, not a switch.
