@@ -273,6 +273,7 @@ TEST_F(SaveOpenTest, OpenThroughTheDialogUnpacksAndNamesTheFile) {
   st.key(key::Down);
   st.snap();
   st.key(key::Enter);
+  st.key(key::Enter);  // "Overwrite original data": yes
   EXPECT_EQ(disc_load(), 0);
   EXPECT_EQ(shot(0, 11, 15, 12), "m??ller rad~") << "shown with ? for the bytes that are no ASCII";
   EXPECT_EQ(std::string(curr_file), odd);
@@ -293,6 +294,50 @@ TEST_F(SaveOpenTest, OpenThroughTheDialogUnpacksAndNamesTheFile) {
   EXPECT_EQ(hardware.ps_off_time, 2) << "nothing unpacked";
   EXPECT_EQ(data_edited, 1);
   EXPECT_TRUE(st.exhausted());
+}
+
+// Edits not saved yet are replaced only when the user says so, once the file
+// has been read: No keeps the edits and the flag that they are unsaved.
+TEST_F(SaveOpenTest, OpenAsksBeforeItReplacesEdits) {
+  hardware.ps_off_time = 37;
+  format(eeprom_data);
+  Bytes file(DATA_FILE_SIZE);
+  pack_data_file(eeprom_data, 12.5, file.data());
+  put("radio.k52", file);
+  struct Case {
+    const char* what;
+    int edited;
+    int answer;  // 0: no question expected
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"edited, answered no", 1, pc_key('n'), false},
+      {"edited, answered Esc", 1, key::Esc, false},
+      {"edited, answered yes", 1, pc_key('y'), true},
+      {"nothing edited", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    st.shots.clear();
+    std::strcpy(curr_file, "DEFAULTV.K52");
+    hardware.ps_off_time = 1;
+    misc.split = 0;
+    data_edited = static_cast<std::int16_t>(c.edited);
+    name("radio.k52");
+    if (c.answer) {
+      st.snap();
+      st.key(c.answer);
+    }
+    EXPECT_EQ(disc_load(), 0);
+    EXPECT_TRUE(st.exhausted()) << "the question waits for a key only after edits";
+    if (c.answer) {
+      EXPECT_EQ(shot(0, 11, 27, 23), "Overwrite original data") << box_text(0);
+    }
+    EXPECT_EQ(hardware.ps_off_time, c.loaded ? 37 : 1);
+    EXPECT_DOUBLE_EQ(misc.split, c.loaded ? 12.5 : 0);
+    EXPECT_EQ(std::string(curr_file), c.loaded ? "radio.k52" : "DEFAULTV.K52");
+    EXPECT_EQ(data_edited, c.loaded ? 0 : 1);
+  }
 }
 
 TEST_F(SaveOpenTest, MessagesWithLongNamesFitTheScreen) {
