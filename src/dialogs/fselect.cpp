@@ -278,10 +278,14 @@ int FileSelect::take_name() {
     }
     return 1;
   }
+  use_pattern();
+  return 0;
+}
+
+void FileSelect::use_pattern() {
   pattern_ = name_.text();
   init();
   change_active(active_);
-  return 0;
 }
 
 int FileSelect::enter_list() {
@@ -399,7 +403,15 @@ int FileSelect::mouse(const zEvent& ev, int buttons) {
 }
 
 int FileSelect::process_event(const zEvent& ev, int buttons) {
-  if (ok_->process_event(ev)) return is_blank(name_.text()) ? -1 : 1;
+  if (ok_->process_event(ev)) {
+    // A pattern left in the name (or typed there) is no name to save under:
+    // OK lists by it, as Enter does.
+    if (has_wildcard(name_.text())) {
+      use_pattern();
+      return 0;
+    }
+    return is_blank(name_.text()) ? -1 : 1;
+  }
   if (cancel_->process_event(ev)) return -1;
   const int bar = vsb_->process_event(ev);
   if (bar == zScrollbar::STEP_DOWN) {

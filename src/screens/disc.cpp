@@ -99,8 +99,16 @@ int disc_read(const char* name) { return read_named(find_data_file(name), name);
 void set_save_file_ops(platform::FileOps* ops) { save_ops = ops; }
 
 void disc_save() {
-  char name[CURR_FILE_SIZE] = "";
-  if (!choose(save_atr, 0, save_pattern, name)) return;
+  char chosen[CURR_FILE_SIZE] = "";
+  if (!choose(save_atr, 0, save_pattern, chosen)) return;
+  // A name typed without an extension is a data file all the same, and is
+  // listed by the dialog's pattern next time.
+  const std::string extended = data_file_name(chosen);
+  if (extended.size() >= CURR_FILE_SIZE) {
+    notice("Problem opening file");  // longer than the program can keep as the file's name
+    return;
+  }
+  const char* name = extended.c_str();
 
   // An existing file of that name in any case is the one replaced, as on
   // the file systems the names come from.

@@ -1,6 +1,7 @@
 // Save and Open in the built program: the file dialog by keys and by mouse,
 // the overwrite question both ways, the file name and the data in the
-// status header, and a save where the user may not write.
+// status header, names without an extension, Open over edits, and a save
+// where the user may not write.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -161,6 +162,50 @@ TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   p.wait_quiet();
   EXPECT_EQ(p.text(5, 66, 9), "radio.k52");
   EXPECT_EQ(p.text(12, 0, 24), "  1 134.00000 134.00000 ");
+  quit(p);
+}
+
+// OK with the pattern still in the name saves nothing; a name typed without
+// a dot is saved with ".K52"; Open over edits asks first, and No keeps them.
+TEST(FilesE2E, SaveNamesAndOpenOverEdits) {
+  e2e::TempDir dir;
+  e2e::write_data_file(dir, "radio.k52", radio_file(0x98, 0x76, 0x5E));  // 98765*
+  Pty p({TQ58_BINARY, "radio.k52"}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+
+  open_dialog(p, "s");
+  p.click(16, 32);  // OK, the name field holding "*.k52"
+  p.wait_quiet();
+  EXPECT_TRUE(p.contains("<Path>")) << "the dialog stays\n" << p.dump();
+  enter_name(p, "CUSTOMER");
+  ASSERT_TRUE(p.wait_for_text("Saved OK")) << p.dump();
+  ASSERT_TRUE(gone(p, "Saved OK")) << p.dump();
+  EXPECT_EQ(p.text(5, 66, 12), "customer.k52");
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"CUSTOMER.K52", "radio.k52"}));
+
+  // An edit (channel 1 disabled), then Open radio.k52: the question.
+  p.send(keys::Home);
+  p.send(" ");
+  p.wait_quiet();
+  open_dialog(p, "o");
+  enter_name(p, "radio.k52");
+  ASSERT_TRUE(p.wait_for_text("Overwrite original data")) << p.dump();
+  p.send("n");
+  ASSERT_TRUE(gone(p, "Overwrite original data")) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(p.text(5, 66, 12), "customer.k52") << "nothing loaded";
+  p.send(keys::CtrlF1);
+  ASSERT_TRUE(p.wait_for_text("Quit without saving?")) << "the edit is still unsaved\n" << p.dump();
+  p.send("n");
+  ASSERT_TRUE(gone(p, "Quit without saving?")) << p.dump();
+
+  // Yes loads the file, and nothing is left unsaved.
+  open_dialog(p, "o");
+  enter_name(p, "radio.k52");
+  ASSERT_TRUE(p.wait_for_text("Overwrite original data")) << p.dump();
+  p.send("y");
+  ASSERT_TRUE(p.wait_until([&] { return p.text(5, 66, 9) == "radio.k52"; })) << p.dump();
   quit(p);
 }
 

@@ -368,6 +368,33 @@ TEST_F(FileSelectTest, EnterInTheNameField) {
   EXPECT_TRUE(st.exhausted());
 }
 
+// OK takes a name, never a pattern: one with '*' or '?' in the name field
+// (the dialog's own pattern as it opens, or one typed) lists by it, as Enter
+// does, and the dialog stays.
+TEST_F(FileSelectTest, OkWithAPatternListsByIt) {
+  files(2);
+  touch("notes.txt");
+  const auto ok = [&] { st.mouse(platform::M_LEFT_PRESS, R + 11, C + 23); };
+  ok();  // the name field still holds "*.k52"
+  st.snap();
+  st.key(0x3100);
+  st.key(key::CtrlEnd);
+  st.text("*.t?t");
+  ok();
+  st.snap();
+  st.key(key::Down);
+  st.key(key::Down);
+  ok();
+  EXPECT_EQ(run(0), "notes.txt");
+  ASSERT_EQ(st.shots.size(), 2u);
+  EXPECT_EQ(shot(0, R + 1, C + 5, 6), "<Path>") << "the dialog stayed";
+  EXPECT_EQ(shot(0, R + 4, C + 12, 4), "-  3");
+  EXPECT_EQ(shot(1, R + 4, C + 12, 4), "-  2") << "'..' and notes.txt";
+  EXPECT_EQ(shot(1, LIST_ROW + 1, C + 4, 13), " notes.txt   ");
+  EXPECT_EQ(pattern, "*.t?t") << "the next dialog starts with it";
+  EXPECT_TRUE(st.exhausted());
+}
+
 TEST_F(FileSelectTest, LongNamesShownCutAndReturnedWhole) {
   const std::string long_name = "customer-north-region-7-radio.k52";
   touch(long_name);

@@ -70,9 +70,10 @@ class SaveOpenTest : public PageTest {
     set_save_file_ops(nullptr);
     PageTest::TearDown();
   }
-  std::vector<std::string> names() const {
+  std::vector<std::string> names() const { return names_in(cwd.path()); }
+  static std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(cwd.path())) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -338,6 +339,48 @@ TEST_F(SaveOpenTest, OpenAsksBeforeItReplacesEdits) {
     EXPECT_EQ(std::string(curr_file), c.loaded ? "radio.k52" : "DEFAULTV.K52");
     EXPECT_EQ(data_edited, c.loaded ? 0 : 1);
   }
+}
+
+// A name without a dot is saved as a data file with ".K52", which the
+// dialog's pattern then lists; the question and the status name it so.
+TEST_F(SaveOpenTest, ANameWithoutADotIsSavedWithK52) {
+  fs::create_directory("north.region");
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  const Case cases[] = {{"CUSTOMER", "CUSTOMER.K52"}, {"north.region/unit7", "north.region/unit7.K52"},
+                        {"notes.txt", "notes.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    data_edited = 1;
+    name(c.typed);
+    st.pause(1100);
+    disc_save();
+    EXPECT_EQ(read(c.saved).size(), static_cast<std::size_t>(DATA_FILE_SIZE));
+    EXPECT_EQ(std::string(curr_file), c.saved);
+    EXPECT_EQ(data_edited, 0);
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"CUSTOMER.K52", "north.region", "notes.txt"}));
+  EXPECT_EQ(names_in("north.region"), std::vector<std::string>{"unit7.K52"});
+
+  // Again: the file there is the one asked about.
+  st.shots.clear();
+  name("CUSTOMER");
+  st.snap();
+  st.key(pc_key('n'));
+  disc_save();
+  EXPECT_NE(box_text(0).find("<CUSTOMER.K52> exists! Overwrite?"), std::string::npos) << box_text(0);
+
+  // A name that the extension would make too long to keep is not saved.
+  st.shots.clear();
+  name(std::string(79, 'y'));
+  st.snap();
+  st.key(key::Enter);
+  disc_save();
+  EXPECT_NE(box_text(0).find("Problem opening file"), std::string::npos) << box_text(0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"CUSTOMER.K52", "north.region", "notes.txt"}));
+  EXPECT_EQ(std::string(curr_file), "notes.txt");
 }
 
 TEST_F(SaveOpenTest, MessagesWithLongNamesFitTheScreen) {
