@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/plain_file.h"
+#include "platform/system.h"
 #include "platform/xdg.h"
 
 const char* const DEFAULT_PASSWORD_SHA256 =
@@ -175,6 +176,12 @@ SettingsProblems load_settings() {
   const bool same = own.inode != 0 && own.device == here.device && own.inode == here.inode;
   if (!same) read_settings(DIRECTORY_SETTINGS, here, s, problems, SettingsTrust::DIRECTORY);
   apply_environment(s, problems, [](const char* name) -> const char* { return std::getenv(name); });
+  // A relative history means the directory the program starts in, not
+  // whichever one the file dialog reaches later.
+  if (!s.upload_history.empty() && s.upload_history[0] != '/') {
+    if (const std::string here = platform::current_dir(); !here.empty())
+      s.upload_history = here + "/" + s.upload_history;
+  }
   current = s;
   return problems;
 }

@@ -77,7 +77,8 @@ extern const char* const DIRECTORY_SETTINGS;  // "tq58.ini"
 // Once at start: defaults, the user's own file, the current directory's,
 // the environment. A file is read only when it is a plain file of at most
 // MAX_SETTINGS_BYTES that no other user may write; a missing one is no
-// problem, any other reason not to read it is one. Returns the problems
+// problem, any other reason not to read it is one. A relative
+// upload_history is made absolute from the current directory. Returns the problems
 // found (empty when all was well).
 SettingsProblems load_settings();
 

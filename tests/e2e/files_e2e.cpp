@@ -1,7 +1,7 @@
 // Save and Open in the built program: the file dialog by keys and by mouse,
 // the overwrite question both ways, the file name and the data in the
-// status header, names without an extension, Open over edits, and a save
-// where the user may not write.
+// status header, names without an extension, Open over edits, the upload
+// history of a relative name, and a save where the user may not write.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "radiosim.h"
 #include "tq58_env.h"
 
 using e2e::Pty;
@@ -207,6 +208,51 @@ TEST(FilesE2E, SaveNamesAndOpenOverEdits) {
   p.send("y");
   ASSERT_TRUE(p.wait_until([&] { return p.text(5, 66, 9) == "radio.k52"; })) << p.dump();
   quit(p);
+}
+
+// A relative upload history is the start directory's, also after the file
+// dialog went into another directory.
+TEST(FilesE2E, ARelativeUploadHistoryStaysWhereTheProgramStarted) {
+  e2e::TempDir dir;
+  fs::create_directory(dir.file("elsewhere"));
+  e2e::write_data_file(dir, "radio.k52", radio_file(0x98, 0x76, 0x5E));
+  e2e::RadioSim sim(std::string(TQ58_BINARY_DIR) + "/bin/tq58-radiosim",
+                    {"send", dir.file("radio.k52"), "--byte-us", "0"});
+  ASSERT_FALSE(sim.path().empty()) << sim.output();
+  std::vector<std::string> env = e2e::clean_env(dir);
+  env.push_back("TQ58_COM1=" + sim.path());
+  env.push_back("TQ58_UPLOAD_HISTORY=kept");
+  Pty p({TQ58_BINARY}, env, dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+
+  // Into "elsewhere" by the path field, then Esc: it stays the current one.
+  open_dialog(p, "o");
+  p.send(e2e::alt('p'));
+  p.send("/elsewhere");
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_for_text("/elsewhere")) << p.dump();
+  p.send_esc();
+  ASSERT_TRUE(gone(p, "<Path>")) << p.dump();
+
+  p.send(e2e::alt('r'));
+  ASSERT_TRUE(p.wait_for_text("Read data from radio")) << p.dump();
+  p.send("u");
+  ASSERT_TRUE(p.wait_for_text("U P L O A D")) << p.dump();
+  p.send(" ");
+  ASSERT_TRUE(p.wait_for_text("Press radio's PTT")) << p.dump();
+  sim.enter();
+  ASSERT_TRUE(p.wait_for_text("Upload is completed", 10000)) << p.dump() << sim.output();
+  p.send(" ");
+  ASSERT_TRUE(gone(p, "Upload is completed")) << p.dump();
+  quit(p);
+
+  EXPECT_FALSE(fs::exists(dir.file("elsewhere/kept")));
+  std::vector<std::string> kept;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir.file("kept"), ec)) kept.push_back(e.path().filename().string());
+  ASSERT_EQ(kept.size(), 1u) << ec.message();
+  EXPECT_NE(kept[0].find("-98765_.k52"), std::string::npos) << kept[0];
 }
 
 TEST(FilesE2E, SaveWhereTheUserMayNotWriteLeavesNothing) {

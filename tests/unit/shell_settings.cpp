@@ -162,7 +162,7 @@ class ShellSettingsFiles : public ::testing::Test {
     fs::current_path(root_.path() / "work");
     setenv("XDG_CONFIG_HOME", root_.at("config").c_str(), 1);
     for (const char* key : {"TQ58_COM1", "TQ58_COM2", "TQ58_COM3", "TQ58_COM4", "TQ58_LPT1", "TQ58_LPT2",
-                            "TQ58_PASSWORD_SHA256", "TQ58_BYTE_PAUSE_MS"})
+                            "TQ58_PASSWORD_SHA256", "TQ58_BYTE_PAUSE_MS", "TQ58_UPLOAD_HISTORY"})
       unsetenv(key);
   }
   fs::path own() const { return root_.path() / "config/tq58/tq58.ini"; }
@@ -191,6 +191,31 @@ TEST_F(ShellSettingsFiles, TheDirectorysFileGoesOverTheOwnButSetsNoCommandOrPass
                 "tq58.ini:2: \"lpt1\" is taken only from your own settings file, line ignored",
                 "tq58.ini:3: \"lpt2\" is taken only from your own settings file, line ignored",
                 "tq58.ini:4: \"password_sha256\" is taken only from your own settings file, line ignored"}));
+}
+
+// A relative history is where the program started, whichever directory is
+// current when an upload comes.
+TEST_F(ShellSettingsFiles, ARelativeUploadHistoryIsMadeAbsoluteAtTheStart) {
+  const std::string start = fs::current_path().string();
+  struct Case {
+    const char* own_line;
+    const char* env;  // TQ58_UPLOAD_HISTORY, or null
+    std::string want;
+  };
+  const Case cases[] = {
+      {"upload_history = radios/kept\n", nullptr, start + "/radios/kept"},
+      {"upload_history = /srv/radios\n", nullptr, "/srv/radios"},
+      {"upload_history =\n", nullptr, ""},
+      {"", "uploads", start + "/uploads"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    write(own(), c.own_line);
+    if (c.env) setenv("TQ58_UPLOAD_HISTORY", c.env, 1);
+    EXPECT_TRUE(load_settings().empty());
+    unsetenv("TQ58_UPLOAD_HISTORY");
+    EXPECT_EQ(settings().upload_history, c.want);
+  }
 }
 
 TEST_F(ShellSettingsFiles, StartedInTheOwnDirectoryTheFileIsReadOnceAsTheOwn) {
