@@ -255,6 +255,21 @@ TEST(FilesE2E, ARelativeUploadHistoryStaysWhereTheProgramStarted) {
   EXPECT_NE(kept[0].find("-98765_.k52"), std::string::npos) << kept[0];
 }
 
+// A newline or an escape in a data file's name shows as '?' in the header,
+// which stays whole.
+TEST(FilesE2E, ControlBytesInTheFileNameShowAsQuestionMarks) {
+  e2e::TempDir dir;
+  const std::string odd = "a\nb\x1b[2J.k52";
+  e2e::write_data_file(dir, odd, radio_file(0x98, 0x76, 0x5E));
+  Pty p({TQ58_BINARY, odd}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(p.text(5, 55, 25), "File       a?b?[2j.k52   ") << p.dump();
+  EXPECT_EQ(p.text(6, 55, 15), "COM Port   COM1");
+  EXPECT_EQ(p.text(4, 12, 6), "98765*") << "the file was loaded";
+  quit(p);
+}
+
 TEST(FilesE2E, SaveWhereTheUserMayNotWriteLeavesNothing) {
   e2e::TempDir dir;
   const std::string ro = dir.file("ro");
