@@ -17,7 +17,7 @@ constexpr int ROWS = 15, COLS = 44, FRAME_COLS = 43;
 constexpr int PATH_ROW = 1, PATH_COL = 2, PATH_FRAME_ROWS = 3, PATH_FRAME_COLS = 39, PATH_LABEL_COL = 5;
 constexpr int PATH_TEXT_ROW = 2, PATH_TEXT_COL = 4, PATH_WIDTH = 35;
 constexpr int LIST_ROW = 4, LIST_COL = 2, LIST_FRAME_ROWS = 10, LIST_FRAME_COLS = 17, LIST_LABEL_COL = 5;
-constexpr int COUNT_COL = 12;
+constexpr int COUNT_COL = 12, MAX_SHOWN_COUNT = 999;
 constexpr int ROW0 = 5, ROW_COL = 4, VISIBLE = 8, ROW_CHARS = 13;
 constexpr int CLICK_COL0 = 3, CLICK_COL1 = 16;
 constexpr int VSB_COL = 18;
@@ -165,7 +165,11 @@ void FileSelect::draw_frames() {
 void FileSelect::disp_nr_files() {
   setattr(active_ == LIST ? high_ : normal_);
   rowcol(LIST_ROW, COUNT_COL);
-  printf("-%3d", count());
+  // The label has room for three digits; a longer list says it is longer.
+  if (count() <= MAX_SHOWN_COUNT)
+    printf("-%3d", count());
+  else
+    puts(">999");
 }
 
 void FileSelect::change_active(int area) {

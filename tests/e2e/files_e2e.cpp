@@ -270,6 +270,28 @@ TEST(FilesE2E, ControlBytesInTheFileNameShowAsQuestionMarks) {
   quit(p);
 }
 
+// 300 subdirectories before it: the one data file is still reached, by
+// paging down the list, and opened.
+TEST(FilesE2E, AFileAfterThreeHundredSubdirectoriesCanBeOpened) {
+  e2e::TempDir dir;
+  for (int i = 0; i < 300; ++i) fs::create_directory(dir.file("d" + std::to_string(1000 + i)));
+  e2e::write_data_file(dir, "radio.k52", radio_file(0x98, 0x76, 0x5E));
+  Pty p({TQ58_BINARY}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(p.text(4, 12, 6), "100000");
+  open_dialog(p, "o");
+  EXPECT_EQ(p.text(9, 15, 12), "<Files -302>") << p.dump();
+  for (int i = 0; i < 40; ++i) p.send(keys::PgDn);
+  p.wait_quiet();
+  ASSERT_EQ(list_row(p, "radio.k52"), 17) << p.dump();
+  for (int i = 0; i < 7; ++i) p.send(keys::Down);
+  p.send(keys::Enter);
+  ASSERT_TRUE(gone(p, "<Path>")) << p.dump();
+  ASSERT_TRUE(p.wait_until([&] { return p.text(4, 12, 6) == "98765*"; })) << p.dump();
+  quit(p);
+}
+
 TEST(FilesE2E, SaveWhereTheUserMayNotWriteLeavesNothing) {
   e2e::TempDir dir;
   const std::string ro = dir.file("ro");
