@@ -1,11 +1,11 @@
 #include "files/listing.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "platform/system.h"
 
