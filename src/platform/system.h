@@ -26,6 +26,8 @@ std::string data_dir();
 
 bool file_exists(const std::string& path);  // anything by that name
 bool is_directory(const std::string& path);
+// The name itself is a symbolic link (to anything, or to nothing).
+bool is_symlink(const std::string& path);
 // Size in bytes of a regular file, -1 when there is none by that name.
 std::int64_t file_size(const std::string& path);
 // Time of the last change of a file's contents, in nanoseconds since 1970;

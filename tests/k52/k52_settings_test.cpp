@@ -416,4 +416,16 @@ TEST(K52Report, IsThePrintoutOfTheFile) {
   EXPECT_NE(r.out.find("File Name: crafted.k52"), std::string::npos);
 }
 
+// A file's name is anyone's choice: the report names it without its
+// control bytes, which would otherwise reach the terminal or a script.
+TEST(K52Report, NamesTheFileWithoutItsControlBytes) {
+  Workdir w;
+  const std::string odd = "a\x1b]0;title\x07\n.K52";
+  write_crafted(w, odd);
+  const Result r = w.k52({"report", odd});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("File Name: a?]0;title??.k52"), std::string::npos) << r.out.substr(0, 400);
+  EXPECT_EQ(r.out.find_first_of("\x1b\x07"), std::string::npos);
+}
+
 }  // namespace
