@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 
@@ -58,6 +59,16 @@ int FileOps::close(int handle) {
 
 int FileOps::rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int FileOps::rename_new(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without it: a second name, which link() gives only when
+  // none is there, and then the first name goes.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
 }
 
 int FileOps::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
@@ -118,6 +129,32 @@ int resolve_target(FileOps& ops, std::string& path, unsigned& mode) {
   return ELOOP;
 }
 
+// The bytes in a new file under a hidden name beside `target` (short enough
+// for any file system), on the disk and closed; `temp` gets its name. On
+// failure nothing is left behind.
+int write_temp(FileOps& ops, const std::string& target, const unsigned char* data, std::size_t size, unsigned perm,
+               WriteStep& failed, std::string& temp) {
+  failed = WriteStep::OPEN;
+  const std::string prefix = dir_of(target) + "/." + base_of(target).substr(0, 200) + ".";
+  int fd = -1;
+  if (int err = ops.create_temp(prefix, temp, fd)) return err;
+
+  failed = WriteStep::WRITE;
+  int err = 0;
+  for (std::size_t done = 0; done < size && !err;) {
+    std::size_t n = 0;
+    err = ops.write(fd, data + done, size - done, n);
+    if (!err && n == 0) err = EIO;  // no progress: give up rather than spin
+    done += n;
+  }
+  if (!err) err = ops.set_mode(fd, perm);
+  if (!err) err = ops.sync(fd);
+  int close_err = ops.close(fd);
+  if (!err) err = close_err;
+  if (err) ops.remove(temp);
+  return err;
+}
+
 }  // namespace
 
 int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size, FileOps& ops) {
@@ -139,31 +176,26 @@ int write_file_atomic(const std::string& path, const unsigned char* data, std::s
   }
   const unsigned perm = mode != 0 ? (mode & 07777) : ops.new_file_mode();
 
-  // A hidden name beside the target, short enough for any file system.
-  const std::string dir = dir_of(target);
-  const std::string prefix = dir + "/." + base_of(target).substr(0, 200) + ".";
   std::string temp;
-  int fd = -1;
-  if (int err = ops.create_temp(prefix, temp, fd)) return err;
-
-  failed = WriteStep::WRITE;
-  int err = 0;
-  for (std::size_t done = 0; done < size && !err;) {
-    std::size_t n = 0;
-    err = ops.write(fd, data + done, size - done, n);
-    if (!err && n == 0) err = EIO;  // no progress: give up rather than spin
-    done += n;
-  }
-  if (!err) err = ops.set_mode(fd, perm);
-  if (!err) err = ops.sync(fd);
-  int close_err = ops.close(fd);
-  if (!err) err = close_err;
-  if (!err) err = ops.rename(temp, target);
-  if (err) {
+  if (int err = write_temp(ops, target, data, size, perm, failed, temp)) return err;
+  if (int err = ops.rename(temp, target)) {
     ops.remove(temp);
     return err;
   }
-  ops.sync_dir(dir);  // the rename is done; a directory that cannot be synced changes nothing
+  ops.sync_dir(dir_of(target));  // the rename is done; a directory that cannot be synced changes nothing
+  return 0;
+}
+
+int write_new_file(const std::string& path, const unsigned char* data, std::size_t size, FileOps& ops) {
+  if (path.empty()) return ENOENT;
+  WriteStep failed;
+  std::string temp;
+  if (int err = write_temp(ops, path, data, size, ops.new_file_mode(), failed, temp)) return err;
+  if (int err = ops.rename_new(temp, path)) {
+    ops.remove(temp);
+    return err;
+  }
+  ops.sync_dir(dir_of(path));
   return 0;
 }
 

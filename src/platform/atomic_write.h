@@ -28,6 +28,9 @@ class FileOps {
   virtual int sync(int handle);                      // to the disk
   virtual int close(int handle);
   virtual int rename(const std::string& from, const std::string& to);
+  // Gives the file `from` the name `to` only when nothing has that name yet
+  // (checked and done in one step): EEXIST otherwise, and `from` stays.
+  virtual int rename_new(const std::string& from, const std::string& to);
   virtual int remove(const std::string& path);
   // Puts the directory's own entry list on the disk (after a rename).
   virtual int sync_dir(const std::string& dir);
@@ -56,5 +59,15 @@ FileOps& system_file_ops();
 enum class WriteStep { OPEN, WRITE };
 [[nodiscard]] int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size,
                                     WriteStep& failed, FileOps& ops = system_file_ops());
+
+// Puts `size` bytes from `data` into a new file at `path`, whole or not at
+// all: written beside it and put on the disk as above, then given the name
+// in one step that fails when anything has it. EEXIST then, also for a name
+// taken while the bytes were being written and for a symbolic link, which
+// is never written through; what has the name stays as it was. The file
+// gets the permissions of a new file. Returns 0 or an errno value; no
+// temporary file is left behind.
+[[nodiscard]] int write_new_file(const std::string& path, const unsigned char* data, std::size_t size,
+                                 FileOps& ops = system_file_ops());
 
 }  // namespace platform
