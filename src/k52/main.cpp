@@ -4,8 +4,12 @@
 
 #include "k52/cli.h"
 #include "k52/session.h"
+#include "platform/system.h"
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a write fails with its cause and the temporary
+  // file goes, rather than the signal ending k52 without a word.
+  platform::writes_fail_past_size_limit();
   CLI::App app("k52", "k52");
   k52::Args args;
   std::function<int()> run;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -47,6 +48,8 @@ int make_directories(const std::string& path) {
   }
   return is_directory(path) ? 0 : ENOTDIR;
 }
+
+void writes_fail_past_size_limit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 std::string local_timestamp() {
   std::time_t now = std::time(nullptr);

@@ -39,6 +39,11 @@ bool make_dirs(const std::string& path);
 // it was there already) or an errno value.
 int make_directories(const std::string& path);
 
+// From now on a file written past the process's file-size limit (ulimit -f)
+// makes that write fail with EFBIG ("File too large") instead of ending the
+// program with SIGXFSZ, so that the writer can say so and clean up.
+void writes_fail_past_size_limit();
+
 // The local date and time as "YYYYMMDD-HHMMSS".
 std::string local_timestamp();
 
