@@ -31,5 +31,9 @@ int main(int argc, char** argv) {
     k52::error(std::string(e.what()) + " (k52 --help tells how)");
     return k52::EXIT_USAGE;
   }
-  return run ? run() : k52::EXIT_USAGE;
+  if (!run) return k52::EXIT_USAGE;
+  const int status = run();
+  // What went to standard output has to have arrived (a full disk, a pipe
+  // closed early): otherwise that is the failure.
+  return status == k52::EXIT_OK ? k52::stdout_written() : status;
 }

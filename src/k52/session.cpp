@@ -1,5 +1,6 @@
 #include "k52/session.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "objects/rules.h"
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
+#include "platform/shown_text.h"
 #include "state/globals.h"
 #include "state/settings.h"
 
@@ -36,7 +38,9 @@ bool load_or_say(const std::string& path, DataFileBytes& bytes) {
 
 std::string save(const std::string& path) {
   format(eeprom_data);
-  if (int err = write_data_file(path, eeprom_data, misc.split)) return std::strerror(err);
+  unsigned char file[DATA_FILE_SIZE];
+  pack_data_file(eeprom_data, misc.split, file);
+  if (int err = platform::write_output(path, file, sizeof file)) return std::strerror(err);
   return "";
 }
 
@@ -61,22 +65,36 @@ std::vector<bool> kept_bytes() {
 
 int put_text(const std::string& out, const std::string& text) {
   if (out.empty() || out == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) == 0) return EXIT_OK;
-    error("cannot write to standard output");
-    return EXIT_FAILED;
+    errno = 0;
+    const bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return stdout_written(whole ? 0 : errno);
   }
-  if (int err = platform::write_file_atomic(out, reinterpret_cast<const unsigned char*>(text.data()), text.size())) {
+  if (int err = platform::write_output(out, reinterpret_cast<const unsigned char*>(text.data()), text.size())) {
     error("cannot write " + out + ": " + std::strerror(err));
     return EXIT_FAILED;
   }
   return EXIT_OK;
 }
 
+int stdout_written(int cause) {
+  // What is still in the buffer is written now, and a failure then tells
+  // its own cause.
+  errno = 0;
+  if (std::fflush(stdout) != 0) cause = errno;
+  if (!std::ferror(stdout)) return EXIT_OK;
+  error(std::string("cannot write to standard output") + (cause ? std::string(": ") + std::strerror(cause) : ""));
+  return EXIT_FAILED;
+}
+
 void read_program_settings() {
   for (const std::string& p : load_settings()) error(p + " (ignored)");
 }
 
-void error(const std::string& text) { std::fprintf(stderr, "k52: %s\n", text.c_str()); }
+// Names and values from files and the command line can hold any byte: each
+// message is shown whole, its control bytes as \xNN.
+void error(const std::string& text) {
+  const std::string line = "k52: " + platform::shown_text(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 }  // namespace k52

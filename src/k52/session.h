@@ -24,8 +24,14 @@ bool load_or_say(const std::string& path, DataFileBytes& bytes);
 std::string save(const std::string& path);
 
 // Text to standard output (out "" or "-") or, whole or not at all, into the
-// file out. The exit status; a failure is said.
+// file out (a device, a FIFO or a pipe written directly). The exit status;
+// a failure is said, with its cause.
 int put_text(const std::string& out, const std::string& text);
+
+// Standard output flushed: EXIT_OK, or the failure said with its cause
+// (a full disk, a closed pipe) and EXIT_FAILED; `cause` is the error of a
+// write that failed before, when the flush has none of its own.
+int stdout_written(int cause = 0);
 
 // Every setting's text now, by position in the list.
 std::vector<std::string> texts(const std::vector<SettingRef>& settings);
@@ -38,7 +44,8 @@ std::vector<bool> kept_bytes();
 // says each line it could not use.
 void read_program_settings();
 
-// "k52: " and the text on standard error.
+// "k52: " and the text on standard error, whole, its control bytes shown
+// as \xNN: every message of k52 goes through here.
 void error(const std::string& text);
 
 // Exit statuses.

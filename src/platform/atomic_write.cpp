@@ -129,6 +129,17 @@ int resolve_target(FileOps& ops, std::string& path, unsigned& mode) {
   return ELOOP;
 }
 
+int write_all(FileOps& ops, int fd, const unsigned char* data, std::size_t size) {
+  int err = 0;
+  for (std::size_t done = 0; done < size && !err;) {
+    std::size_t n = 0;
+    err = ops.write(fd, data + done, size - done, n);
+    if (!err && n == 0) err = EIO;  // no progress: give up rather than spin
+    done += n;
+  }
+  return err;
+}
+
 // The bytes in a new file under a hidden name beside `target` (short enough
 // for any file system), on the disk and closed; `temp` gets its name. On
 // failure nothing is left behind.
@@ -140,13 +151,7 @@ int write_temp(FileOps& ops, const std::string& target, const unsigned char* dat
   if (int err = ops.create_temp(prefix, temp, fd)) return err;
 
   failed = WriteStep::WRITE;
-  int err = 0;
-  for (std::size_t done = 0; done < size && !err;) {
-    std::size_t n = 0;
-    err = ops.write(fd, data + done, size - done, n);
-    if (!err && n == 0) err = EIO;  // no progress: give up rather than spin
-    done += n;
-  }
+  int err = write_all(ops, fd, data, size);
   if (!err) err = ops.set_mode(fd, perm);
   if (!err) err = ops.sync(fd);
   int close_err = ops.close(fd);
@@ -197,6 +202,18 @@ int write_new_file(const std::string& path, const unsigned char* data, std::size
   }
   ops.sync_dir(dir_of(path));
   return 0;
+}
+
+int write_output(const std::string& path, const unsigned char* data, std::size_t size) {
+  struct stat st;
+  // Where a link leads: /dev/stdout names the pipe itself.
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+    return write_file_atomic(path, data, size);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = write_all(system_file_ops(), fd, data, size);
+  if (::close(fd) != 0 && !err) err = errno;
+  return err;
 }
 
 }  // namespace platform

@@ -70,4 +70,11 @@ enum class WriteStep { OPEN, WRITE };
 [[nodiscard]] int write_new_file(const std::string& path, const unsigned char* data, std::size_t size,
                                  FileOps& ops = system_file_ops());
 
+// Writes `size` bytes to an output the user names on a command line: a
+// plain file (or a new name) is replaced as write_file_atomic does; what
+// cannot be replaced but can be written (a device such as /dev/null, a
+// FIFO, a terminal, /dev/stdout when that is a pipe) is opened and written
+// directly, as a shell's redirection does. Returns 0 or an errno value.
+[[nodiscard]] int write_output(const std::string& path, const unsigned char* data, std::size_t size);
+
 }  // namespace platform
