@@ -86,7 +86,7 @@ int cmd_show(const Args& a) {
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   std::ostringstream text;
   write_yaml(text, all_settings(), a.file);
-  return put_text(a.out, text.str());
+  return put_text(a, text.str());
 }
 
 int cmd_apply(const Args& a) {

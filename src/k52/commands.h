@@ -9,6 +9,7 @@ struct Args {
   std::string file, file2, settings, base, out, port, csv;
   bool manufacturer = false;
   bool no_wait = false;
+  bool force = false;  // text may replace a data file
 };
 
 int cmd_show(const Args& a);

@@ -12,6 +12,7 @@
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
 #include "platform/shown_text.h"
+#include "platform/system.h"
 #include "state/globals.h"
 #include "state/settings.h"
 
@@ -74,6 +75,44 @@ int put_text(const std::string& out, const std::string& text) {
     return EXIT_FAILED;
   }
   return EXIT_OK;
+}
+
+namespace {
+
+// Holds a byte that no text k52 writes has: a control byte other than tab,
+// line and page breaks, or a byte that never occurs in UTF-8.
+bool binary(const unsigned char* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = bytes[i];
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F || c == 0xC0 || c == 0xC1 ||
+        c >= 0xF5)
+      return true;
+  }
+  return false;
+}
+
+// Why `out` must not take the text of the command that read `input`, ""
+// when it may. A data file is what the data-file reader takes and is no
+// text: an earlier YAML, CSV or report output of k52 may be replaced.
+std::string replaces_data(const std::string& out, const std::string& input) {
+  if (platform::same_file(out, find_data_file(input.c_str()))) return "it is the data file read";
+  DataFileBytes found;
+  if (read_data_file(out, found).empty() &&
+      (binary(found.image, IMAGE_SIZE) || (found.has_split && binary(found.split, SPLIT_BYTES))))
+    return "it is a data file";
+  return "";
+}
+
+}  // namespace
+
+int put_text(const Args& a, const std::string& text) {
+  if (!a.force && !a.out.empty() && a.out != "-") {
+    if (const std::string why = replaces_data(a.out, a.file); !why.empty()) {
+      error("not writing " + a.out + ": " + why + ", which the text would replace (--force replaces it)");
+      return EXIT_FAILED;
+    }
+  }
+  return put_text(a.out, text);
 }
 
 int stdout_written(int cause) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/data_io.h"
+#include "k52/commands.h"
 #include "objects/setting.h"
 
 namespace k52 {
@@ -27,6 +28,11 @@ std::string save(const std::string& path);
 // file out (a device, a FIFO or a pipe written directly). The exit status;
 // a failure is said, with its cause.
 int put_text(const std::string& out, const std::string& text);
+// The same for a command that reads the data file a.file and writes its
+// text to a.out: unless a.force, an output that is that data file itself,
+// or any other file that reads as a data file, is refused (and said), so
+// that a slip of the name does not replace the data with text.
+int put_text(const Args& a, const std::string& text);
 
 // Standard output flushed: EXIT_OK, or the failure said with its cause
 // (a full disk, a closed pipe) and EXIT_FAILED; `cause` is the error of a

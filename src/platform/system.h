@@ -25,6 +25,9 @@ std::string executable_dir();
 std::string data_dir();
 
 bool file_exists(const std::string& path);  // anything by that name
+// Both names lead to one and the same file (after symbolic links, also by
+// hard links): false when either is not there.
+bool same_file(const std::string& a, const std::string& b);
 bool is_directory(const std::string& path);
 // Size in bytes of a regular file, -1 when there is none by that name.
 std::int64_t file_size(const std::string& path);

@@ -169,3 +169,48 @@ TEST(K52Output, MessagesShowControlBytesAsHexAndWhole) {
   EXPECT_EQ(checked.out.rfind("x\\x1B[2J.K52: base checksum", 0), 0u) << checked.out;
   EXPECT_TRUE(only_text(checked.out)) << checked.out;
 }
+
+// The text commands do not put their text over the data file they read or
+// any other data file, unless told to with --force; an earlier text output
+// of theirs they replace.
+TEST(K52Output, TextIsNotWrittenOverADataFileWithoutForce) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  w.copy_default("defaultu.k52", "u.K52");
+  fs::create_symlink("v.K52", w.path("link.K52"));
+  const std::string v = w.read("v.K52"), u = w.read("u.K52");
+  const std::string long_text(3000, 'x');  // long enough to load as a data file
+  const struct {
+    std::string input, out, why;
+  } cases[] = {
+      {"v.K52", "v.K52", "it is the data file read"},
+      {"V.k52", "v.K52", "it is the data file read"},  // found in any case
+      {"v.K52", "link.K52", "it is the data file read"},
+      {"v.K52", "u.K52", "it is a data file"},
+      {"long.txt", "long.txt", "it is the data file read"},
+  };
+  for (const char* command : {"show", "export-channels", "report"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(command) + " " + c.input + " -o " + c.out);
+      w.write("long.txt", long_text);
+      const Result r = w.k52({command, c.input, "-o", c.out});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "k52: not writing " + c.out + ": " + c.why + ", which the text would replace (--force replaces it)\n");
+      EXPECT_EQ(w.read("v.K52"), v);
+      EXPECT_EQ(w.read("u.K52"), u);
+      EXPECT_EQ(w.read("long.txt"), long_text);
+    }
+    SCOPED_TRACE(command);
+    // Text over text: the second run replaces what the first wrote.
+    ASSERT_EQ(w.k52({command, "v.K52", "-o", "out.txt"}).status, 0);
+    ASSERT_GT(w.read("out.txt").size(), 2056u);
+    const Result again = w.k52({command, "u.K52", "-o", "out.txt"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(w.read("out.txt"), w.k52({command, "u.K52"}).out);
+    // Forced: the data file becomes the text.
+    const Result forced = w.k52({command, "u.K52", "-o", "u.K52", "--force"});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(w.read("u.K52"), w.read("out.txt"));
+    w.copy_default("defaultu.k52", "u.K52");
+  }
+}
