@@ -63,7 +63,10 @@ const char usage[] =
     "  --silence-after N    fall silent after N bytes of frames sent or received\n"
     "  --hangup-after N     hang up the line after N bytes of frames sent or received\n"
     "  --no-ack             (receive) never answer 06h\n"
-    "  --late-ack MS        (receive) answer 06h only after MS milliseconds\n";
+    "  --late-ack MS        (receive) answer 06h only after MS milliseconds\n"
+    "  --blocks A[,B]       (send) the block numbers its frames carry (default 0,1)\n"
+    "  --headers A[,B]      (send) the header bytes of its frames, in hexadecimal\n"
+    "                       (default 20, or 22 for a radio with 1024 bytes)\n";
 
 struct Options {
   bool send = false;
@@ -76,6 +79,8 @@ struct Options {
   long silence_after = -1, hangup_after = -1;
   bool no_ack = false;
   long late_ack_ms = 0;
+  long blocks[2] = {0, 1};
+  long headers[2] = {-1, -1};  // -1: as the memory size says
 };
 
 bool number(const char* s, long& out) {
@@ -84,6 +89,24 @@ bool number(const char* s, long& out) {
   long v = std::strtol(s, &end, 10);
   if (errno || !end || *end || end == s || v < 0) return false;
   out = v;
+  return true;
+}
+
+// "A" or "A,B", each 0 to 255 in the given base; B stays as it was when
+// only A is given.
+bool byte_pair(const char* s, int base, long (&out)[2]) {
+  long v[2] = {out[0], out[1]};
+  for (int k = 0; k < 2; ++k) {
+    char* end = nullptr;
+    errno = 0;
+    v[k] = std::strtol(s, &end, base);
+    if (errno || end == s || v[k] < 0 || v[k] > 255) return false;
+    if (*end == '\0') break;
+    if (*end != ',' || k == 1) return false;
+    s = end + 1;
+  }
+  out[0] = v[0];
+  out[1] = v[1];
   return true;
 }
 
@@ -117,6 +140,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.no_ack = true;
     } else if (a == "--late-ack" && value(v)) {
       o.late_ack_ms = v;
+    } else if (a == "--blocks" && i + 1 < argc && byte_pair(argv[++i], 10, o.blocks)) {
+    } else if (a == "--headers" && i + 1 < argc && byte_pair(argv[++i], 16, o.headers)) {
     } else {
       std::fprintf(stderr, "tq58-radiosim: %s: not understood\n", a.c_str());
       return false;
@@ -218,13 +243,16 @@ int run_send(platform::PtyDevice& line, const Options& o) {
   for (long i = 0; i < o.noise; ++i) radio.put_raw(static_cast<unsigned char>((i * 37 + 5) & 0x1F));  // never 2xh
   if (o.noise) say("sent %ld bytes of noise", o.noise);
 
-  const unsigned char header = o.memory == HALF ? 0x22 : 0x20;
   const int blocks = o.memory == HALF ? 1 : 2;
   for (int block = 0; block < blocks; ++block) {
+    // The frame's header and block number, as a radio sends them unless a
+    // fault says otherwise; its data are the memory's half all the same.
+    const unsigned char header = static_cast<unsigned char>(
+        o.headers[block] >= 0 ? o.headers[block] : o.memory == HALF ? 0x22 : 0x20);
+    const unsigned char number = static_cast<unsigned char>(o.blocks[block]);
     std::vector<unsigned char> f;
     f.reserve(HALF + 5);
-    for (unsigned char b : {header, static_cast<unsigned char>(0x04), static_cast<unsigned char>(0x02),
-                            static_cast<unsigned char>(block)})
+    for (unsigned char b : {header, static_cast<unsigned char>(0x04), static_cast<unsigned char>(0x02), number})
       f.push_back(b);
     for (int i = 0; i < HALF; ++i) f.push_back(memory[static_cast<std::size_t>(block * HALF + i)]);
     unsigned sum = 0;
@@ -233,7 +261,7 @@ int run_send(platform::PtyDevice& line, const Options& o) {
     if (o.bad_bcc && block == 0) check = static_cast<unsigned char>(check ^ 0xFF);
     f.push_back(check);
     for (unsigned char b : f) radio.put(b);
-    say("frame %d: header %02Xh length 0402h block %d, %d data bytes, BCC %02Xh%s", block, header, block, HALF,
+    say("frame %d: header %02Xh length 0402h block %d, %d data bytes, BCC %02Xh%s", block, header, number, HALF,
         check, o.bad_bcc && block == 0 ? " (wrong on purpose)" : "");
     // The PC answers 06h; then it takes one byte back.
     unsigned char b = 0;
@@ -268,6 +296,7 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
     long skipped = 0;
     while (radio.get(h, -1) && (h >> 4) != 2) ++skipped;
     if (skipped) say("skipped %ld bytes before the header", skipped);
+    say("header %02Xh: a frame is coming", h);
     const int memory_size = (h & 0x02) ? HALF : MEMORY;
     const int blocks = memory_size == HALF ? 1 : 2;
     std::string problems;

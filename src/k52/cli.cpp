@@ -127,6 +127,10 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   up->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
   up->add_option("-o,--output", a.out, "The data file to write")->required()->type_name("OUT.K52");
   up->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
+  up->add_option("-t,--timeout", a.timeout_s,
+                 "Give up when the radio sends no frame for this long (default 60; 0 waits until Ctrl+C)")
+      ->check(CLI::Range(0, 86400))
+      ->type_name("SECONDS");
 
   CLI::App* down = command(
       app, {"download", "Program a radio with a data file",

@@ -10,6 +10,7 @@ struct Args {
   bool manufacturer = false;
   bool no_wait = false;
   bool force = false;  // text may replace a data file
+  int timeout_s = 60;  // upload: how long to wait for each frame of the radio; 0 no limit
 };
 
 int cmd_show(const Args& a);

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -81,6 +82,25 @@ void make_raw(struct termios& t) {
   cfsetospeed(&t, B4800);
 }
 
+// The controlling terminal, or the terminal on standard input, output or
+// error: set raw for the radio it would no longer take the user's Enter or
+// Ctrl+C. /dev/tty is always the controlling terminal; under another name it
+// is found by its device number.
+bool own_terminal(const struct stat& sb) {
+  if (major(sb.st_rdev) == 5 && minor(sb.st_rdev) == 0) return true;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat s;
+    if (::isatty(fd) && ::fstat(fd, &s) == 0 && S_ISCHR(s.st_mode) && s.st_rdev == sb.st_rdev) return true;
+  }
+  int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (tty < 0) return false;  // no controlling terminal
+  unsigned int dev = 0;
+  const bool known = ::ioctl(tty, TIOCGDEV, &dev) == 0;
+  ::close(tty);
+  return known && major(sb.st_rdev) == ((dev >> 8) & 0xFFF) &&
+         minor(sb.st_rdev) == ((dev & 0xFF) | ((dev >> 12) & 0xFFF00));
+}
+
 bool is_set_up(const struct termios& t) {
   return (t.c_cflag & (CSIZE | CSTOPB | PARENB | CRTSCTS | CLOCAL | CREAD)) == (CS8 | CSTOPB | CLOCAL | CREAD) &&
          cfgetospeed(&t) == B4800 && cfgetispeed(&t) == B4800 && !(t.c_lflag & ICANON);
@@ -111,6 +131,9 @@ std::string serial_error_text(const SerialStatus& st, const std::string& path) {
     case SerialError::NOT_A_PORT:
       what = "not a serial port";
       break;
+    case SerialError::OWN_TERMINAL:
+      what = "the terminal this program runs in, not a serial port to the radio";
+      break;
     case SerialError::TIMED_OUT:
       what = "no answer in time";
       break;
@@ -137,6 +160,7 @@ SerialStatus PosixSerialPort::open(const std::string& path) {
   struct stat sb;
   if (::stat(path.c_str(), &sb) != 0) return from_errno(errno);
   if (!S_ISCHR(sb.st_mode)) return status(SerialError::NOT_A_PORT, ENOTTY);
+  if (own_terminal(sb)) return status(SerialError::OWN_TERMINAL, EBUSY);
 
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return from_errno(errno);

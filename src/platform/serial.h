@@ -18,6 +18,7 @@ enum class SerialError {
   PERMISSION,  // the user may not open it
   BUSY,        // another program has it
   NOT_A_PORT,  // the name is no serial port
+  OWN_TERMINAL,  // the terminal the program runs in (set raw, it would take the user's keys)
   TIMED_OUT,   // the byte did not leave, or none came, in time
   LINE_ERROR,  // a byte arrived damaged (framing or parity error, break)
   NOT_OPEN,
