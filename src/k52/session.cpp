@@ -39,6 +39,10 @@ bool load_or_say(const std::string& path, DataFileBytes& bytes) {
 
 std::string save(const std::string& path) {
   format(eeprom_data);
+  return write_image(path);
+}
+
+std::string write_image(const std::string& path) {
   unsigned char file[DATA_FILE_SIZE];
   pack_data_file(eeprom_data, misc.split, file);
   if (int err = platform::write_output(path, file, sizeof file)) return std::strerror(err);

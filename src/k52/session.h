@@ -23,6 +23,9 @@ bool load_or_say(const std::string& path, DataFileBytes& bytes);
 // Packs the objects into eeprom_data and writes it with misc.split to
 // path; "" or the system's reason.
 std::string save(const std::string& path);
+// eeprom_data as it is and misc.split as a data file at path (a device or
+// a FIFO written directly); "" or the system's reason.
+std::string write_image(const std::string& path);
 
 // Text to standard output (out "" or "-") or, whole or not at all, into the
 // file out (a device, a FIFO or a pipe written directly). The exit status;

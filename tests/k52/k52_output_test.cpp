@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "k52_run.h"
+#include "radiosim.h"
 
 using k52test::Result;
 using k52test::Workdir;
@@ -168,6 +169,33 @@ TEST(K52Output, MessagesShowControlBytesAsHexAndWhole) {
   EXPECT_EQ(checked.status, 1);
   EXPECT_EQ(checked.out.rfind("x\\x1B[2J.K52: base checksum", 0), 0u) << checked.out;
   EXPECT_TRUE(only_text(checked.out)) << checked.out;
+}
+
+// The data file an upload writes goes the same ways, and its name is shown
+// as the messages show names.
+TEST(K52Output, AnUploadWritesItsOutputAsTheOtherCommandsDo) {
+  Workdir w;
+  w.env = {"TQ58_BYTE_PAUSE_MS=0", "TQ58_UPLOAD_HISTORY="};
+  w.copy_default("defaultu.k52", "radio.K52");
+  const struct {
+    std::string out;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"/dev/full", 1, "k52: cannot write /dev/full: No space left on device\n"},
+      {"/dev/null", 0, "Upload is completed: /dev/null\n"},
+      {"r\x1b]0;x\x07.K52", 0, "Upload is completed: r\\x1B]0;x\\x07.K52\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    e2e::RadioSim sim(RADIOSIM, {"send", w.path("radio.K52"), "--byte-us", "0", "--start-after", "1"});
+    ASSERT_FALSE(sim.path().empty()) << sim.output();
+    const Result r = w.k52({"upload", "--port", sim.path(), "-o", c.out});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1), c.said) << r.err;
+    EXPECT_TRUE(only_text(r.err)) << r.err;
+  }
+  EXPECT_EQ(w.read("r\x1b]0;x\x07.K52").substr(0, 2048), w.read("radio.K52").substr(0, 2048));
 }
 
 // The text commands do not put their text over the data file they read or
