@@ -19,42 +19,32 @@
 // byte. The PC sends header 25h or 27h (bit 3 with -df), block 0 with
 // length 03F8h (image 000h-3F5h) and, for 2048 bytes, block 1 with 0402h.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "files/data_io.h"
 #include "platform/pty.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int MEMORY = 2048, HALF = 1024;
 constexpr unsigned char ACK = 0x06;
 
-std::string made_link;  // removed whenever the simulator ends by itself
-
-void remove_link() {
-  if (made_link.empty()) return;
-  std::error_code ec;
-  fs::remove(made_link, ec);
-}
-
-// Ctrl-C or a kill also takes the link away.
-char link_for_signal[4096];
+// The line, whose --link goes when the simulator ends by itself (its
+// destructor) and when Ctrl-C or a kill ends it.
+platform::PtyDevice* linked_line = nullptr;
 extern "C" void on_signal(int sig) {
-  if (link_for_signal[0]) std::remove(link_for_signal);
+  if (linked_line) linked_line->remove_link();
   std::_Exit(128 + sig);
 }
 
@@ -433,24 +423,22 @@ int main(int argc, char** argv) {
     std::fputs(usage, stderr);
     return 2;
   }
-  platform::PtyDevice line;
+  // Static: its destructor (which takes the link away) runs on std::exit too.
+  static platform::PtyDevice line;
   if (int err = line.open()) {
     std::fprintf(stderr, "tq58-radiosim: no pseudo-terminal: %s\n", std::strerror(err));
     return 1;
   }
   std::string shown = line.path();
   if (!o.link.empty()) {
-    // Only a link of ours (or a stale one) is replaced, never a file.
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(o.link, ec))) fs::remove(o.link, ec);
-    fs::create_symlink(line.path(), o.link, ec);
-    if (ec) {
-      std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.link.c_str(), ec.message().c_str());
+    // Only a new name: a file or a link of the user's is never replaced.
+    if (int err = line.make_link(o.link)) {
+      std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.link.c_str(),
+                   err == EEXIST ? "something has that name already; --link makes a new link and replaces nothing"
+                                 : std::strerror(err));
       return 1;
     }
-    made_link = o.link;
-    std::atexit(remove_link);
-    std::snprintf(link_for_signal, sizeof link_for_signal, "%s", o.link.c_str());
+    linked_line = &line;
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     std::signal(SIGHUP, on_signal);

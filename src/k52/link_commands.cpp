@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/serial.h"
+#include "platform/shown_text.h"
 #include "platform/system.h"
 #include "state/globals.h"
 #include "state/settings.h"
@@ -170,11 +171,11 @@ int cmd_upload(const Args& a) {
     if (int err = radiolink::keep_upload(dir, platform::local_timestamp(), up.data.data(), misc.split, kept))
       error("could not keep a copy in " + kept + ": " + std::strerror(err) + " (the upload goes on)");
   }
-  if (int err = write_data_file(a.out, eeprom_data, misc.split)) {
-    error("cannot write " + a.out + ": " + std::strerror(err));
+  if (const std::string why = write_image(a.out); !why.empty()) {
+    error("cannot write " + a.out + ": " + why);
     return EXIT_FAILED;
   }
-  std::fprintf(stderr, "Upload is completed: %s\n", a.out.c_str());
+  std::fprintf(stderr, "Upload is completed: %s\n", platform::shown_text(a.out).c_str());
   return EXIT_OK;
 }
 

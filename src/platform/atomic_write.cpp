@@ -135,6 +135,37 @@ int resolve_target(FileOps& ops, std::string& path, unsigned& mode) {
   return ELOOP;
 }
 
+int write_all(FileOps& ops, int fd, const unsigned char* data, std::size_t size) {
+  int err = 0;
+  for (std::size_t done = 0; done < size && !err;) {
+    std::size_t n = 0;
+    err = ops.write(fd, data + done, size - done, n);
+    if (!err && n == 0) err = EIO;  // no progress: give up rather than spin
+    done += n;
+  }
+  return err;
+}
+
+// The bytes in a new file under a hidden name beside `target` (short enough
+// for any file system), on the disk and closed; `temp` gets its name. On
+// failure nothing is left behind.
+int write_temp(FileOps& ops, const std::string& target, const unsigned char* data, std::size_t size, unsigned perm,
+               WriteStep& failed, std::string& temp) {
+  failed = WriteStep::OPEN;
+  const std::string prefix = dir_of(target) + "/." + base_of(target).substr(0, 200) + ".";
+  int fd = -1;
+  if (int err = ops.create_temp(prefix, temp, fd)) return err;
+
+  failed = WriteStep::WRITE;
+  int err = write_all(ops, fd, data, size);
+  if (!err) err = ops.set_mode(fd, perm);
+  if (!err) err = ops.sync(fd);
+  int close_err = ops.close(fd);
+  if (!err) err = close_err;
+  if (err) ops.remove(temp);
+  return err;
+}
+
 // The name the bytes go to under the rule, and the mode bits of what is
 // there now (0: nothing).
 int find_target(FileOps& ops, WriteRule rule, std::string& target, unsigned& mode) {
@@ -182,35 +213,33 @@ int write_file_atomic(const std::string& path, const unsigned char* data, std::s
   }
   const unsigned perm = mode != 0 ? (mode & 07777) : ops.new_file_mode();
 
-  // A hidden name beside the target, short enough for any file system.
-  const std::string dir = dir_of(target);
-  const std::string prefix = dir + "/." + base_of(target).substr(0, 200) + ".";
   std::string temp;
-  int fd = -1;
-  if (int err = ops.create_temp(prefix, temp, fd)) return err;
-
-  failed = WriteStep::WRITE;
-  int err = 0;
-  for (std::size_t done = 0; done < size && !err;) {
-    std::size_t n = 0;
-    err = ops.write(fd, data + done, size - done, n);
-    if (!err && n == 0) err = EIO;  // no progress: give up rather than spin
-    done += n;
-  }
-  if (!err) err = ops.set_mode(fd, perm);
-  if (!err) err = ops.sync(fd);
-  int close_err = ops.close(fd);
-  if (!err) err = close_err;
+  if (int err = write_temp(ops, target, data, size, perm, failed, temp)) return err;
   // The rename puts the new file in place of whatever has the name by
   // then (a link made meanwhile is replaced, never written through); a new
   // file takes a name nothing has.
-  if (!err) err = rule == WriteRule::NEW_FILE ? ops.rename_new(temp, target) : ops.rename(temp, target);
-  if (err) {
+  if (int err = rule == WriteRule::NEW_FILE ? ops.rename_new(temp, target) : ops.rename(temp, target)) {
     ops.remove(temp);
     return err;
   }
-  ops.sync_dir(dir);  // the rename is done; a directory that cannot be synced changes nothing
+  ops.sync_dir(dir_of(target));  // the rename is done; a directory that cannot be synced changes nothing
   return 0;
+}
+
+int write_new_file(const std::string& path, const unsigned char* data, std::size_t size, FileOps& ops) {
+  return write_file_atomic(path, data, size, WriteRule::NEW_FILE, ops);
+}
+
+int write_output(const std::string& path, const unsigned char* data, std::size_t size) {
+  struct stat st;
+  // Where a link leads: /dev/stdout names the pipe itself.
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+    return write_file_atomic(path, data, size);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = write_all(system_file_ops(), fd, data, size);
+  if (::close(fd) != 0 && !err) err = errno;
+  return err;
 }
 
 }  // namespace platform

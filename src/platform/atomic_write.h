@@ -80,4 +80,21 @@ enum class WriteStep { OPEN, WRITE };
 [[nodiscard]] int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size,
                                     WriteRule rule, FileOps& ops = system_file_ops());
 
+// Puts `size` bytes from `data` into a new file at `path`, whole or not at
+// all: written beside it and put on the disk as above, then given the name
+// in one step that fails when anything has it. EEXIST then, also for a name
+// taken while the bytes were being written and for a symbolic link, which
+// is never written through; what has the name stays as it was. The file
+// gets the permissions of a new file. Returns 0 or an errno value; no
+// temporary file is left behind.
+[[nodiscard]] int write_new_file(const std::string& path, const unsigned char* data, std::size_t size,
+                                 FileOps& ops = system_file_ops());
+
+// Writes `size` bytes to an output the user names on a command line: a
+// plain file (or a new name) is replaced as write_file_atomic does; what
+// cannot be replaced but can be written (a device such as /dev/null, a
+// FIFO, a terminal, /dev/stdout when that is a pipe) is opened and written
+// directly, as a shell's redirection does. Returns 0 or an errno value.
+[[nodiscard]] int write_output(const std::string& path, const unsigned char* data, std::size_t size);
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -47,6 +48,13 @@ int make_directories(const std::string& path) {
   }
   return is_directory(path) ? 0 : ENOTDIR;
 }
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void writes_fail_past_size_limit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 std::string local_timestamp() {
   std::time_t now = std::time(nullptr);

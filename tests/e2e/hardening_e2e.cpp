@@ -339,13 +339,25 @@ TEST(HardeningE2E, AbsoluteDataFilePathLoads) {
 
 // Also in the sanitizer build, where the leak checker looks at what ncurses
 // kept when it could not start.
+// The type is shown with its control bytes as \xNN: raw, they would
+// retitle the window and ring the bell.
 TEST(HardeningE2E, UnknownTerminalTypeExitsWithTwo) {
-  e2e::TempDir dir;
-  Pty p({TQ58_BINARY}, clean_env(dir, "tq58-no-such-terminal"), dir.path());
-  ASSERT_TRUE(p.wait_for_text("cannot use the terminal type")) << p.dump();
-  EXPECT_EQ(p.exit_status(), 2) << p.dump();
-  EXPECT_FALSE(p.contains("LeakSanitizer")) << p.dump();
-  EXPECT_EQ(p.restore_problems(), "");
+  const struct {
+    std::string term, shown;
+  } cases[] = {
+      {"tq58-no-such-terminal", "\"tq58-no-such-terminal\""},
+      {"bad\x1b]2;retitled\x07term", "\"bad\\x1B]2;retitled\\x07term\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    e2e::TempDir dir;
+    Pty p({TQ58_BINARY}, clean_env(dir, c.term), dir.path());
+    ASSERT_TRUE(p.wait_for_text("cannot use the terminal type")) << p.dump();
+    EXPECT_EQ(p.exit_status(), 2) << p.dump();
+    EXPECT_TRUE(p.contains("cannot use the terminal type " + c.shown)) << p.dump();
+    EXPECT_FALSE(p.contains("LeakSanitizer")) << p.dump();
+    EXPECT_EQ(p.restore_problems(), "");
+  }
 }
 
 }  // namespace

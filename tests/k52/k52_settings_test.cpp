@@ -181,6 +181,10 @@ TEST(K52Show, TwoToneCodesRoundTripAndAreRefusedOutsideTheirTable) {
   const std::string first = "two_tone_1: MOTOROLA  1, " + tone_text(1, 2).substr(1) + ", " + tone_text(1, 5).substr(1);
   EXPECT_NE(yaml.find(first), std::string::npos) << yaml;
   EXPECT_NE(yaml.find("two_tone_2: \"OFF\""), std::string::npos);
+  // Each comment numbers the code as the two-tone table does: 1 to 9, then 0.
+  EXPECT_NE(yaml.find(first + "  # 2 Tone code 1\n"), std::string::npos) << yaml;
+  EXPECT_NE(yaml.find("two_tone_9: \"OFF\"  # 2 Tone code 9\n"), std::string::npos) << yaml;
+  EXPECT_NE(yaml.find("two_tone_10: \"OFF\"  # 2 Tone code 0\n"), std::string::npos) << yaml;
   EXPECT_EQ(yaml.find("page_1:"), std::string::npos);
   ASSERT_EQ(w.k52({"apply", "t.yaml", "-b", "t.K52", "-o", "out.K52"}).status, 0);
   EXPECT_TRUE(w.read("out.K52") == w.read("t.K52")) << w.k52({"diff", "t.K52", "out.K52"}).out.substr(0, 500);
