@@ -21,19 +21,19 @@
 // (22h for a radio with 1024 bytes); after the PC's 06h it answers with one
 // byte. The PC sends header 25h or 27h (bit 3 with -df), block 0 with
 // length 03F8h (image 000h-3F5h) and, for 2048 bytes, block 1 with 0402h.
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -43,25 +43,16 @@
 #include "objects/setting.h"
 #include "platform/pty.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int MEMORY = 2048, HALF = 1024;
 constexpr unsigned char ACK = 0x06;
 
-std::string made_link;  // removed whenever the simulator ends by itself
-
-void remove_link() {
-  if (made_link.empty()) return;
-  std::error_code ec;
-  fs::remove(made_link, ec);
-}
-
-// Ctrl-C or a kill also takes the link away.
-char link_for_signal[4096];
+// The line, whose --link goes when the simulator ends by itself (its
+// destructor) and when Ctrl-C or a kill ends it.
+platform::PtyDevice* linked_line = nullptr;
 extern "C" void on_signal(int sig) {
-  if (link_for_signal[0]) std::remove(link_for_signal);
+  if (linked_line) linked_line->remove_link();
   std::_Exit(128 + sig);
 }
 
@@ -77,6 +68,9 @@ const char usage[] =
     "  --start-after SEC    (send, radio) start SEC seconds after the start instead of on Enter\n"
     "  --byte-us N          microseconds between the bytes it sends (default 2292, the\n"
     "                       time of one byte at 4800 bit/s with 2 stop bits)\n"
+    "  --baud N             model a line of N bit/s (8N2): the bytes it sends go at its\n"
+    "                       pace, those it receives are stamped as the line would have\n"
+    "                       carried them, and the gaps between them are printed per frame\n"
     "faults:\n"
     "  --noise N            (send) N bytes of noise before the first header\n"
     "  --bad-bcc            (send) a wrong BCC in the first frame\n"
@@ -99,6 +93,7 @@ struct Options {
   int memory = MEMORY;
   double start_after = -1;  // seconds; -1: on Enter
   long byte_us = 2292;
+  long baud = 0;  // 0: no line modelled
   long noise = 0;
   bool bad_bcc = false;
   long silence_after = -1, hangup_after = -1;
@@ -159,6 +154,9 @@ bool parse(int argc, char** argv, Options& o) {
       o.start_after = static_cast<double>(v);
     } else if (a == "--byte-us" && value(v)) {
       o.byte_us = v;
+    } else if (a == "--baud" && value(v) && v >= 300 && v <= 115200) {
+      o.baud = v;
+      o.byte_us = (11'000'000 + v / 2) / v;  // 1 start, 8 data and 2 stop bits
     } else if (a == "--noise" && value(v)) {
       o.noise = v;
     } else if (a == "--bad-bcc") {
@@ -237,7 +235,29 @@ class Radio {
     count_fault();
     if (line_.read(b, timeout_ms) != 1) return false;
     ++frame_bytes_;
+    stamp();
     return true;
+  }
+
+  // With a modelled line: the gaps between the bytes of the frame starts
+  // to be kept with the last byte received (its header).
+  void frame_starts() {
+    if (!stamps_.empty()) stamps_.erase(stamps_.begin(), stamps_.end() - 1);
+  }
+  // "min ... median ... max ... ms" over the frame's bytes but its last
+  // (the BCC), and the gap before that one; "" without a modelled line.
+  std::string gaps() const {
+    if (!o_.baud || stamps_.size() < 3) return "";
+    std::vector<double> g;
+    for (std::size_t i = 1; i + 1 < stamps_.size(); ++i) g.push_back(gap_ms(i));
+    std::sort(g.begin(), g.end());
+    char b[200];
+    std::snprintf(b, sizeof b,
+                  "gaps between the bytes at %ld bit/s: min %.2f ms, median %.2f ms, max %.2f ms; %.2f ms before "
+                  "the BCC (a byte takes %.2f ms)",
+                  o_.baud, g.front(), g[g.size() / 2], g.back(), gap_ms(stamps_.size() - 1),
+                  o_.byte_us / 1000.0);
+    return b;
   }
   bool get_raw(unsigned char& b, int timeout_ms) { return line_.read(b, timeout_ms) == 1; }
 
@@ -254,11 +274,25 @@ class Radio {
       stay_silent();
     }
   }
+  // A byte is stamped when it has come.
+  void stamp() {
+    if (!o_.baud) return;
+    stamps_.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count());
+  }
+  // The gap before byte i as the line would carry it: no shorter than a
+  // byte takes on it (a pseudo-terminal carries bytes faster than any line;
+  // a real port would have held the program back that long).
+  double gap_ms(std::size_t i) const {
+    return std::max(stamps_[i] - stamps_[i - 1], static_cast<double>(o_.byte_us)) / 1000.0;
+  }
+
   platform::PtyDevice& line_;
   const Options& o_;
   bool faulty_;
   long frame_bytes_ = 0;
   std::chrono::steady_clock::time_point next_;
+  std::vector<double> stamps_;  // microseconds, of the frame being received
 };
 
 // The radio's memory: the image of the data file, at least `o.memory` bytes
@@ -350,6 +384,7 @@ bool receive_download(Radio& radio, unsigned char h, std::vector<unsigned char>&
   constexpr int BYTE_WAIT_MS = 3000;  // inside a frame the PC sends without a gap
   constexpr int NEXT_FRAME_MS = 10000;
   for (int next_block = 0;;) {
+    radio.frame_starts();
     say("header %02Xh: a frame is coming", h);
     const int memory_size = (h & 0x02) ? HALF : MEMORY;
     const int blocks = memory_size == HALF ? 1 : 2;
@@ -390,6 +425,7 @@ bool receive_download(Radio& radio, unsigned char h, std::vector<unsigned char>&
     }
     say("frame %d: header %02Xh%s length %04Xh block %d, %d data bytes, BCC %02Xh: %s", block, h,
         (h & 0x08) ? " (calibration)" : "", length, block, n, check, problems.empty() ? "good" : problems.c_str());
+    if (const std::string g = radio.gaps(); !g.empty()) say("frame %d: %s", block, g.c_str());
     if (!problems.empty()) return false;  // no 06h: the PC gives up
 
     std::copy(data.begin(), data.end(), memory.begin() + block * HALF);
@@ -487,14 +523,13 @@ int run_radio(platform::PtyDevice& line, Options o) {
   count_presses(o.start_after);
   auto faulty = [&o](long transfer) { return o.fault_on == 0 || transfer == o.fault_on; };
   for (long transfer = 1;; ++transfer) {
+    Radio radio(line, o, faulty(transfer));
     unsigned char h = 0;
     bool download = false;
     while (!download && ptt_presses == 0) {
-      const int got = line.read(h, 50);
-      if (got < 0) return 1;
-      download = got == 1 && (h >> 4) == 2;
+      if (!line.is_open()) return 1;
+      download = radio.get(h, 50) && (h >> 4) == 2;
     }
-    Radio radio(line, o, faulty(transfer));
     if (!download) {
       --ptt_presses;
       say("transfer %ld: sending (PTT)%s", transfer, radio.faulty() && o.fault_on ? ", with the faults" : "");
@@ -539,24 +574,22 @@ int main(int argc, char** argv) {
     std::fputs(usage, stderr);
     return 2;
   }
-  platform::PtyDevice line;
+  // Static: its destructor (which takes the link away) runs on std::exit too.
+  static platform::PtyDevice line;
   if (int err = line.open()) {
     std::fprintf(stderr, "tq58-radiosim: no pseudo-terminal: %s\n", std::strerror(err));
     return 1;
   }
   std::string shown = line.path();
   if (!o.link.empty()) {
-    // Only a link of ours (or a stale one) is replaced, never a file.
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(o.link, ec))) fs::remove(o.link, ec);
-    fs::create_symlink(line.path(), o.link, ec);
-    if (ec) {
-      std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.link.c_str(), ec.message().c_str());
+    // Only a new name: a file or a link of the user's is never replaced.
+    if (int err = line.make_link(o.link)) {
+      std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.link.c_str(),
+                   err == EEXIST ? "something has that name already; --link makes a new link and replaces nothing"
+                                 : std::strerror(err));
       return 1;
     }
-    made_link = o.link;
-    std::atexit(remove_link);
-    std::snprintf(link_for_signal, sizeof link_for_signal, "%s", o.link.c_str());
+    linked_line = &line;
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     std::signal(SIGHUP, on_signal);

@@ -245,7 +245,7 @@ int cmd_export_channels(const Args& a) {
     row.push_back(s.text());
   }
   if (!row.empty()) text += csv_record(row);
-  return put_text(a.out, text);
+  return put_text(a, text);
 }
 
 int cmd_import_channels(const Args& a) {

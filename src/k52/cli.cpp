@@ -35,6 +35,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
       "did its work, 1 when it could not (nothing is written then), 2 when the command line\n"
       "was wrong. \"k52 COMMAND --help\" tells more about each command.");
   app.require_subcommand(1);
+  const char* force_help = "Write OUT even when it is the data file read or another data file";
 
   CLI::App* show = command(app, {"show", "Print every setting of a data file as YAML",
                                  "k52 show CUSTOMER.K52 > customer.yaml\n"
@@ -46,6 +47,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   show->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
   show->add_option("-o,--output", a.out, "Write the YAML to this file instead of standard output")
       ->type_name("OUT.yaml");
+  show->add_flag("--force", a.force, force_help);
 
   CLI::App* apply = command(
       app, {"apply", "Put the settings of a YAML file onto a data file and write the result",
@@ -87,6 +89,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                           run, [&a] { return cmd_export_channels(a); });
   exp->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
   exp->add_option("-o,--output", a.out, "Write the CSV to this file instead of standard output")->type_name("CH.csv");
+  exp->add_flag("--force", a.force, force_help);
 
   CLI::App* imp = command(
       app, {"import-channels", "Put channels from a CSV file onto a data file and write the result",
@@ -110,6 +113,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   report->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
   report->add_option("-o,--output", a.out, "Write the report to this file instead of standard output")
       ->type_name("OUT.txt");
+  report->add_flag("--force", a.force, force_help);
 
   const char* port_help = "The serial port: COM1 to COM4 as tq58.ini maps them, or a device such as /dev/ttyUSB0";
   CLI::App* up = command(

@@ -10,6 +10,7 @@ struct Args {
   std::string file, file2, settings, base, out, port, csv;
   bool manufacturer = false;
   bool no_wait = false;
+  bool force = false;  // text may replace a data file
   int timeout_s = 60;  // upload: how long to wait for each frame of the radio; 0 no limit
   // program, download --verify, history
   std::vector<std::string> ports;

@@ -106,7 +106,7 @@ int cmd_history(const Args& a) {
   if (kept.empty())
     std::fprintf(stderr, "k52: no upload%s kept in %s\n", a.serial.empty() ? "" : (" of serial " + shown_name(a.serial)).c_str(),
                  shown_name(dir).c_str());
-  return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+  return stdout_written();
 }
 
 }  // namespace k52

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/serial.h"
+#include "platform/shown_text.h"
 #include "platform/system.h"
 #include "state/globals.h"
 #include "state/settings.h"
@@ -183,11 +184,11 @@ int cmd_upload(const Args& a) {
   take_upload(up);
   // The radio's memory as it came, into the upload history first.
   keep_in_history(up);
-  if (int err = write_data_file(a.out, eeprom_data, misc.split)) {
-    error("cannot write " + a.out + ": " + std::strerror(err));
+  if (const std::string why = write_image(a.out); !why.empty()) {
+    error("cannot write " + a.out + ": " + why);
     return EXIT_FAILED;
   }
-  std::fprintf(stderr, "Upload is completed: %s\n", a.out.c_str());
+  std::fprintf(stderr, "Upload is completed: %s\n", platform::shown_text(a.out).c_str());
   return EXIT_OK;
 }
 

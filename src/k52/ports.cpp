@@ -59,7 +59,7 @@ int cmd_ports(const Args&) {
   }
   if (ports.by_id.empty() && ports.devices.empty())
     error("no serial port found (a USB cable shows as /dev/ttyUSB0 or /dev/ttyACM0 once it is plugged in)");
-  return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+  return stdout_written();
 }
 
 }  // namespace k52

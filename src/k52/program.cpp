@@ -394,7 +394,7 @@ bool name_ports(Run& run) {
     r.port = port;
     r.path = port_path(port);
     for (const Radio& other : run.radios)
-      if (other.path == r.path || platform::same_device(other.path, r.path)) {
+      if (other.path == r.path || platform::same_file(other.path, r.path)) {
         error("--port " + shown_name(port) + ": the same port as " + shown_name(other.port));
         return false;
       }

@@ -88,23 +88,30 @@ Transfer::Rx Transfer::receive(unsigned char& byte, int timeout_ms, SerialStatus
 namespace {
 // A long pause is slept in steps this long, so that a wish to stop is seen
 // in time.
-constexpr int STOP_CHECK_MS = 50;
+constexpr std::int64_t STOP_CHECK_US = 50'000;
 }  // namespace
 
-void Transfer::pause(int ms) {
-  const std::int64_t until = clock_.now_ms() + ms;
-  for (std::int64_t left = ms; left > 0 && !stopping(); left = until - clock_.now_ms())
-    clock_.sleep_ms(static_cast<int>(std::min<std::int64_t>(left, STOP_CHECK_MS)));
+void Transfer::delay(int ms) {
+  next_send_us_ = std::max(next_send_us_, clock_.now_us()) + std::int64_t{ms} * 1000;
 }
 
 Transfer::Tx Transfer::send(unsigned char byte, SerialStatus& st) {
-  // Between two bytes the user may stop the transfer.
-  if (stopping()) return Tx::CANCELLED;
+  // A byte goes no earlier than the one before it plus the pause, counted
+  // from when that one was handed over: the pause runs while the line
+  // shifts the byte out, as on the PC. The line's own rate is the port's:
+  // it takes a byte only when at most one waits. Between two bytes the
+  // user may stop the transfer.
+  for (;;) {
+    if (stopping()) return Tx::CANCELLED;
+    const std::int64_t left = next_send_us_ - clock_.now_us();
+    if (left <= 0) break;
+    clock_.sleep_us(std::min(left, STOP_CHECK_US));
+    if (left <= STOP_CHECK_US) break;  // asked once for a short pause
+  }
   st = port_.send(byte);
   if (!st.ok()) return Tx::FAILED;
   ++sent_;
-  // The byte has left the port; the radio needs a moment before the next.
-  pause(timing_.byte_pause_ms);
+  next_send_us_ = clock_.now_us() + std::int64_t{timing_.byte_pause_ms} * 1000;
   return Tx::SENT;
 }
 
@@ -212,6 +219,7 @@ UploadResult Transfer::upload() {
 Result Transfer::download(const unsigned char* image, int mem_size, bool def_cal) {
   stop_ = false;
   sent_ = 0;
+  next_send_us_ = clock_.now_us();
   Result r = download_frames(image, mem_size, def_cal);
   // Stopped once a byte went: the radio may have taken part of the memory.
   if (r.outcome == Outcome::CANCELLED && sent_ > 0) r.outcome = Outcome::PART_SENT;
@@ -224,7 +232,7 @@ Result Transfer::download_frames(const unsigned char* image, int mem_size, bool 
   SerialStatus st;
   for (int f = 0; f < send_frame_count(mem_size); ++f) {
     const SendFrame& fr = send_frames[f];
-    pause(timing_.byte_pause_ms);
+    delay(timing_.byte_pause_ms);
     auto stopped = [&](Tx tx, Outcome o, int offset) {
       return tx == Tx::CANCELLED ? failure(Outcome::CANCELLED, {}, f, offset) : failure(o, st, f, offset);
     };
@@ -241,9 +249,12 @@ Result Transfer::download_frames(const unsigned char* image, int mem_size, bool 
       Progress p = download_progress(i + 1, mem_size);
       if (p.any()) listener_.progress(p);
     }
-    pause(timing_.check_pause_ms);
-    // Its failure shows as the missing 06h.
+    delay(timing_.check_pause_ms);
+    // A BCC that does not go shows as the missing 06h.
     if (send(sum, st) == Tx::CANCELLED) return failure(Outcome::CANCELLED, {}, f, -1);
+    // The frame is out of the port before the radio is listened to, once
+    // per frame: a drain after every byte would cost its latency each time.
+    if (st = port_.drain(); !st.ok()) return failure(Outcome::NO_RESPONSE, st, f, -1, "the frame did not leave the port");
 
     bool acked = false;
     for (int attempt = 0; attempt < timing_.ack_attempts && !acked; ++attempt) {

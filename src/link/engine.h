@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "link/frame.h"
@@ -38,7 +39,8 @@ const char* outcome_message(Outcome o);
 
 // Pauses and limits, in milliseconds.
 struct Timing {
-  int byte_pause_ms = 2;   // after every byte sent, and before each frame sent
+  // From a byte handed to the port to the next, and before each frame sent.
+  int byte_pause_ms = 2;
   int check_pause_ms = 50; // before the BCC sent and before the 06h sent
   int flush_ms = 200;      // input thrown away before an upload starts
   int attempt_ms = 500;    // one attempt to receive a byte
@@ -113,7 +115,7 @@ class Transfer {
   enum class Tx { SENT, FAILED, CANCELLED };
   Rx receive(unsigned char& byte, int timeout_ms, platform::SerialStatus& st);
   Tx send(unsigned char byte, platform::SerialStatus& st);
-  void pause(int ms);
+  void delay(int ms);  // the next byte goes ms later than it might
   bool stopping();
   void throw_away_input();
   Result download_frames(const unsigned char* image, int mem_size, bool def_cal);
@@ -124,6 +126,7 @@ class Transfer {
   Timing timing_;
   bool stop_ = false;  // the user asked to stop (the listener says so only once)
   int sent_ = 0;
+  std::int64_t next_send_us_ = 0;  // on clock_: the earliest the next byte may go
 };
 
 // A port status that will not get better by waiting: the device is gone or

@@ -168,12 +168,6 @@ std::string access_fix(const DeviceAccess& a) {
          "); an administrator can give it to a group such as dialout with a udev rule";
 }
 
-bool same_device(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 SerialPorts find_serial_ports(const PortRoots& roots) {
   SerialPorts out;
   std::vector<DirEntry> entries;

@@ -66,9 +66,6 @@ struct SerialPorts {
   std::vector<PortInfo> devices;   // ttyS, then ttyACM, then ttyUSB, each by number
 };
 
-// Two names of one device (a /dev/serial/by-id link and its ttyUSB0).
-bool same_device(const std::string& a, const std::string& b);
-
 // Every serial port there is. A device is tried by opening it without
 // waiting (and let go at once): one that does not answer as a terminal (a
 // ttyS without a UART behind it) is left out; one this user may not open is

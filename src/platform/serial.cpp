@@ -218,27 +218,51 @@ void PosixSerialPort::close() {
   saved_slack_ = 0;
 }
 
+namespace {
+std::int64_t steady_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(steady::now().time_since_epoch()).count();
+}
+// A byte may wait behind the one the line shifts out, no more: a line that
+// stops is then noticed within the time-out, not after a buffer of bytes.
+constexpr int QUEUE_LIMIT = 2;
+}  // namespace
+
+bool PosixSerialPort::queue_below(int limit, std::int64_t deadline_ms) {
+  for (;;) {
+    int queued = 0;
+    // A port that cannot tell (a pseudo-terminal says 0) is taken at its word.
+    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < limit) return true;
+    if (steady_ms() >= deadline_ms) return false;
+    ::poll(nullptr, 0, 1);
+  }
+}
+
 SerialStatus PosixSerialPort::send(unsigned char byte) {
   if (fd_ < 0) return status(SerialError::NOT_OPEN);
   const auto deadline = steady::now() + std::chrono::milliseconds(send_timeout_ms);
+  if (!queue_below(QUEUE_LIMIT, steady_ms() + send_timeout_ms)) {
+    ::tcflush(fd_, TCOFLUSH);  // the line does not move: what waits is taken back
+    return status(SerialError::TIMED_OUT);
+  }
   for (;;) {
     ssize_t n = ::write(fd_, &byte, 1);
-    if (n == 1) break;
+    if (n == 1) return {};
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return from_errno(errno);
-    if (!wait_for(fd_, POLLOUT, deadline)) return status(SerialError::TIMED_OUT);
-  }
-  // The byte is in the driver's queue; wait for the queue to empty within
-  // the time-out, then for the transmitter itself. A line that does not
-  // move is given up on and the byte taken back.
-  for (;;) {
-    int queued = 0;
-    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
-    if (ms_left(deadline) == 0) {
+    if (!wait_for(fd_, POLLOUT, deadline)) {
       ::tcflush(fd_, TCOFLUSH);
       return status(SerialError::TIMED_OUT);
     }
-    ::poll(nullptr, 0, 1);
+  }
+}
+
+SerialStatus PosixSerialPort::drain() {
+  if (fd_ < 0) return status(SerialError::NOT_OPEN);
+  // The driver's queue first, within the time-out (tcdrain alone would wait
+  // for a stalled line forever), then the transmitter itself.
+  if (!queue_below(1, steady_ms() + send_timeout_ms)) {
+    ::tcflush(fd_, TCOFLUSH);
+    return status(SerialError::TIMED_OUT);
   }
   while (::tcdrain(fd_) != 0) {
     if (errno != EINTR) return from_errno(errno);
@@ -343,6 +367,12 @@ SerialStatus FakeSerialPort::send(unsigned char byte) {
     --send_budget;
   }
   sent.push_back(byte);
+  return {};
+}
+
+SerialStatus FakeSerialPort::drain() {
+  if (!open_) return status(SerialError::NOT_OPEN);
+  ++drains;
   return {};
 }
 

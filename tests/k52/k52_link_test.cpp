@@ -122,6 +122,13 @@ long ms_since(Clock::time_point t0) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
 }
 
+// A work directory whose k52 pauses pause_ms between the bytes it sends,
+// no upload history, and the VHF defaults as v.K52 to download.
+void paced(Workdir& w, const std::string& pause_ms) {
+  w.env = {"TQ58_BYTE_PAUSE_MS=" + pause_ms, "TQ58_UPLOAD_HISTORY="};
+  w.copy_default("DEFAULTV.K52", "v.K52");
+}
+
 // Ctrl+C while a download sends stops it between two bytes, and k52 says
 // what is true of the radio then.
 TEST(K52Link, CtrlCDuringADownloadStopsBetweenTwoBytesAndSaysWhatTheRadioHolds) {
@@ -137,18 +144,15 @@ TEST(K52Link, CtrlCDuringADownloadStopsBetweenTwoBytesAndSaysWhatTheRadioHolds) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
     Workdir w;
-    w.env = {std::string("TQ58_BYTE_PAUSE_MS=") + c.pause_ms, "TQ58_UPLOAD_HISTORY="};
-    w.copy_default("DEFAULTV.K52", "v.K52");
+    paced(w, c.pause_ms);
     e2e::RadioSim sim(RADIOSIM, {"receive", w.path("got.K52"), "--byte-us", "0"});
     ASSERT_FALSE(sim.path().empty()) << sim.output();
     const int pid = w.start({"download", "v.K52", "--port", sim.path()});
     ASSERT_GT(pid, 0);
     if (c.wait_for_frame) {
       ASSERT_TRUE(sim.wait_for("a frame is coming", 5000)) << sim.output();
-      usleep(300000);
-    } else {
-      usleep(300000);
     }
+    usleep(300000);
     const auto t0 = Clock::now();
     kill(pid, SIGINT);
     const Result r = w.finish(pid);
@@ -243,6 +247,67 @@ TEST(K52Link, AnUploadWarnsOfChecksumsThatDoNotMatch) {
     EXPECT_EQ(w.read("got.K52").substr(0, static_cast<std::size_t>(c.memory)),
               w.read("radio.K52").substr(0, static_cast<std::size_t>(c.memory)));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The median gap and the gap before the BCC that the simulator printed for
+// frame 0; -1 when it printed none.
+void gaps_of_frame0(const std::string& said, double& median, double& before_bcc) {
+  median = before_bcc = -1;
+  const std::size_t at = said.find("frame 0: gaps between the bytes at 4800 bit/s:");
+  if (at == std::string::npos) return;
+  const std::string line = said.substr(at, said.find('\n', at) - at);
+  const std::size_t m = line.find("median "), b = line.find("; ");
+  if (m == std::string::npos || b == std::string::npos) return;
+  median = std::atof(line.c_str() + m + 7);
+  before_bcc = std::atof(line.c_str() + b + 2);
+}
+
+// With a modelled line the simulator shows the pace the program keeps: a
+// byte no earlier than the pause after the one before, never faster than
+// the line (2.29 ms a byte at 4800 bit/s), 50 ms more before the BCC.
+TEST(K52Link, TheSimulatorShowsThePaceTheBytesCameAt) {
+  struct Case {
+    const char* pause_ms;
+    double median_from, median_to;
+  };
+  const Case cases[] = {{"0", 2.29, 2.30}, {"4", 3.9, 5.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pause_ms);
+    Workdir w;
+    paced(w, c.pause_ms);
+    e2e::RadioSim sim(RADIOSIM, {"receive", w.path("got.K52"), "--baud", "4800"});
+    ASSERT_FALSE(sim.path().empty()) << sim.output();
+    const Result r = w.k52({"download", "v.K52", "--port", sim.path()});
+    ASSERT_EQ(r.status, 0) << r.err << sim.output();
+    ASSERT_TRUE(sim.wait_for("download received")) << sim.output();
+    double median = 0, before_bcc = 0;
+    gaps_of_frame0(sim.output(), median, before_bcc);
+    EXPECT_GE(median, c.median_from) << sim.output();
+    EXPECT_LE(median, c.median_to) << sim.output();
+    // The simulator stamps a byte when it reads it: in a burst (no pause)
+    // the last bytes are read late, and the gap after them looks shorter.
+    if (std::atof(c.pause_ms) > 0) {
+      EXPECT_GE(before_bcc, 50.0 - 2) << sim.output();
+      EXPECT_LE(before_bcc, 50.0 + std::atof(c.pause_ms) + 20) << sim.output();
+    }
+  }
+  // What it sends goes at the line's pace: at 9600 bit/s a frame of 1029
+  // bytes takes 1.18 s (2.36 s at the 4800 it sends at otherwise).
+  Workdir w;
+  quick(w);
+  w.copy_default("DEFAULTV.K52", "radio.K52");
+  e2e::RadioSim sim(RADIOSIM, {"send", w.path("radio.K52"), "--memory", "1024", "--baud", "9600", "--start-after", "1"});
+  ASSERT_FALSE(sim.path().empty()) << sim.output();
+  const auto t0 = Clock::now();
+  const Result r = w.k52({"upload", "--port", sim.path(), "-o", "got.K52"});
+  const long took = ms_since(t0);
+  ASSERT_EQ(r.status, 0) << r.err << sim.output();
+  EXPECT_GE(took, 1000 + 1180 - 100);
+  EXPECT_LT(took, 1000 + 2360);
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ TEST_F(Engine, DownloadSendsTheFramesOfEachMemorySize) {
     port.play({0x06});
     if (c.mem_size) port.play({0x06});
     const std::int64_t t0 = clock.now_ms();
+    const int drains_before = port.drains;
     radiolink::Result r = transfer().download(img.data(), c.mem_size, c.def_cal);
     EXPECT_TRUE(r.ok()) << radiolink::outcome_message(r.outcome);
 
@@ -111,9 +112,13 @@ TEST_F(Engine, DownloadSendsTheFramesOfEachMemorySize) {
     }
     EXPECT_EQ(port.sent, want);
     EXPECT_EQ(std::count(port.sent.begin(), port.sent.end(), 0xEE), 0) << "3F6h..3FFh never leave";
-    // A pause after every byte and before every frame, 50 ms before each BCC.
+    // To the last BCC: a pause before every frame and between two bytes,
+    // 50 ms more before each BCC; and each frame drained once, before the
+    // wait for its 06h.
     const int frames = c.mem_size ? 2 : 1;
-    EXPECT_EQ(clock.now_ms() - t0, static_cast<std::int64_t>(want.size() + frames) * timing.byte_pause_ms + frames * 50);
+    EXPECT_EQ(clock.now_ms() - t0,
+              static_cast<std::int64_t>(want.size() + frames - 1) * timing.byte_pause_ms + frames * 50);
+    EXPECT_EQ(port.drains - drains_before, frames);
   }
 }
 
@@ -308,7 +313,7 @@ TEST_F(Engine, ARadioThatNeverAnswersIsGivenUpAfterThirtyAttempts) {
   EXPECT_EQ(r.outcome, Outcome::NO_RESPONSE);
   EXPECT_STREQ(radiolink::outcome_message(r.outcome), " No response from radio ");
   EXPECT_EQ(port.sent.size(), 4u + 0x3F6 + 1) << "the one frame and nothing after it";
-  const std::int64_t waited = clock.now_ms() - t0 - static_cast<std::int64_t>(port.sent.size() + 1) * 2 - 50;
+  const std::int64_t waited = clock.now_ms() - t0 - static_cast<std::int64_t>(port.sent.size()) * 2 - 50;
   EXPECT_EQ(waited, 26 * 500) << "26 silent attempts of 0.5 s after the four that got a byte";
 }
 

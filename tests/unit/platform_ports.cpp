@@ -9,6 +9,7 @@
 
 #include "platform/ports.h"
 #include "platform/serial.h"
+#include "platform/system.h"
 #include "support/port_tree.h"
 
 namespace {
@@ -125,9 +126,9 @@ TEST(SerialPorts, TwoNamesOfOneDeviceAreOne) {
   t.terminal("ttyUSB0");
   t.terminal("ttyUSB1");
   t.stable_name("usb-X", "ttyUSB0");
-  EXPECT_TRUE(platform::same_device(t.dev() + "/serial/by-id/usb-X", t.path("ttyUSB0")));
-  EXPECT_FALSE(platform::same_device(t.path("ttyUSB1"), t.path("ttyUSB0")));
-  EXPECT_FALSE(platform::same_device(t.path("none"), t.path("none")));
+  EXPECT_TRUE(platform::same_file(t.dev() + "/serial/by-id/usb-X", t.path("ttyUSB0")));
+  EXPECT_FALSE(platform::same_file(t.path("ttyUSB1"), t.path("ttyUSB0")));
+  EXPECT_FALSE(platform::same_file(t.path("none"), t.path("none")));
 }
 
 }  // namespace

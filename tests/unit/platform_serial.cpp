@@ -103,6 +103,7 @@ TEST_F(SerialPty, EveryByteValueGoesBothWaysUnchanged) {
   ASSERT_TRUE(port.open(path_).ok());
   const std::vector<unsigned char> bytes = all_bytes();  // Ctrl-C, XON/XOFF, CR, FF and all
   for (unsigned char b : bytes) ASSERT_TRUE(port.send(b).ok()) << int(b);
+  EXPECT_TRUE(port.drain().ok());
   EXPECT_EQ(radio_read(bytes.size()), bytes);
 
   radio_write(bytes);
