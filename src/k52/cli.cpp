@@ -26,6 +26,7 @@ CLI::App* command(CLI::App& app, const Command& c, std::function<int()>& run, st
 }  // namespace
 
 void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
+  constexpr const char* DATA_FILE = "The data file (- for standard input)";
   app.description(
       "k52 reads and writes the settings of KR-52 data files (.K52) without the screens of tq58:\n"
       "as text (YAML) for scripts and version control, as CSV for spreadsheets of channels,\n"
@@ -41,9 +42,12 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                                  "Sections: hardware, option, groups, channels, scan, signalling, front_panel,\n"
                                  "power_saving, miscellaneous, marketing. Keys are the settings' names, values\n"
                                  "the texts of the pages; each line's comment is the page's label. The\n"
-                                 "signalling shows the codes of the form the option subcpu chooses."},
+                                 "signalling shows the codes of the form the option subcpu chooses. A value\n"
+                                 "that a YAML 1.1 or 1.2 reader would take for anything but a text (0123, 1:30,\n"
+                                 "yes, ~) is quoted, so the file goes through other YAML tools unchanged; the\n"
+                                 "first key, k52: 1, names the format."},
                            run, [&a] { return cmd_show(a); });
-  show->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  show->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   show->add_option("-o,--output", a.out, "Write the YAML to this file instead of standard output")
       ->type_name("OUT.yaml");
 
@@ -52,12 +56,18 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "k52 apply customer.yaml --base DEFAULTV.K52 -o CUSTOMER.K52\n"
             "The YAML may hold only the settings to change; the others come from the base.\n"
             "A value outside what the setting can take is refused, with what is allowed,\n"
-            "and then nothing is written."},
+            "and then nothing is written. So is, with its line, what the file cannot mean:\n"
+            "a second YAML document, a key given twice in one mapping, a tag such as !foo,\n"
+            "a number in another base than ten (0x1), or a format key other than k52: 1.\n"
+            "- as SETTINGS, --base or -o is standard input or output (only one may read it)."},
       run, [&a] { return cmd_apply(a); });
   apply->add_option("SETTINGS", a.settings, "The YAML file (- for standard input)")->required()
       ->type_name("SETTINGS.yaml");
-  apply->add_option("-b,--base", a.base, "The data file the settings go onto")->required()->type_name("FILE.K52");
-  apply->add_option("-o,--output", a.out, "The data file to write (may be the base itself)")->required()
+  apply->add_option("-b,--base", a.base, "The data file the settings go onto (- for standard input)")
+      ->required()
+      ->type_name("FILE.K52");
+  apply->add_option("-o,--output", a.out, "The data file to write (may be the base itself; - for standard output)")
+      ->required()
       ->type_name("OUT.K52");
   apply->add_flag("-m,--manufacturer", a.manufacturer,
                   "Allow the settings only the manufacturer may change (asks for the password)");
@@ -67,25 +77,25 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                                  "Ends with status 0 when the files hold the same, 1 when they differ,\n"
                                  "2 when one of them cannot be read (as diff and cmp do)."},
                            run, [&a] { return cmd_diff(a); });
-  diff->add_option("A", a.file, "The first data file")->required()->type_name("A.K52");
-  diff->add_option("B", a.file2, "The second data file")->required()->type_name("B.K52");
+  diff->add_option("A", a.file, "The first data file (- for standard input)")->required()->type_name("A.K52");
+  diff->add_option("B", a.file2, "The second data file (- for standard input)")->required()->type_name("B.K52");
 
   CLI::App* check = command(app, {"check", "Check a data file before it goes into a radio",
                                   "k52 check CUSTOMER.K52\n"
                                   "Prints a line for each problem and ends with status 1 when there is any."},
                             run, [&a] { return cmd_check(a); });
-  check->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  check->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
 
   CLI::App* dump = command(app, {"dump", "Print the memory image of a data file in hexadecimal",
                                  "k52 dump CUSTOMER.K52 | less"},
                            run, [&a] { return cmd_dump(a); });
-  dump->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  dump->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
 
   CLI::App* exp = command(app, {"export-channels", "Write the channel table of a data file as CSV",
                                  "k52 export-channels CUSTOMER.K52 -o channels.csv\n"
                                  "One row per channel of the groups, one column per field of the channel grid."},
                           run, [&a] { return cmd_export_channels(a); });
-  exp->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  exp->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   exp->add_option("-o,--output", a.out, "Write the CSV to this file instead of standard output")->type_name("CH.csv");
 
   CLI::App* imp = command(
@@ -98,16 +108,18 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "power. CHIRP values the radio cannot hold are fitted or dropped, a line\n"
             "each; a bad value in the program's own layout is refused and nothing is written."},
       run, [&a] { return cmd_import_channels(a); });
-  imp->add_option("FILE", a.file, "The data file the channels go onto")->required()->type_name("FILE.K52");
+  imp->add_option("FILE", a.file, "The data file the channels go onto (- for standard input)")->required()
+      ->type_name("FILE.K52");
   imp->add_option("CSV", a.csv, "The CSV file (- for standard input)")->required()->type_name("CH.csv");
-  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself)")->required()
+  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself; - for standard output)")
+      ->required()
       ->type_name("OUT.K52");
 
   CLI::App* report = command(app, {"report", "Print the printout report of a data file as text",
                                    "k52 report CUSTOMER.K52 > customer.txt\n"
                                    "The same report Files, Print gives; pages end in a form feed."},
                              run, [&a] { return cmd_report(a); });
-  report->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  report->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   report->add_option("-o,--output", a.out, "Write the report to this file instead of standard output")
       ->type_name("OUT.txt");
 
@@ -121,7 +133,9 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "band's default."},
       run, [&a] { return cmd_upload(a); });
   up->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
-  up->add_option("-o,--output", a.out, "The data file to write")->required()->type_name("OUT.K52");
+  up->add_option("-o,--output", a.out, "The data file to write (- for standard output)")
+      ->required()
+      ->type_name("OUT.K52");
   up->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
 
   CLI::App* down = command(
@@ -130,7 +144,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "Tells the radio's operator what to do and, on a terminal, waits for Enter;\n"
             "Ctrl+C stops."},
       run, [&a] { return cmd_download(a); });
-  down->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  down->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   down->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
   down->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
 

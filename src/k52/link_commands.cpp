@@ -127,11 +127,11 @@ int cmd_upload(const Args& a) {
     if (int err = radiolink::keep_upload(dir, platform::local_timestamp(), up.data.data(), misc.split, kept))
       error("could not keep a copy in " + kept + ": " + std::strerror(err) + " (the upload goes on)");
   }
-  if (int err = write_data_file(a.out, eeprom_data, misc.split)) {
-    error("cannot write " + a.out + ": " + std::strerror(err));
+  if (const std::string err = write_data(a.out, eeprom_data, misc.split); !err.empty()) {
+    error("cannot write " + shown_output(a.out) + ": " + err);
     return EXIT_FAILED;
   }
-  std::fprintf(stderr, "Upload is completed: %s\n", a.out.c_str());
+  std::fprintf(stderr, "Upload is completed: %s\n", shown_output(a.out).c_str());
   return EXIT_OK;
 }
 

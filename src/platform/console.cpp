@@ -29,6 +29,7 @@ void on_stop(int sig) {
 }  // namespace
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+bool stdout_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
 Hidden read_hidden_line(const char* prompt, std::string& line) {
   line.clear();

@@ -8,6 +8,7 @@
 namespace platform {
 
 bool stderr_is_terminal();
+bool stdout_is_terminal();
 
 // Asks on the controlling terminal with echo off and reads one line. Ctrl+C
 // there cancels (and leaves the terminal as it was, like every other end).

@@ -28,8 +28,8 @@ TEST(K52Channels, ShowApplyAndDiffByChannel) {
   Workdir w;
   prepare(w);
   const Result shown = w.k52({"show", "c.K52"});
-  for (const char* text : {"- channel: 1", "receive: 146.52000", "tag: OPS 1", "decode: 100.0", "- channel: 2",
-                           "decode: 023", "encode: 047", "scan_list: B", "- group: 1", "count: 40"})
+  for (const char* text : {"- channel: 1", "receive: \"146.52000\"", "tag: OPS 1", "decode: \"100.0\"", "- channel: 2",
+                           "decode: \"023\"", "encode: \"047\"", "scan_list: B", "- group: 1", "count: \"40\""})
     EXPECT_NE(shown.out.find(text), std::string::npos) << text;
   w.write("s.yaml", shown.out);
   ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "c.K52", "-o", "same.K52"}).status, 0);
@@ -46,7 +46,7 @@ TEST(K52Channels, ShowApplyAndDiffByChannel) {
   // Fewer channels in the groups, the YAML of the others still there: only
   // what changes counts.
   std::string fewer = shown.out;
-  fewer.replace(fewer.find("count: 40"), 9, "count: 30");
+  fewer.replace(fewer.find("count: \"40\""), 11, "count: 30");
   w.write("fewer.yaml", fewer);
   const Result f = w.k52({"apply", "fewer.yaml", "-b", "c.K52", "-o", "fewer.K52"});
   ASSERT_EQ(f.status, 0) << f.err;
@@ -137,12 +137,12 @@ TEST(K52Csv, ImportsChirpsLayoutAndSaysWhatDidNotFit) {
     const std::size_t at = y.find("- channel: " + std::to_string(n) + "\n");
     return y.substr(at, y.find("- channel:", at + 1) - at);
   };
-  for (const char* t : {"receive: 146.94000", "transmit: 146.34000", "tag: RPT UP", "type: CTCSS", "decode: \"Off\"",
-                        "encode: 100.0", "power: H"})
+  for (const char* t : {"receive: \"146.94000\"", "transmit: \"146.34000\"", "tag: RPT UP", "type: CTCSS", "decode: \"Off\"",
+                        "encode: \"100.0\"", "power: H"})
     EXPECT_NE(channel(1).find(t), std::string::npos) << t << channel(1);
-  for (const char* t : {"transmit: 146.52000", "decode: 103.5", "encode: 103.5", "power: L", "scan_list: \"-\""})
+  for (const char* t : {"transmit: \"146.52000\"", "decode: \"103.5\"", "encode: \"103.5\"", "power: L", "scan_list: \"-\""})
     EXPECT_NE(channel(2).find(t), std::string::npos) << t << channel(2);
-  for (const char* t : {"receive: 147.12500", "transmit: 147.72500", "tag: DCS  REV", "type: DCS", "decode: 754"})
+  for (const char* t : {"receive: \"147.12500\"", "transmit: \"147.72500\"", "tag: DCS  REV", "type: DCS", "decode: \"754\""})
     EXPECT_NE(channel(3).find(t), std::string::npos) << t << channel(3);
   EXPECT_NE(channel(4).find("enabled: \"no\""), std::string::npos) << channel(4);
   EXPECT_NE(channel(5).find("type: none"), std::string::npos) << channel(5);
