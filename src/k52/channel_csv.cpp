@@ -25,6 +25,7 @@ namespace {
 
 constexpr std::size_t CSV_LIMIT = 4u << 20;  // 102 channels take some 20 kilobytes
 constexpr const char* NUMBER_COLUMN = "channel";
+constexpr const char* TAG_KEY = "tag";
 
 // The keys of a channel's settings, in their order, and where channel n's are.
 std::vector<std::string> channel_keys(const std::vector<SettingRef>& all) {
@@ -232,19 +233,21 @@ int cmd_export_channels(const Args& a) {
   const std::vector<SettingRef> all = all_settings();
   std::vector<std::string> header = {NUMBER_COLUMN};
   for (const std::string& k : channel_keys(all)) header.push_back(k);
+  std::vector<bool> free_text(header.size());
+  for (std::size_t c = 0; c < header.size(); ++c) free_text[c] = header[c] == TAG_KEY;
   std::string text = csv_record(header);
   std::vector<std::string> row;
   int at = 0;
   for (const SettingRef& s : all) {
     if (s.record_kind() != "channel" || !s.present()) continue;
     if (s.record() != at) {
-      if (!row.empty()) text += csv_record(row);
+      if (!row.empty()) text += csv_record(row, free_text);
       row = {std::to_string(s.record())};
       at = s.record();
     }
     row.push_back(s.text());
   }
-  if (!row.empty()) text += csv_record(row);
+  if (!row.empty()) text += csv_record(row, free_text);
   return put_text(a.out, text);
 }
 
@@ -325,6 +328,7 @@ int cmd_import_channels(const Args& a) {
     } else {
       texts = cells;
       texts.erase(NUMBER_COLUMN);
+      if (texts.count(TAG_KEY)) texts[TAG_KEY] = csv_free_text(texts[TAG_KEY]);
     }
     for (const auto& [key, value] : texts) values[index.at({static_cast<int>(n), key})] = value;
   }
