@@ -91,22 +91,46 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                            run, [&a] { return cmd_dump(a); });
   dump->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
 
-  CLI::App* exp = command(app, {"export-channels", "Write the channel table of a data file as CSV",
-                                 "k52 export-channels CUSTOMER.K52 -o channels.csv\n"
-                                 "One row per channel of the groups, one column per field of the channel grid."},
-                          run, [&a] { return cmd_export_channels(a); });
+  CLI::App* exp = command(
+      app, {"export-channels", "Write the channel table of a data file as CSV",
+            "k52 export-channels CUSTOMER.K52 -o channels.csv\n"
+            "  k52 export-channels CUSTOMER.K52 --format chirp -o chirp.csv\n"
+            "The program's own layout (--format k52) has one row per channel of the groups\n"
+            "and one column per field of the channel grid; import-channels reads it back.\n"
+            "--format chirp writes the enabled channels in the generic CSV layout of CHIRP\n"
+            "(its 21 columns): Duplex from the transmit frequency (off when transmit is\n"
+            "inhibited), Tone, TSQL, DTCS or Cross from the CTCSS or DCS, DtcsPolarity the\n"
+            "radio's (Hardware page), TStep the channel's step, Skip S for a channel in no\n"
+            "scan list, Power 5.0W for H and 1.0W for L (nominal: the radio's H and L are\n"
+            "set in the radio), Comment the group.\n"
+            "A tag a spreadsheet would take for a formula (starting with =, + or -) is\n"
+            "written with a ' before it, which import-channels takes off again; a tag of\n"
+            "digits only is quoted, so that its leading zeros stay."},
+      run, [&a] { return cmd_export_channels(a); });
   exp->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   exp->add_option("-o,--output", a.out, "Write the CSV to this file instead of standard output")->type_name("CH.csv");
+  exp->add_option("-f,--format", a.format, "The layout: k52 (the program's own, the default) or chirp")
+      ->check(CLI::IsMember({"k52", "chirp"}))
+      ->type_name("FORMAT");
 
   CLI::App* imp = command(
       app, {"import-channels", "Put channels from a CSV file onto a data file and write the result",
             "k52 import-channels CUSTOMER.K52 channels.csv -o NEW.K52\n"
             "The CSV is either the layout export-channels writes (rows may hold only some\n"
-            "channels, columns only some fields) or the generic CSV that CHIRP writes:\n"
-            "Location becomes the channel, Frequency, Duplex and Offset the receive and\n"
-            "transmit frequencies, Name the tag, Tone/DTCS the CTCSS or DCS, Power the\n"
-            "power. CHIRP values the radio cannot hold are fitted or dropped, a line\n"
-            "each; a bad value in the program's own layout is refused and nothing is written."},
+            "channels, columns only some fields; a bad value is refused and nothing is\n"
+            "written) or the generic CSV that CHIRP writes, of any CHIRP version. A CHIRP\n"
+            "row becomes the channel of its Location (locations counted from 0 shift by\n"
+            "one); its frequencies go to the nearest frequency of the step grids, with the\n"
+            "distance said; Name becomes the tag (other letters transliterated, lower case\n"
+            "up, any other character -); Tone, TSQL, DTCS and Cross the CTCSS or DCS; Skip\n"
+            "S no scan list, else both (a channel that keeps its receive frequency keeps\n"
+            "its list); Power below 3 W is L, else H. A row CHIRP itself would refuse, or\n"
+            "in a mode other than FM or NFM, is dropped; every value the radio cannot hold\n"
+            "is fitted or left out; a line says each, and a last line what was read,\n"
+            "taken, fitted and dropped. Blank lines, lines starting with # and columns\n"
+            "CHIRP does not write are passed over. Rows past the channels of the groups\n"
+            "are left out (said once) unless --grow; nothing is written when no row could\n"
+            "be taken. A ' before a tag that starts with =, + or - is taken off."},
       run, [&a] { return cmd_import_channels(a); });
   imp->add_option("FILE", a.file, "The data file the channels go onto (- for standard input)")->required()
       ->type_name("FILE.K52");
@@ -114,6 +138,11 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself; - for standard output)")
       ->required()
       ->type_name("OUT.K52");
+  imp->add_flag("-g,--grow", a.grow,
+                "Rows past the channels of the groups go into the last group, which grows as far as the "
+                "memory size allows");
+  imp->add_flag("-r,--replace", a.replace,
+                "The CSV is the whole channel table: channels of the groups it does not name are disabled");
 
   CLI::App* report = command(app, {"report", "Print the printout report of a data file as text",
                                    "k52 report CUSTOMER.K52 > customer.txt\n"

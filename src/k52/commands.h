@@ -9,6 +9,9 @@ struct Args {
   std::string file, file2, settings, base, out, port, csv;
   bool manufacturer = false;
   bool no_wait = false;
+  std::string format = "k52";  // export-channels: k52 or chirp
+  bool grow = false;           // import-channels: the last group takes the rows past the groups
+  bool replace = false;        // import-channels: channels the CSV does not name are disabled
 };
 
 int cmd_show(const Args& a);

@@ -139,7 +139,8 @@ TEST(K52Stdio, DashIsStandardInputAndOutputInEveryCommand) {
   ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "v.K52", "-o", "changed.K52"}).status, 0);
   const std::string changed = w.read("changed.K52");
   for (const std::vector<std::string>& readers :
-       {std::vector<std::string>{"show"}, {"check"}, {"dump"}, {"report"}, {"export-channels"}}) {
+       {std::vector<std::string>{"show"}, {"check"}, {"dump"}, {"report"}, {"export-channels"},
+        {"export-channels", "--format", "chirp"}}) {
     std::vector<std::string> from_file = readers, from_stdin = readers;
     from_file.insert(from_file.begin() + 1, "v.K52");
     from_stdin.insert(from_stdin.begin() + 1, "-");
