@@ -57,7 +57,9 @@ class Fit {
       return drop("Mode " + mode + ": the radio receives FM only");
     double rx = 0;
     if (!frequency("Frequency", rx)) return false;
-    if (!in_band(rx)) return drop(shown_mhz(rx) + " MHz is outside the band " + band_text());
+    // The band's edges are on the grids: a frequency that fits onto one
+    // inside the band is the radio's.
+    if (!in_band(nearest_grid_frequency(rx))) return drop(shown_mhz(rx) + " MHz is outside the band " + band_text());
     out_["enabled"] = "yes";
     out_["receive"] = frequency_text(on_grid(rx, "receive"));
     return transmit(rx) && tones() && skip() && power() && name();
@@ -108,7 +110,7 @@ class Fit {
         return bad("Offset", "no frequency in MHz");
       tx = duplex == "+" ? rx + offset : duplex == "-" ? rx - offset : offset;
     }
-    if (!in_band(tx)) {
+    if (!std::isfinite(tx) || !in_band(nearest_grid_frequency(tx))) {
       say("transmit " + shown_mhz(tx) + " MHz is outside the band " + band_text() +
           ": receive only (transmit inhibited)");
       out_["tx_inhibit"] = "yes";

@@ -81,6 +81,8 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       {{.freq = "abc"}, dropped, "Frequency \"abc\" is no frequency in MHz: row dropped"},
       {{.freq = ""}, dropped, "no Frequency: row dropped"},
       {{.freq = "446.000000"}, dropped, "446.000000 MHz is outside the band 134 to 174 MHz (VHF): row dropped"},
+      {{.freq = "133.999000"}, {{"receive", "134.00000"}}, "(1 kHz up)"},
+      {{.freq = "133.990000"}, dropped, "133.990000 MHz is outside the band"},
       // Duplex and offset.
       {{.freq = "146.940000", .duplex = "-", .offset = "0.600000"},
        {{"transmit", "146.34000"}, {"tx_inhibit", "no"}}, ""},
@@ -118,10 +120,6 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       {{.mode = "WFM"}, dropped, "Mode WFM"},
       {{.mode = "DV"}, dropped, "Mode DV"},
       {{.mode = "NFM"}, {{"enabled", "yes"}}, ""},
-      // Scan lists.
-      {{.skip = "S"}, {{"scan_list", "-"}}, ""},
-      {{.skip = "P"}, {{"scan_list", "B"}}, ""},
-      {{.skip = "Q"}, dropped, "Skip \"Q\" is none of"},
       // Power: watts, and the words some lists have.
       {{.power = "50W"}, {{"power", "H"}}, ""},
       {{.power = "2.9W"}, {{"power", "L"}}, ""},
@@ -130,6 +128,10 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
   const Case uhf[] = {
       {{.freq = "446.031250"}, {{"receive", "446.03000"}}, "moved to 446.03000 MHz, the nearest on the 10 kHz or the 12.5 kHz step grid (1.25 kHz down)"},
       {{.freq = "446.000000", .duplex = "+", .offset = "5.0"}, {{"receive", "446.00000"}, {"transmit", "451.00000"}}, ""},
+      // Scan lists.
+      {{.freq = "446.0", .skip = "S"}, {{"scan_list", "-"}}, ""},
+      {{.freq = "446.0", .skip = "P"}, {{"scan_list", "B"}}, ""},
+      {{.freq = "446.0", .skip = "Q"}, dropped, "Skip \"Q\" is none of"},
       // Names.
       {{.name = "Łódź 1", .freq = "446.0"}, {{"tag", "LODZ 1"}}, "name \"Łódź 1\" fitted as tag \"LODZ 1\""},
       {{.name = "Ärzte", .freq = "446.0"}, {{"tag", "ARZTE"}}, "fitted as tag \"ARZTE\""},
@@ -146,6 +148,7 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
     w.copy_default(on_uhf ? "defaultu.k52" : "DEFAULTV.K52", "base.K52");
     std::string csv = HEADER;
     const std::span<const Case> cases = on_uhf ? std::span<const Case>(uhf) : std::span<const Case>(vhf);
+    ASSERT_LE(cases.size() + 1, 40u) << "a row per channel of a 40-channel file";
     int location = 2, taken = 0, fitted = 0;
     for (const Case& c : cases) {
       csv += c.row.line(location++);
