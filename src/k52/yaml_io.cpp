@@ -3,8 +3,9 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cctype>
-#include <regex>
+#include <cstring>
 #include <set>
+#include <string_view>
 
 namespace k52 {
 
@@ -47,39 +48,72 @@ std::string second_document(const std::string& text, const YAML::Node& second) {
   return where(second);
 }
 
+bool all_of(std::string_view t, const char* chars) {
+  return !t.empty() && t.find_first_not_of(chars) == std::string_view::npos;
+}
+
+constexpr const char* DIGITS = "0123456789";
+
+// A whole number after 0x, 0o or 0b, in its digits (and _).
+bool based_digits(std::string_view t) {
+  if (t.size() < 3 || t[0] != '0') return false;
+  const std::string_view rest = t.substr(2);
+  switch (t[1]) {
+    case 'x': return all_of(rest, "0123456789abcdefABCDEF_");
+    case 'o': return all_of(rest, "01234567_");
+    case 'b': return all_of(rest, "01_");
+  }
+  return false;
+}
+
+// A number to some YAML reader: whole numbers in any base and with _ or
+// sexagesimal colons (1:30), decimals with an exponent (1E3), infinity and
+// not-a-number. Wider than any one reader: a text quoted once too often
+// still reads as the same text.
+bool number_like(std::string_view t) {
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+  if (t == ".inf" || t == ".Inf" || t == ".INF" || t == ".nan" || t == ".NaN" || t == ".NAN") return true;
+  if (based_digits(t)) return true;
+  std::size_t i = 0;
+  bool digit = false;
+  for (; i < t.size() && std::strchr("0123456789_.:", t[i]); ++i) digit = digit || std::isdigit(static_cast<unsigned char>(t[i]));
+  if (!digit) return false;
+  if (i == t.size()) return true;
+  if (t[i] != 'e' && t[i] != 'E') return false;
+  if (++i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  return all_of(t.substr(i), DIGITS);
+}
+
 // A plain scalar that some YAML reader takes for something other than a
 // text: YAML 1.1 (PyYAML, yq) reads 0123 as 83, 1:30 as 90, 1_000 as 1000,
 // yes and off as truth values, 2026-01-02 as a date, = and << as keys of
 // their own; YAML 1.2 (ruamel.yaml, yaml-cpp) 1E3 as 1000.0, 0o17 as 15.
 // Quoted, every reader sees the text.
 bool reads_as_other(const std::string& v) {
-  static const std::regex other(
-      // truth values and nothing, in any letter case (1.1 and 1.2)
-      "(?:[yYnN]|[yY][eE][sS]|[nN][oO]|[tT][rR][uU][eE]|[fF][aA][lL][sS][eE]|[oO][nN]|[oO][fF][fF]"
-      "|[nN][uU][lL][lL]|~|)"
-      // whole numbers: binary, octal, decimal, hexadecimal, sexagesimal (1.1, 1.2)
-      "|[-+]?0b[01_]+|[-+]?0o?[0-7_]+|[-+]?(?:0|[1-9][0-9_]*)|[-+]?0x[0-9a-fA-F_]+"
-      "|[-+]?[1-9][0-9_]*(?::[0-5]?[0-9])+"
-      // real numbers (1.1, 1.2), infinity and not-a-number
-      "|[-+]?(?:[0-9][0-9_]*)?\\.[0-9._]*(?:[eE][-+]?[0-9]+)?|[-+]?[0-9][0-9_]*(?:\\.[0-9_]*)?[eE][-+]?[0-9]+"
-      "|[-+]?[0-9][0-9_]*(?::[0-5]?[0-9])+\\.[0-9_]*|[-+]?\\.(?:inf|Inf|INF)|\\.(?:nan|NaN|NAN)"
-      // dates and times (1.1), the merge key and the value key
-      "|[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}(?:[Tt \\t].*)?|<<|=");
-  return std::regex_match(v, other);
+  static const char* const words[] = {"y", "n", "yes", "no", "on", "off", "true", "false", "null", "~", "", "<<", "="};
+  const std::string lower = [&] {
+    std::string l = v;
+    for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return l;
+  }();
+  for (const char* w : words)
+    if (lower == w) return true;
+  const bool date = v.size() >= 8 && all_of(std::string_view(v).substr(0, 4), DIGITS) && v[4] == '-';
+  return date || number_like(v);
 }
 
 // A whole number written in another base than ten ("0x1", "0o17", "0b101"):
 // readers disagree on such texts, so apply takes none.
 bool other_base(const std::string& v) {
-  static const std::regex based("[-+]?0(?:x[0-9a-fA-F_]+|o[0-7_]+|b[01_]+)");
-  return std::regex_match(v, based);
+  std::string_view t = v;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+  return based_digits(t);
 }
 
 // A record's number as show writes it: decimal digits, no leading zero (a
 // YAML 1.1 reader takes 012 for 10).
 bool record_number(const std::string& v, int& n) {
-  static const std::regex decimal("[1-9][0-9]{0,5}");
-  if (!std::regex_match(v, decimal)) return false;
+  if (v.empty() || v.size() > 6 || v[0] == '0' || !all_of(v, DIGITS)) return false;
   n = std::stoi(v);
   return true;
 }
