@@ -5,9 +5,15 @@
 //     page down in a group of 102 channels (aims: under 200 bytes and
 //     under 2.5 KB),
 //   - CPU seconds used while the program idles,
-//   - a download and an upload of a 2048-byte image through the radio
-//     simulator with byte_pause_ms 2: elapsed time against the sum of the
-//     pauses and waits the protocol asks for, and the CPU time used.
+//   - a download of a 2048-byte image through the radio simulator with
+//     byte_pause_ms 0, 2 and 5, and an upload with 2: elapsed time against
+//     the sum of the pauses and waits the protocol asks for, and the CPU
+//     time used;
+//   - beside each download, the same download by the link engine on a
+//     modelled 4800 bit/s 8N2 line (a write blocks while the transmitter is
+//     busy, tcdrain answers a few ms late as USB adapters do): its time
+//     against the longer of the line's own time and the protocol's pauses
+//     (aim: within 5 %).
 // When the built tq58 does not show its menu bar yet, the platform demo
 // program is measured instead (a key echoed in its event log stands in for
 // the cursor move). Prints figures and ratios; never fails on timing.
@@ -25,7 +31,12 @@
 
 #include <chrono>
 
+#include <sys/prctl.h>
+
 #include "harness.h"
+#include "line/line_model.h"
+#include "link/engine.h"
+#include "platform/clock.h"
 #include "radiosim.h"
 #include "tq58_env.h"
 
@@ -107,7 +118,43 @@ void report(const char* what, double elapsed_ms, double protocol_ms, double cpu_
               100.0 * cpu_s * 1000.0 / elapsed_ms);
 }
 
-// A download and an upload of a 2048-byte image: tq58 on the simulator's
+// A 2048-byte download by the engine on a modelled 4800 bit/s line, in real
+// time; its time against the longer of the line's own and the pauses.
+void modelled_line_download(int pause_ms) {
+  struct Quiet : radiolink::Listener {
+    bool cancelled() override { return false; }
+    void wait(const platform::SerialPort&, int) override {}
+  } quiet;
+  linemodel::LineSettings settings;
+  linemodel::ModelledLine line(platform::clock(), settings);
+  line.open("model");
+  std::vector<unsigned char> image(2048);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 13 + 7);
+  radiolink::Timing t;
+  t.byte_pause_ms = pause_ms;
+  // As the real port does when it opens: no slack on the short sleeps.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+  const auto t0 = steady::now();
+  const radiolink::Result r = radiolink::Transfer(line, platform::clock(), quiet, t).download(image.data(), 1, false);
+  const double elapsed = ms_between(t0, steady::now());
+  if (!r.ok()) {
+    std::printf("  modelled line: the download failed: %s\n", radiolink::outcome_message(r.outcome));
+    return;
+  }
+  const double bytes = static_cast<double>(line.sent.size());
+  const double line_ms = bytes * line.byte_us() / 1000.0;
+  const double pauses_ms = (bytes + 2) * pause_ms + 2 * t.check_pause_ms;
+  const double aim = std::max(line_ms, pauses_ms);
+  // Before, every byte waited for the drain, then for the pause.
+  const double before_ms = bytes * (line.byte_us() / 1000.0 + settings.drain_late_us / 1000.0 + pause_ms) +
+                           2 * (pause_ms + t.check_pause_ms);
+  std::printf("  modelled 4800 bit/s line (tcdrain %.0f ms late): %.0f ms for %.0f bytes, line %.0f ms, pauses %.0f "
+              "ms: ratio %.3f (aim: at most 1.05); a drain after every byte would take about %.0f ms (%.2f)\n",
+              settings.drain_late_us / 1000.0, elapsed, bytes, line_ms, pauses_ms, elapsed / aim, before_ms,
+              before_ms / aim);
+}
+
+// Downloads and an upload of a 2048-byte image: tq58 on the simulator's
 // device, timed from the key that starts the transfer to the done mark.
 void transfers() {
   e2e::TempDir dir;
@@ -121,10 +168,10 @@ void transfers() {
   constexpr int PAUSE_MS = 2, CHECK_MS = 50, FLUSH_MS = 200;
   constexpr double BYTE_US = 2292;  // the simulator's bytes, as at 4800 bit/s
 
-  auto session = [&](e2e::RadioSim& sim, const char* hot, const char* title) {
+  auto session = [&](e2e::RadioSim& sim, const char* hot, const char* title, int pause_ms) {
     std::vector<std::string> env = e2e::clean_env(dir);
     env.push_back("TQ58_COM1=" + sim.path());
-    env.push_back("TQ58_BYTE_PAUSE_MS=" + std::to_string(PAUSE_MS));
+    env.push_back("TQ58_BYTE_PAUSE_MS=" + std::to_string(pause_ms));
     auto p = std::make_unique<e2e::Pty>(std::vector<std::string>{TQ58_BINARY, "big.k52"}, env, dir.path());
     p->wait_for_text("Clock Index", 5000);
     p->wait_quiet(200, 3000);
@@ -134,9 +181,9 @@ void transfers() {
     p->wait_for_text(title, 3000);
     return p;
   };
-  {
+  for (int pause_ms : {0, 2, 5}) {
     e2e::RadioSim sim(TQ58_RADIOSIM, {"receive", dir.file("got.k52"), "--byte-us", "0"});
-    auto p = session(sim, "d", "D O W N L O A D");
+    auto p = session(sim, "d", "D O W N L O A D", pause_ms);
     p->send(" ");
     p->wait_for_text("MON Key", 3000);
     p->wait_quiet(100, 2000);
@@ -147,16 +194,18 @@ void transfers() {
     const auto t1 = steady::now();
     const double cpu1 = cpu_seconds(p->pid());
     // Per frame: a pause before it, one after each byte, 50 ms before the BCC.
-    const double protocol = (1 + 4 + 0x3F6 + 1) * PAUSE_MS + CHECK_MS + (1 + 4 + 0x400 + 1) * PAUSE_MS + CHECK_MS;
+    const double protocol = (1 + 4 + 0x3F6 + 1) * pause_ms + CHECK_MS + (1 + 4 + 0x400 + 1) * pause_ms + CHECK_MS;
+    const std::string what = "download, 2 frames, byte_pause_ms " + std::to_string(pause_ms);
     if (done)
-      report("download, 2 frames", ms_between(t0, t1), protocol, cpu1 - cpu0);
+      report(what.c_str(), ms_between(t0, t1), protocol, cpu1 - cpu0);
     else
-      std::printf("download: did not finish\n%s\n", sim.output().c_str());
+      std::printf("%s: did not finish\n%s\n", what.c_str(), sim.output().c_str());
     p->kill(15);
+    modelled_line_download(pause_ms);
   }
   {
     e2e::RadioSim sim(TQ58_RADIOSIM, {"send", dir.file("big.k52"), "--byte-us", std::to_string(int(BYTE_US))});
-    auto p = session(sim, "u", "U P L O A D");
+    auto p = session(sim, "u", "U P L O A D", PAUSE_MS);
     const double cpu0 = cpu_seconds(p->pid());
     const auto t0 = steady::now();
     p->send(" ");

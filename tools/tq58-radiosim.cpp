@@ -18,42 +18,33 @@
 // (22h for a radio with 1024 bytes); after the PC's 06h it answers with one
 // byte. The PC sends header 25h or 27h (bit 3 with -df), block 0 with
 // length 03F8h (image 000h-3F5h) and, for 2048 bytes, block 1 with 0402h.
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "files/data_io.h"
 #include "platform/pty.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int MEMORY = 2048, HALF = 1024;
 constexpr unsigned char ACK = 0x06;
 
-std::string made_link;  // removed whenever the simulator ends by itself
-
-void remove_link() {
-  if (made_link.empty()) return;
-  std::error_code ec;
-  fs::remove(made_link, ec);
-}
-
-// Ctrl-C or a kill also takes the link away.
-char link_for_signal[4096];
+// The line, whose --link goes when the simulator ends by itself (its
+// destructor) and when Ctrl-C or a kill ends it.
+platform::PtyDevice* linked_line = nullptr;
 extern "C" void on_signal(int sig) {
-  if (link_for_signal[0]) std::remove(link_for_signal);
+  if (linked_line) linked_line->remove_link();
   std::_Exit(128 + sig);
 }
 
@@ -67,13 +58,19 @@ const char usage[] =
     "  --start-after SEC    (send) start SEC seconds after the start instead of on Enter\n"
     "  --byte-us N          microseconds between the bytes it sends (default 2292, the\n"
     "                       time of one byte at 4800 bit/s with 2 stop bits)\n"
+    "  --baud N             model a line of N bit/s (8N2): the bytes it sends go at its\n"
+    "                       pace, those it receives are stamped as the line would have\n"
+    "                       carried them, and the gaps between them are printed per frame\n"
     "faults:\n"
     "  --noise N            (send) N bytes of noise before the first header\n"
     "  --bad-bcc            (send) a wrong BCC in the first frame\n"
     "  --silence-after N    fall silent after N bytes of frames sent or received\n"
     "  --hangup-after N     hang up the line after N bytes of frames sent or received\n"
     "  --no-ack             (receive) never answer 06h\n"
-    "  --late-ack MS        (receive) answer 06h only after MS milliseconds\n";
+    "  --late-ack MS        (receive) answer 06h only after MS milliseconds\n"
+    "  --blocks A[,B]       (send) the block numbers its frames carry (default 0,1)\n"
+    "  --headers A[,B]      (send) the header bytes of its frames, in hexadecimal\n"
+    "                       (default 20, or 22 for a radio with 1024 bytes)\n";
 
 struct Options {
   bool send = false;
@@ -81,11 +78,14 @@ struct Options {
   int memory = MEMORY;
   double start_after = -1;  // seconds; -1: on Enter
   long byte_us = 2292;
+  long baud = 0;  // 0: no line modelled
   long noise = 0;
   bool bad_bcc = false;
   long silence_after = -1, hangup_after = -1;
   bool no_ack = false;
   long late_ack_ms = 0;
+  long blocks[2] = {0, 1};
+  long headers[2] = {-1, -1};  // -1: as the memory size says
 };
 
 bool number(const char* s, long& out) {
@@ -94,6 +94,24 @@ bool number(const char* s, long& out) {
   long v = std::strtol(s, &end, 10);
   if (errno || !end || *end || end == s || v < 0) return false;
   out = v;
+  return true;
+}
+
+// "A" or "A,B", each 0 to 255 in the given base; B stays as it was when
+// only A is given.
+bool byte_pair(const char* s, int base, long (&out)[2]) {
+  long v[2] = {out[0], out[1]};
+  for (int k = 0; k < 2; ++k) {
+    char* end = nullptr;
+    errno = 0;
+    v[k] = std::strtol(s, &end, base);
+    if (errno || end == s || v[k] < 0 || v[k] > 255) return false;
+    if (*end == '\0') break;
+    if (*end != ',' || k == 1) return false;
+    s = end + 1;
+  }
+  out[0] = v[0];
+  out[1] = v[1];
   return true;
 }
 
@@ -115,6 +133,9 @@ bool parse(int argc, char** argv, Options& o) {
       o.start_after = static_cast<double>(v);
     } else if (a == "--byte-us" && value(v)) {
       o.byte_us = v;
+    } else if (a == "--baud" && value(v) && v >= 300 && v <= 115200) {
+      o.baud = v;
+      o.byte_us = (11'000'000 + v / 2) / v;  // 1 start, 8 data and 2 stop bits
     } else if (a == "--noise" && value(v)) {
       o.noise = v;
     } else if (a == "--bad-bcc") {
@@ -127,6 +148,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.no_ack = true;
     } else if (a == "--late-ack" && value(v)) {
       o.late_ack_ms = v;
+    } else if (a == "--blocks" && i + 1 < argc && byte_pair(argv[++i], 10, o.blocks)) {
+    } else if (a == "--headers" && i + 1 < argc && byte_pair(argv[++i], 16, o.headers)) {
     } else {
       std::fprintf(stderr, "tq58-radiosim: %s: not understood\n", a.c_str());
       return false;
@@ -180,7 +203,29 @@ class Radio {
     count_fault();
     if (line_.read(b, timeout_ms) != 1) return false;
     ++frame_bytes_;
+    stamp();
     return true;
+  }
+
+  // With a modelled line: the gaps between the bytes of the frame starts
+  // to be kept with the last byte received (its header).
+  void frame_starts() {
+    if (!stamps_.empty()) stamps_.erase(stamps_.begin(), stamps_.end() - 1);
+  }
+  // "min ... median ... max ... ms" over the frame's bytes but its last
+  // (the BCC), and the gap before that one; "" without a modelled line.
+  std::string gaps() const {
+    if (!o_.baud || stamps_.size() < 3) return "";
+    std::vector<double> g;
+    for (std::size_t i = 1; i + 1 < stamps_.size(); ++i) g.push_back(gap_ms(i));
+    std::sort(g.begin(), g.end());
+    char b[200];
+    std::snprintf(b, sizeof b,
+                  "gaps between the bytes at %ld bit/s: min %.2f ms, median %.2f ms, max %.2f ms; %.2f ms before "
+                  "the BCC (a byte takes %.2f ms)",
+                  o_.baud, g.front(), g[g.size() / 2], g.back(), gap_ms(stamps_.size() - 1),
+                  o_.byte_us / 1000.0);
+    return b;
   }
   bool get_raw(unsigned char& b, int timeout_ms) { return line_.read(b, timeout_ms) == 1; }
 
@@ -196,10 +241,24 @@ class Radio {
       stay_silent();
     }
   }
+  // A byte is stamped when it has come.
+  void stamp() {
+    if (!o_.baud) return;
+    stamps_.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count());
+  }
+  // The gap before byte i as the line would carry it: no shorter than a
+  // byte takes on it (a pseudo-terminal carries bytes faster than any line;
+  // a real port would have held the program back that long).
+  double gap_ms(std::size_t i) const {
+    return std::max(stamps_[i] - stamps_[i - 1], static_cast<double>(o_.byte_us)) / 1000.0;
+  }
+
   platform::PtyDevice& line_;
   const Options& o_;
   long frame_bytes_ = 0;
   std::chrono::steady_clock::time_point next_;
+  std::vector<double> stamps_;  // microseconds, of the frame being received
 };
 
 int run_send(platform::PtyDevice& line, const Options& o) {
@@ -228,13 +287,16 @@ int run_send(platform::PtyDevice& line, const Options& o) {
   for (long i = 0; i < o.noise; ++i) radio.put_raw(static_cast<unsigned char>((i * 37 + 5) & 0x1F));  // never 2xh
   if (o.noise) say("sent %ld bytes of noise", o.noise);
 
-  const unsigned char header = o.memory == HALF ? 0x22 : 0x20;
   const int blocks = o.memory == HALF ? 1 : 2;
   for (int block = 0; block < blocks; ++block) {
+    // The frame's header and block number, as a radio sends them unless a
+    // fault says otherwise; its data are the memory's half all the same.
+    const unsigned char header = static_cast<unsigned char>(
+        o.headers[block] >= 0 ? o.headers[block] : o.memory == HALF ? 0x22 : 0x20);
+    const unsigned char number = static_cast<unsigned char>(o.blocks[block]);
     std::vector<unsigned char> f;
     f.reserve(HALF + 5);
-    for (unsigned char b : {header, static_cast<unsigned char>(0x04), static_cast<unsigned char>(0x02),
-                            static_cast<unsigned char>(block)})
+    for (unsigned char b : {header, static_cast<unsigned char>(0x04), static_cast<unsigned char>(0x02), number})
       f.push_back(b);
     for (int i = 0; i < HALF; ++i) f.push_back(memory[static_cast<std::size_t>(block * HALF + i)]);
     unsigned sum = 0;
@@ -243,7 +305,7 @@ int run_send(platform::PtyDevice& line, const Options& o) {
     if (o.bad_bcc && block == 0) check = static_cast<unsigned char>(check ^ 0xFF);
     f.push_back(check);
     for (unsigned char b : f) radio.put(b);
-    say("frame %d: header %02Xh length 0402h block %d, %d data bytes, BCC %02Xh%s", block, header, block, HALF,
+    say("frame %d: header %02Xh length 0402h block %d, %d data bytes, BCC %02Xh%s", block, header, number, HALF,
         check, o.bad_bcc && block == 0 ? " (wrong on purpose)" : "");
     // The PC answers 06h; then it takes one byte back.
     unsigned char b = 0;
@@ -277,7 +339,9 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
     unsigned char h = 0;
     long skipped = 0;
     while (radio.get(h, -1) && (h >> 4) != 2) ++skipped;
+    radio.frame_starts();
     if (skipped) say("skipped %ld bytes before the header", skipped);
+    say("header %02Xh: a frame is coming", h);
     const int memory_size = (h & 0x02) ? HALF : MEMORY;
     const int blocks = memory_size == HALF ? 1 : 2;
     std::string problems;
@@ -317,6 +381,7 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
     }
     say("frame %d: header %02Xh%s length %04Xh block %d, %d data bytes, BCC %02Xh: %s", block, h,
         (h & 0x08) ? " (calibration)" : "", length, block, n, check, problems.empty() ? "good" : problems.c_str());
+    if (const std::string g = radio.gaps(); !g.empty()) say("frame %d: %s", block, g.c_str());
     if (!problems.empty()) continue;  // no 06h: the PC gives up
 
     std::copy(data.begin(), data.end(), memory.begin() + block * HALF);
@@ -358,24 +423,22 @@ int main(int argc, char** argv) {
     std::fputs(usage, stderr);
     return 2;
   }
-  platform::PtyDevice line;
+  // Static: its destructor (which takes the link away) runs on std::exit too.
+  static platform::PtyDevice line;
   if (int err = line.open()) {
     std::fprintf(stderr, "tq58-radiosim: no pseudo-terminal: %s\n", std::strerror(err));
     return 1;
   }
   std::string shown = line.path();
   if (!o.link.empty()) {
-    // Only a link of ours (or a stale one) is replaced, never a file.
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(o.link, ec))) fs::remove(o.link, ec);
-    fs::create_symlink(line.path(), o.link, ec);
-    if (ec) {
-      std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.link.c_str(), ec.message().c_str());
+    // Only a new name: a file or a link of the user's is never replaced.
+    if (int err = line.make_link(o.link)) {
+      std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.link.c_str(),
+                   err == EEXIST ? "something has that name already; --link makes a new link and replaces nothing"
+                                 : std::strerror(err));
       return 1;
     }
-    made_link = o.link;
-    std::atexit(remove_link);
-    std::snprintf(link_for_signal, sizeof link_for_signal, "%s", o.link.c_str());
+    linked_line = &line;
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     std::signal(SIGHUP, on_signal);

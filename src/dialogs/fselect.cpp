@@ -17,7 +17,7 @@ constexpr int ROWS = 15, COLS = 44, FRAME_COLS = 43;
 constexpr int PATH_ROW = 1, PATH_COL = 2, PATH_FRAME_ROWS = 3, PATH_FRAME_COLS = 39, PATH_LABEL_COL = 5;
 constexpr int PATH_TEXT_ROW = 2, PATH_TEXT_COL = 4, PATH_WIDTH = 35;
 constexpr int LIST_ROW = 4, LIST_COL = 2, LIST_FRAME_ROWS = 10, LIST_FRAME_COLS = 17, LIST_LABEL_COL = 5;
-constexpr int COUNT_COL = 12;
+constexpr int COUNT_COL = 12, MAX_SHOWN_COUNT = 999;
 constexpr int ROW0 = 5, ROW_COL = 4, VISIBLE = 8, ROW_CHARS = 13;
 constexpr int CLICK_COL0 = 3, CLICK_COL1 = 16;
 constexpr int VSB_COL = 18;
@@ -165,7 +165,11 @@ void FileSelect::draw_frames() {
 void FileSelect::disp_nr_files() {
   setattr(active_ == LIST ? high_ : normal_);
   rowcol(LIST_ROW, COUNT_COL);
-  printf("-%3d", count());
+  // The label has room for three digits; a longer list says it is longer.
+  if (count() <= MAX_SHOWN_COUNT)
+    printf("-%3d", count());
+  else
+    puts(">999");
 }
 
 void FileSelect::change_active(int area) {
@@ -278,10 +282,14 @@ int FileSelect::take_name() {
     }
     return 1;
   }
+  use_pattern();
+  return 0;
+}
+
+void FileSelect::use_pattern() {
   pattern_ = name_.text();
   init();
   change_active(active_);
-  return 0;
 }
 
 int FileSelect::enter_list() {
@@ -399,7 +407,15 @@ int FileSelect::mouse(const zEvent& ev, int buttons) {
 }
 
 int FileSelect::process_event(const zEvent& ev, int buttons) {
-  if (ok_->process_event(ev)) return is_blank(name_.text()) ? -1 : 1;
+  if (ok_->process_event(ev)) {
+    // A pattern left in the name (or typed there) is no name to save under:
+    // OK lists by it, as Enter does.
+    if (has_wildcard(name_.text())) {
+      use_pattern();
+      return 0;
+    }
+    return is_blank(name_.text()) ? -1 : 1;
+  }
   if (cancel_->process_event(ev)) return -1;
   const int bar = vsb_->process_event(ev);
   if (bar == zScrollbar::STEP_DOWN) {

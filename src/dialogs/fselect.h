@@ -105,6 +105,7 @@ class FileSelect : public zScreenArea {
   int key(int code);
   int enter_list();
   int take_name();
+  void use_pattern();  // the name becomes the pattern, the list is filled again
   int mouse(const zEvent& ev, int buttons);
 
   unsigned char normal_, dim_, high_, select_;

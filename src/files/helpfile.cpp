@@ -1,9 +1,11 @@
 #include "files/helpfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/atomic_write.h"
 #include "platform/system.h"
@@ -11,35 +13,69 @@
 
 namespace {
 
-// One line of the file as it is there, line end included; false at the end
-// of the file with nothing read.
-bool read_raw_line(std::FILE* f, std::string& line) {
-  line.clear();
-  int c;
-  while ((c = std::getc(f)) != EOF) {
-    line.push_back(static_cast<char>(c));
-    if (c == '\n') break;
+// The help file read in blocks: memory stays at one block and what the
+// caller keeps, whatever the length of a line (a file that is one line of a
+// gigabyte is read through, never held).
+class BlockReader {
+ public:
+  // From offset on; false when the file cannot be placed there.
+  bool start(std::FILE* f, long offset) {
+    f_ = f;
+    at_ = size_ = 0;
+    base_ = offset;
+    return f && offset >= 0 && std::fseek(f, offset, SEEK_SET) == 0;
   }
-  return !line.empty();
-}
+  // The next byte, or EOF.
+  int get() {
+    if (at_ == size_ && !fill()) return EOF;
+    return static_cast<unsigned char>(buf_[at_++]);
+  }
+  // Past the next '\n' (or to the end); true when a '\r' was passed on the
+  // way.
+  bool skip_line() {
+    bool cr = false;
+    for (;;) {
+      if (at_ == size_ && !fill()) return cr;
+      const char* from = buf_.data() + at_;
+      const std::size_t n = size_ - at_;
+      const void* nl = std::memchr(from, '\n', n);
+      const std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - from) : n;
+      cr = cr || std::memchr(from, '\r', len) != nullptr;
+      at_ += nl ? len + 1 : len;
+      if (nl) return cr;
+    }
+  }
+  // The offset in the file of the next byte.
+  long tell() const { return base_ + static_cast<long>(at_); }
 
-bool is_marker(const std::string& line) { return !line.empty() && line[0] == '\\'; }
+ private:
+  bool fill() {
+    base_ += static_cast<long>(size_);
+    at_ = 0;
+    size_ = std::fread(buf_.data(), 1, buf_.size(), f_);
+    return size_ > 0;
+  }
+  std::FILE* f_ = nullptr;
+  std::vector<char> buf_ = std::vector<char>(64 * 1024);
+  std::size_t at_ = 0, size_ = 0;
+  long base_ = 0;  // the offset of buf_[0]
+};
 
-// The number after the backslash, read as atoi reads it (leading blanks, a
-// sign, digits, the rest ignored), held within the range of an int.
-int marker_number(const std::string& line) {
-  const long n = std::strtol(line.c_str() + 1, nullptr, 10);
-  return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
-}
-
-// Everything up to the line's last CR (or its LF when it has no CR).
-std::string cut_line_end(std::string line) {
-  const std::size_t cr = line.rfind('\r');
-  if (cr != std::string::npos)
-    line.erase(cr);
-  else if (!line.empty() && line.back() == '\n')
-    line.pop_back();
-  return line;
+// The rest of a marker line after its backslash: the number as atoi reads
+// it (leading blanks, a sign, digits, the rest ignored), held within the
+// range of an int; the reader is left at the next line.
+int read_marker_number(BlockReader& r) {
+  int c = r.get();
+  while (c != EOF && c != '\n' && std::isspace(c)) c = r.get();
+  bool negative = false;
+  if (c == '-' || c == '+') {
+    negative = c == '-';
+    c = r.get();
+  }
+  long long n = 0;
+  for (; c != EOF && std::isdigit(c); c = r.get()) n = std::min<long long>(n * 10 + (c - '0'), 1LL << 32);
+  if (c != EOF && c != '\n') r.skip_line();
+  return static_cast<int>(std::clamp<long long>(negative ? -n : n, INT_MIN, INT_MAX));
 }
 
 // The path with the extension of its file name replaced (or appended).
@@ -80,13 +116,21 @@ std::string find_file(const std::string& name, const std::vector<std::string>& d
 }
 
 // The markers of the help file from its start: the number and where the
-// text after the marker line begins.
+// text after the marker line begins. At most MAX_INDEX_ENTRIES: a help file
+// has some tens of topics, and a file of nothing but markers must not fill
+// the memory.
 std::vector<HelpFile::Entry> scan_markers(std::FILE* f) {
   std::vector<HelpFile::Entry> entries;
-  std::rewind(f);
-  std::string line;
-  while (read_raw_line(f, line))
-    if (is_marker(line)) entries.push_back({marker_number(line), std::ftell(f)});
+  BlockReader r;
+  if (!r.start(f, 0)) return entries;
+  for (int c = r.get(); c != EOF && entries.size() < HelpFile::MAX_INDEX_ENTRIES; c = r.get()) {
+    if (c == '\\') {
+      const int topic = read_marker_number(r);
+      entries.push_back({topic, r.tell()});
+    } else if (c != '\n') {
+      r.skip_line();
+    }
+  }
   return entries;
 }
 
@@ -133,6 +177,9 @@ HelpFile::Opened HelpFile::open(const char* base, const HelpPlaces& places) {
 std::string HelpFile::fresh_index() const {
   for (const std::string& p : index_places_) {
     std::int64_t t;
+    // The program never writes an index through a symbolic link, so one
+    // that is a link is not its index.
+    if (platform::is_symlink(p)) continue;
     if (platform::file_size(p) >= 0 && platform::file_mtime(p, t) && t >= help_time_) return p;
   }
   return "";
@@ -146,7 +193,9 @@ bool HelpFile::build_index() {
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   for (const std::string& p : index_places_) {
     if (p == cache_index_ && !platform::make_dirs(cache_dir_)) continue;
-    if (platform::write_file_atomic(p, data, text.size()) == 0) {
+    // The help file's directory may be anyone's (an unpacked archive): a
+    // link by the index's name there is not written through.
+    if (platform::write_file_atomic(p, data, text.size(), platform::WriteRule::NO_LINK) == 0) {
       index_path_ = p;
       return true;
     }
@@ -157,10 +206,13 @@ bool HelpFile::build_index() {
 bool HelpFile::load_index(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "r");
   if (!f) return false;
+  // No more than the longest index of MAX_INDEX_ENTRIES lines: a file of
+  // that name can be anything.
+  constexpr std::size_t MAX_INDEX_BYTES = HelpFile::MAX_INDEX_ENTRIES * 32;
   std::string text;
   char buf[4096];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  while (text.size() < MAX_INDEX_BYTES && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
   const bool ok = !std::ferror(f);
   std::fclose(f);
   if (!ok) return false;
@@ -193,6 +245,7 @@ std::vector<HelpFile::Entry> HelpFile::parse_index(const std::string& text) {
     const long offset = std::strtol(p, &end, 10);
     if (end == p || errno) break;
     entries.push_back({static_cast<int>(topic), offset});
+    if (entries.size() == MAX_INDEX_ENTRIES) break;
     p = end;
     while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') ++p;
   }
@@ -206,16 +259,35 @@ const HelpFile::Entry* HelpFile::find(int topic) const {
 
 std::vector<std::string> HelpFile::read(long offset) {
   std::vector<std::string> lines;
-  if (!help_ || offset < 0 || std::fseek(help_, offset, SEEK_SET) != 0) return lines;
-  std::string raw;
-  while (static_cast<int>(lines.size()) < MAX_LINES && read_raw_line(help_, raw) && !is_marker(raw)) {
-    const std::string line = cut_line_end(raw);
+  BlockReader r;
+  if (!help_ || !r.start(help_, offset)) return lines;
+  std::string head;
+  while (static_cast<int>(lines.size()) < MAX_LINES) {
+    int c = r.get();
+    if (c == EOF || c == '\\') break;  // the end of the file, or the next topic's marker
+    // Of the line only what the lines still to fill can show is kept; the
+    // rest is passed over, noting whether a CR comes in it.
+    const std::size_t keep = static_cast<std::size_t>(MAX_LINES - static_cast<int>(lines.size())) * LINE_WIDTH;
+    head.clear();
+    bool cr_beyond = false;
+    for (; c != EOF && c != '\n'; c = r.get()) {
+      if (head.size() == keep) {
+        cr_beyond = c == '\r' || r.skip_line();
+        break;
+      }
+      head.push_back(static_cast<char>(c));
+    }
+    // The line ends at its last CR (or its LF when it has none).
+    if (!cr_beyond) {
+      const std::size_t cr = head.rfind('\r');
+      if (cr != std::string::npos) head.erase(cr);
+    }
     // A long line comes as pieces of at most LINE_WIDTH characters.
     std::size_t at = 0;
     do {
-      lines.push_back(line.substr(at, LINE_WIDTH));
+      lines.push_back(head.substr(at, LINE_WIDTH));
       at += LINE_WIDTH;
-    } while (at < line.size() && static_cast<int>(lines.size()) < MAX_LINES);
+    } while (at < head.size() && static_cast<int>(lines.size()) < MAX_LINES);
   }
   return lines;
 }

@@ -27,6 +27,9 @@ class HelpFile {
  public:
   static constexpr int MAX_LINES = 40;   // lines of a topic that are read
   static constexpr int LINE_WIDTH = 59;  // longer lines come as several
+  // Markers indexed at most, the first ones in the file: far more topics than
+  // any help file has, and a bound on the memory whatever the file holds.
+  static constexpr std::size_t MAX_INDEX_ENTRIES = 10000;
 
   struct Entry {
     int topic;
@@ -62,7 +65,8 @@ class HelpFile {
   const Entry* find(int topic) const;
   // The lines of the topic whose text starts at offset, up to the next
   // marker or the end of the file: line ends cut off, a long line in pieces
-  // of LINE_WIDTH, at most MAX_LINES.
+  // of LINE_WIDTH, at most MAX_LINES. Only what they show is held, however
+  // long a line of the file is.
   std::vector<std::string> read(long offset);
 
   // The files in use ("" when there is none).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "platform/system.h"
 
@@ -86,11 +87,11 @@ Directory::Directory(const std::string& pattern, int attrib) {
       files.push_back(r);
     }
   }
-  // The first hundred in name order (not in the order the system gives).
+  // In name order (not in the order the system gives).
   auto by_name = [](const DirRecord& a, const DirRecord& b) { return compare(a, b) < 0; };
   std::sort(dirs.begin(), dirs.end(), by_name);
   std::sort(files.begin(), files.end(), by_name);
-  for (auto* group : {&dirs, &files})
-    for (DirRecord& r : *group)
-      if (entries_.size() < DIR_MAX_ENTRIES) entries_.push_back(std::move(r));
+  entries_ = std::move(dirs);
+  entries_.reserve(entries_.size() + files.size());
+  std::move(files.begin(), files.end(), std::back_inserter(entries_));
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-constexpr int DIR_MAX_ENTRIES = 100;
 constexpr unsigned char DIR_ATTRIB = 0x10;  // a directory's attribute byte
 
 // One entry of a listing.
@@ -42,7 +41,8 @@ std::string date_text(const DirRecord& rec);
 
 // The listing of the current directory: subdirectories ("." never, ".."
 // always, no other name starting with a dot) in name order, then the files
-// that match the pattern in name order; at most DIR_MAX_ENTRIES in all.
+// that match the pattern in name order; all of them, however many (a fixed
+// number would let a directory of many subdirectories hide every file).
 class Directory {
  public:
   Directory(const std::string& pattern, int attrib);

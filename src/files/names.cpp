@@ -43,6 +43,14 @@ bool printable(int ch) { return ch >= 0x20 && ch < 0x7F; }
 
 }  // namespace
 
+std::string data_file_name(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  const std::size_t leaf = slash == std::string::npos ? 0 : slash + 1;
+  // A name that ends in '/' names a directory: no file to give an extension.
+  if (leaf == name.size()) return name;
+  return name.find('.', leaf) == std::string::npos ? name + ".K52" : name;
+}
+
 std::string shown_name(const std::string& name) {
   std::string out = name;
   for (char& c : out)

@@ -17,6 +17,10 @@ std::string find_data_file(const char* name);
 // name): the exact spelling first, then any case; "" when there is none.
 std::string find_file_here(const std::string& name);
 
+// The data file a name means: ".K52" appended when the name of the file
+// itself (after the last '/') has no dot; a name ending in '/' stays.
+std::string data_file_name(const std::string& name);
+
 // A name as the screen shows it: bytes that are no printable ASCII (control
 // characters, the bytes of UTF-8 letters) as '?'.
 std::string shown_name(const std::string& name);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "channels/channel1.h"
+#include "files/names.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/marketing.h"
@@ -53,8 +54,10 @@ void print_heading(std::string& o) {
   add(o, "        ************************************************\n");
   add(o, "\n");
   // Printed in lower case as it always was; the name itself keeps its case,
-  // since here the case of a file name matters to the next save.
-  std::string name(curr_file, strnlen(curr_file, CURR_FILE_SIZE));
+  // since here the case of a file name matters to the next save. Its
+  // control bytes are never sent raw (to a printer, a terminal or a file
+  // some program reads): '?' as on the screen.
+  std::string name = shown_name(std::string(curr_file, strnlen(curr_file, CURR_FILE_SIZE)));
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   add(o, "                                                   File Name: %-12s\n", name.c_str());
   add(o, "\n\n");

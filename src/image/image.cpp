@@ -12,3 +12,17 @@ unsigned word_sum(const unsigned char* data, int count) {
   return sum;
 }
 
+
+namespace {
+Checksum checksum(const unsigned char* image, int at, int from, int words) {
+  return {static_cast<unsigned>(image[at] | image[at + 1] << 8), word_sum(image + from, words)};
+}
+}  // namespace
+
+Checksum base_checksum(const unsigned char* image) {
+  return checksum(image, BASE_SUM_AT, BASE_SUM_FROM, BASE_SUM_WORDS);
+}
+
+Checksum extension_checksum(const unsigned char* image) {
+  return checksum(image, EXT_SUM_AT, EXT_SUM_FROM, EXT_SUM_WORDS);
+}

@@ -35,3 +35,11 @@ inline constexpr ByteRange cleared_ranges[] = {
 // Checksums: base over bytes 40-849, extension over 1026-2047.
 constexpr int BASE_SUM_AT = 38, BASE_SUM_FROM = 40, BASE_SUM_WORDS = 405;
 constexpr int EXT_SUM_AT = 1024, EXT_SUM_FROM = 1026, EXT_SUM_WORDS = 511;
+
+// A checksum as the image holds it, beside what the bytes it covers sum to.
+struct Checksum {
+  unsigned held, sum;
+  bool ok() const { return held == sum; }
+};
+Checksum base_checksum(const unsigned char* image);
+Checksum extension_checksum(const unsigned char* image);

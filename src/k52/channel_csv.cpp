@@ -282,7 +282,7 @@ class Import {
 int cmd_export_channels(const Args& a) {
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
-  return put_text(a.out, a.format == "chirp" ? chirp_csv() : own_csv(all_settings()));
+  return put_text(a, a.format == "chirp" ? chirp_csv() : own_csv(all_settings()));
 }
 
 int cmd_import_channels(const Args& a) {

@@ -36,6 +36,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
       "did its work, 1 when it could not (nothing is written then), 2 when the command line\n"
       "was wrong. \"k52 COMMAND --help\" tells more about each command.");
   app.require_subcommand(1);
+  const char* force_help = "Write OUT even when it is the data file read or another data file";
 
   CLI::App* show = command(app, {"show", "Print every setting of a data file as YAML",
                                  "k52 show CUSTOMER.K52 > customer.yaml\n"
@@ -50,6 +51,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   show->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   show->add_option("-o,--output", a.out, "Write the YAML to this file instead of standard output")
       ->type_name("OUT.yaml");
+  show->add_flag("--force", a.force, force_help);
 
   CLI::App* apply = command(
       app, {"apply", "Put the settings of a YAML file onto a data file and write the result",
@@ -112,6 +114,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   exp->add_option("-f,--format", a.format, "The layout: k52 (the program's own, the default) or chirp")
       ->check(CLI::IsMember({"k52", "chirp"}))
       ->type_name("FORMAT");
+  exp->add_flag("--force", a.force, force_help);
 
   CLI::App* imp = command(
       app, {"import-channels", "Put channels from a CSV file onto a data file and write the result",
@@ -151,6 +154,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   report->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   report->add_option("-o,--output", a.out, "Write the report to this file instead of standard output")
       ->type_name("OUT.txt");
+  report->add_flag("--force", a.force, force_help);
 
   const char* port_help = "The serial port: COM1 to COM4 as tq58.ini maps them, or a device such as /dev/ttyUSB0";
   CLI::App* up = command(
@@ -166,6 +170,10 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
       ->required()
       ->type_name("OUT.K52");
   up->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
+  up->add_option("-t,--timeout", a.timeout_s,
+                 "Give up when the radio sends no frame for this long (default 60; 0 waits until Ctrl+C)")
+      ->check(CLI::Range(0, 86400))
+      ->type_name("SECONDS");
 
   CLI::App* down = command(
       app, {"download", "Program a radio with a data file",

@@ -16,6 +16,7 @@
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
 #include "platform/console.h"
+#include "platform/shown_text.h"
 #include "state/password.h"
 #include "state/settings.h"
 
@@ -85,7 +86,7 @@ int cmd_show(const Args& a) {
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   std::ostringstream text;
   write_yaml(text, all_settings(), shown_input(a.file));
-  return put_text(a.out, text.str());
+  return put_text(a, text.str());
 }
 
 int cmd_apply(const Args& a) {
@@ -165,7 +166,7 @@ int cmd_check(const Args& a) {
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   int findings = 0;
   auto finding = [&](const std::string& text) {
-    std::printf("%s: %s\n", shown_input(a.file).c_str(), text.c_str());
+    std::printf("%s: %s\n", platform::shown_text(shown_input(a.file)).c_str(), text.c_str());
     ++findings;
   };
   if (bytes.size != DATA_FILE_SIZE)

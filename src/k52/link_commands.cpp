@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/serial.h"
+#include "platform/shown_text.h"
 #include "platform/system.h"
 #include "state/globals.h"
 #include "state/settings.h"
@@ -73,24 +74,66 @@ bool ready(const std::string& what, bool no_wait) {
   return static_cast<bool>(std::getline(std::cin, line)) && !platform::interrupted();
 }
 
-int stopped() {
-  error("stopped: nothing was changed");
+// What a stop or a failure leaves in the radio, in words.
+const char* const part_programmed =
+    "the radio may now hold a partly programmed memory and must be programmed again";
+
+int stopped(const std::string& what) {
+  error("stopped" + what);
   return EXIT_FAILED;
 }
 
-int failed(const radiolink::Result& r, const std::string& path) {
-  if (r.outcome == Outcome::CANCELLED) return stopped();
+std::string hex4(unsigned v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%04Xh", v & 0xFFFF);
+  return b;
+}
+
+// The end of a transfer that did not succeed; timeout_s 0 for a download.
+int failed(const radiolink::Result& r, const std::string& path, bool download, int timeout_s = 0) {
+  switch (r.outcome) {
+    case Outcome::CANCELLED:
+      return stopped(download ? ": nothing was sent" : ": nothing was changed");
+    case Outcome::PART_SENT:
+      return stopped(" after " + std::to_string(r.sent) + " bytes: " + part_programmed);
+    case Outcome::NO_FRAME:
+      error(r.detail + ": no frame within " + std::to_string(timeout_s) +
+            " s (is the radio in send mode, its PTT pressed? --timeout sets the wait)");
+      return EXIT_FAILED;
+    default:
+      break;
+  }
   std::string text = trim(radiolink::outcome_message(r.outcome));
   if (!r.cause.ok()) text += ": " + platform::serial_error_text(r.cause, path);
   if (!r.detail.empty()) text += " (" + r.detail + ")";
   if (r.frame >= 0) text += ", frame " + std::to_string(r.frame);
+  // A download that broke off after its first byte.
+  if (r.sent) text += std::string(": ") + part_programmed;
   error(text);
   return EXIT_FAILED;
 }
 
-radiolink::Timing timing() {
+// The radio's memory is taken as it came; a checksum that does not match
+// its bytes is worth a word (the radio itself may hold damaged settings).
+void warn_checksums(const unsigned char* image, int mem_size) {
+  struct Sum {
+    const char* name;
+    Checksum c;
+  };
+  const Sum sums[] = {{"base", base_checksum(image)}, {"extension", extension_checksum(image)}};
+  for (int i = 0; i < (mem_size ? 2 : 1); ++i) {
+    if (sums[i].c.ok()) continue;
+    error(std::string("warning: the radio's ") + sums[i].name + " checksum is " + hex4(sums[i].c.held) +
+          ", but the bytes it covers sum to " + hex4(sums[i].c.sum) +
+          ": its memory may be damaged; the file holds it as it came");
+  }
+}
+
+radiolink::Timing timing(int timeout_s = 0) {
   radiolink::Timing t;
   t.byte_pause_ms = settings().byte_pause_ms;
+  // Without a screen nobody may be there to press Esc.
+  t.header_wait_ms = timeout_s * 1000;
   return t;
 }
 
@@ -110,12 +153,13 @@ int cmd_upload(const Args& a) {
   platform::PosixSerialPort port;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
-  if (!ready("Then press the radio's PTT to start uploading.", a.no_wait)) return stopped();
+  if (!ready("Then press the radio's PTT to start uploading.", a.no_wait)) return stopped(": nothing was changed");
   CliListener listener("Uploading");
-  radiolink::Transfer transfer(port, platform::clock(), listener, timing());
+  radiolink::Transfer transfer(port, platform::clock(), listener, timing(a.timeout_s));
   const radiolink::UploadResult up = transfer.upload();
   port.close();
-  if (!up.ok()) return failed(up, path);
+  if (!up.ok()) return failed(up, path, false, a.timeout_s);
+  warn_checksums(up.data.data(), up.mem_size);
   std::memcpy(eeprom_data, up.data.data(), static_cast<std::size_t>(up.copy_size));
   extract(eeprom_data);
   hardware.set_defaults(hardware.band);  // the split is not in the radio: the band's default
@@ -127,11 +171,11 @@ int cmd_upload(const Args& a) {
     if (int err = radiolink::keep_upload(dir, platform::local_timestamp(), up.data.data(), misc.split, kept))
       error("could not keep a copy in " + kept + ": " + std::strerror(err) + " (the upload goes on)");
   }
-  if (const std::string err = write_data(a.out, eeprom_data, misc.split); !err.empty()) {
-    error("cannot write " + shown_output(a.out) + ": " + err);
+  if (const std::string why = write_image(a.out); !why.empty()) {
+    error("cannot write " + shown_output(a.out) + ": " + why);
     return EXIT_FAILED;
   }
-  std::fprintf(stderr, "Upload is completed: %s\n", shown_output(a.out).c_str());
+  std::fprintf(stderr, "Upload is completed: %s\n", platform::shown_text(shown_output(a.out)).c_str());
   return EXIT_OK;
 }
 
@@ -143,13 +187,13 @@ int cmd_download(const Args& a) {
   platform::PosixSerialPort port;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
-  if (!ready("Press the radio's MON key to start downloading.", a.no_wait)) return stopped();
+  if (!ready("Press the radio's MON key to start downloading.", a.no_wait)) return stopped(": nothing was sent");
   format(eeprom_data);
   CliListener listener("Downloading");
   radiolink::Transfer transfer(port, platform::clock(), listener, timing());
   const radiolink::Result r = transfer.download(eeprom_data, mem_size, false);
   port.close();
-  if (!r.ok()) return failed(r, path);
+  if (!r.ok()) return failed(r, path, true);
   std::fprintf(stderr, "Download is completed\n");
   return EXIT_OK;
 }

@@ -4,8 +4,12 @@
 
 #include "k52/cli.h"
 #include "k52/session.h"
+#include "platform/system.h"
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a write fails with its cause and the temporary
+  // file goes, rather than the signal ending k52 without a word.
+  platform::writes_fail_past_size_limit();
   CLI::App app("k52", "k52");
   k52::Args args;
   std::function<int()> run;
@@ -27,5 +31,9 @@ int main(int argc, char** argv) {
     k52::error(std::string(e.what()) + " (k52 --help tells how)");
     return k52::EXIT_USAGE;
   }
-  return run ? run() : k52::EXIT_USAGE;
+  if (!run) return k52::EXIT_USAGE;
+  const int status = run();
+  // What went to standard output has to have arrived (a full disk, a pipe
+  // closed early): otherwise that is the failure.
+  return status == k52::EXIT_OK ? k52::stdout_written() : status;
 }

@@ -39,7 +39,7 @@ int cmd_report(const Args& a) {
   // The report names the file as the program names its current one.
   const std::string leaf = a.file.substr(a.file.find_last_of('/') + 1);
   std::snprintf(curr_file, CURR_FILE_SIZE, "%s", leaf.c_str());
-  return put_text(a.out, utf8_of_cp437(report_text()));
+  return put_text(a, utf8_of_cp437(report_text()));
 }
 
 }  // namespace k52

@@ -12,6 +12,8 @@
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
 #include "platform/console.h"
+#include "platform/shown_text.h"
+#include "platform/system.h"
 #include "state/globals.h"
 #include "state/settings.h"
 
@@ -73,19 +75,20 @@ bool load_or_say(const std::string& path, DataFileBytes& bytes) {
 
 std::string save(const std::string& path) {
   format(eeprom_data);
-  return write_data(path, eeprom_data, misc.split);
+  return write_image(path);
 }
 
-std::string write_data(const std::string& path, const unsigned char* image, double split) {
-  if (path != STDIO_NAME) {
-    if (int err = write_data_file(path, image, split)) return std::strerror(err);
+std::string write_image(const std::string& path) {
+  unsigned char file[DATA_FILE_SIZE];
+  pack_data_file(eeprom_data, misc.split, file);
+  if (path == STDIO_NAME) {
+    if (platform::stdout_is_terminal()) return "a terminal: a data file is no text (send it to a file or a pipe)";
+    errno = 0;
+    if (std::fwrite(file, 1, sizeof file, stdout) != sizeof file || std::fflush(stdout) != 0)
+      return std::strerror(errno ? errno : EIO);
     return "";
   }
-  if (platform::stdout_is_terminal()) return "a terminal: a data file is no text (send it to a file or a pipe)";
-  unsigned char file[DATA_FILE_SIZE];
-  pack_data_file(image, split, file);
-  if (std::fwrite(file, 1, sizeof file, stdout) != sizeof file || std::fflush(stdout) != 0)
-    return std::strerror(errno);
+  if (int err = platform::write_output(path, file, sizeof file)) return std::strerror(err);
   return "";
 }
 
@@ -110,22 +113,74 @@ std::vector<bool> kept_bytes() {
 
 int put_text(const std::string& out, const std::string& text) {
   if (out.empty() || out == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) == 0) return EXIT_OK;
-    error("cannot write to standard output");
-    return EXIT_FAILED;
+    errno = 0;
+    const bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return stdout_written(whole ? 0 : errno);
   }
-  if (int err = platform::write_file_atomic(out, reinterpret_cast<const unsigned char*>(text.data()), text.size())) {
+  if (int err = platform::write_output(out, reinterpret_cast<const unsigned char*>(text.data()), text.size())) {
     error("cannot write " + out + ": " + std::strerror(err));
     return EXIT_FAILED;
   }
   return EXIT_OK;
 }
 
+namespace {
+
+// Holds a byte that no text k52 writes has: a control byte other than tab,
+// line and page breaks, or a byte that never occurs in UTF-8.
+bool binary(const unsigned char* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = bytes[i];
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F || c == 0xC0 || c == 0xC1 ||
+        c >= 0xF5)
+      return true;
+  }
+  return false;
+}
+
+// Why `out` must not take the text of the command that read `input`, ""
+// when it may. A data file is what the data-file reader takes and is no
+// text: an earlier YAML, CSV or report output of k52 may be replaced.
+std::string replaces_data(const std::string& out, const std::string& input) {
+  if (platform::same_file(out, find_data_file(input.c_str()))) return "it is the data file read";
+  DataFileBytes found;
+  if (read_data_file(out, found).empty() &&
+      (binary(found.image, IMAGE_SIZE) || (found.has_split && binary(found.split, SPLIT_BYTES))))
+    return "it is a data file";
+  return "";
+}
+
+}  // namespace
+
+int put_text(const Args& a, const std::string& text) {
+  if (!a.force && !a.out.empty() && a.out != "-") {
+    if (const std::string why = replaces_data(a.out, a.file); !why.empty()) {
+      error("not writing " + a.out + ": " + why + ", which the text would replace (--force replaces it)");
+      return EXIT_FAILED;
+    }
+  }
+  return put_text(a.out, text);
+}
+
+int stdout_written(int cause) {
+  // What is still in the buffer is written now, and a failure then tells
+  // its own cause.
+  errno = 0;
+  if (std::fflush(stdout) != 0) cause = errno;
+  if (!std::ferror(stdout)) return EXIT_OK;
+  error(std::string("cannot write to standard output") + (cause ? std::string(": ") + std::strerror(cause) : ""));
+  return EXIT_FAILED;
+}
+
 void read_program_settings() {
   for (const std::string& p : load_settings()) error(p + " (ignored)");
 }
 
-void error(const std::string& text) { std::fprintf(stderr, "k52: %s\n", text.c_str()); }
+// Names and values from files and the command line can hold any byte: each
+// message is shown whole, its control bytes as \xNN.
+void error(const std::string& text) {
+  const std::string line = "k52: " + platform::shown_text(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 }  // namespace k52

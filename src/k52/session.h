@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/data_io.h"
+#include "k52/commands.h"
 #include "objects/setting.h"
 
 namespace k52 {
@@ -34,14 +35,25 @@ bool load_or_say(const std::string& path, DataFileBytes& bytes);
 // Packs the objects into eeprom_data and writes it with misc.split to
 // path; "" or the reason.
 std::string save(const std::string& path);
-
-// The image and the split as a data file at path, or on standard output
-// for "-" (not onto a terminal); "" or the reason.
-std::string write_data(const std::string& path, const unsigned char* image, double split);
+// eeprom_data as it is and misc.split as a data file at path (a device or
+// a FIFO written directly), or on standard output for "-" (not onto a
+// terminal); "" or the reason.
+std::string write_image(const std::string& path);
 
 // Text to standard output (out "" or "-") or, whole or not at all, into the
-// file out. The exit status; a failure is said.
+// file out (a device, a FIFO or a pipe written directly). The exit status;
+// a failure is said, with its cause.
 int put_text(const std::string& out, const std::string& text);
+// The same for a command that reads the data file a.file and writes its
+// text to a.out: unless a.force, an output that is that data file itself,
+// or any other file that reads as a data file, is refused (and said), so
+// that a slip of the name does not replace the data with text.
+int put_text(const Args& a, const std::string& text);
+
+// Standard output flushed: EXIT_OK, or the failure said with its cause
+// (a full disk, a closed pipe) and EXIT_FAILED; `cause` is the error of a
+// write that failed before, when the flush has none of its own.
+int stdout_written(int cause = 0);
 
 // Every setting's text now, by position in the list.
 std::vector<std::string> texts(const std::vector<SettingRef>& settings);
@@ -54,7 +66,8 @@ std::vector<bool> kept_bytes();
 // says each line it could not use.
 void read_program_settings();
 
-// "k52: " and the text on standard error.
+// "k52: " and the text on standard error, whole, its control bytes shown
+// as \xNN: every message of k52 goes through here.
 void error(const std::string& text);
 
 // Exit statuses.

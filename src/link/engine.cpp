@@ -1,5 +1,6 @@
 #include "link/engine.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace radiolink {
@@ -20,10 +21,14 @@ const char* outcome_message(Outcome o) {
       return "     Timeout 4";
     case Outcome::BCC_ERROR:
       return "    BCC Error";
+    case Outcome::NO_FRAME:
+      return "No frame from the radio";
     case Outcome::SEND_ERROR:
       return "   Communication Error  ";
     case Outcome::NO_RESPONSE:
       return " No response from radio ";
+    case Outcome::PART_SENT:
+      return " Radio partly programmed ";
   }
   return "";
 }
@@ -55,11 +60,18 @@ std::string hex2(unsigned v) {
 
 }  // namespace
 
+// Waiting for the radio or pausing between bytes, the user's wish to stop
+// is asked for again and again; once given it holds.
+bool Transfer::stopping() {
+  if (!stop_) stop_ = listener_.cancelled();
+  return stop_;
+}
+
 Transfer::Rx Transfer::receive(unsigned char& byte, int timeout_ms, SerialStatus& st) {
   byte = 0;
   const std::int64_t deadline = clock_.now_ms() + (timeout_ms > 0 ? timeout_ms : 0);
   for (;;) {
-    if (listener_.cancelled()) return Rx::CANCELLED;
+    if (stopping()) return Rx::CANCELLED;
     std::int64_t left = deadline - clock_.now_ms();
     if (left < 0) left = 0;
     if (!port_.watchable()) {
@@ -73,12 +85,34 @@ Transfer::Rx Transfer::receive(unsigned char& byte, int timeout_ms, SerialStatus
   }
 }
 
-bool Transfer::send(unsigned char byte, SerialStatus& st) {
+namespace {
+// A long pause is slept in steps this long, so that a wish to stop is seen
+// in time.
+constexpr std::int64_t STOP_CHECK_US = 50'000;
+}  // namespace
+
+void Transfer::delay(int ms) {
+  next_send_us_ = std::max(next_send_us_, clock_.now_us()) + std::int64_t{ms} * 1000;
+}
+
+Transfer::Tx Transfer::send(unsigned char byte, SerialStatus& st) {
+  // A byte goes no earlier than the one before it plus the pause, counted
+  // from when that one was handed over: the pause runs while the line
+  // shifts the byte out, as on the PC. The line's own rate is the port's:
+  // it takes a byte only when at most one waits. Between two bytes the
+  // user may stop the transfer.
+  for (;;) {
+    if (stopping()) return Tx::CANCELLED;
+    const std::int64_t left = next_send_us_ - clock_.now_us();
+    if (left <= 0) break;
+    clock_.sleep_us(std::min(left, STOP_CHECK_US));
+    if (left <= STOP_CHECK_US) break;  // asked once for a short pause
+  }
   st = port_.send(byte);
-  if (!st.ok()) return false;
-  // The byte has left the port; the radio needs a moment before the next.
-  clock_.sleep_ms(timing_.byte_pause_ms);
-  return true;
+  if (!st.ok()) return Tx::FAILED;
+  ++sent_;
+  next_send_us_ = clock_.now_us() + std::int64_t{timing_.byte_pause_ms} * 1000;
+  return Tx::SENT;
 }
 
 void Transfer::throw_away_input() {
@@ -89,6 +123,8 @@ void Transfer::throw_away_input() {
 
 UploadResult Transfer::upload() {
   UploadResult up;
+  stop_ = false;
+  sent_ = 0;
   auto fail = [&up](Outcome o, const SerialStatus& st, int frame, int offset, std::string detail = {}) {
     static_cast<Result&>(up) = failure(o, st, frame, offset, std::move(detail));
     return up;
@@ -102,11 +138,27 @@ UploadResult Transfer::upload() {
     SerialStatus st;
     // The header: whatever else comes first (noise, damaged bytes, nothing
     // at all) is passed over; the radio starts when its operator presses PTT.
+    const std::int64_t give_up = clock_.now_ms() + timing_.header_wait_ms;
     for (;;) {
-      Rx rx = receive(b, timing_.attempt_ms, st);
+      int wait_ms = timing_.attempt_ms;
+      if (timing_.header_wait_ms > 0) {
+        const std::int64_t left = give_up - clock_.now_ms();
+        if (left <= 0)
+          return fail(Outcome::NO_FRAME, {}, frame, -1,
+                      frame ? "the radio fell silent after the first frame" : "no frame came from the radio");
+        wait_ms = static_cast<int>(std::min<std::int64_t>(wait_ms, left));
+      }
+      Rx rx = receive(b, wait_ms, st);
       if (rx == Rx::CANCELLED) return fail(Outcome::CANCELLED, {}, frame, -1);
       if (rx == Rx::BYTE && is_header(b)) break;
       if (line_lost(st)) return fail(Outcome::COMM_ERROR, st, frame, -1, "the line is gone");
+    }
+    if (frame > 0 && header_mem_size(b) != up.mem_size) {
+      // Both frames come from one memory: a second frame that tells another
+      // size would leave half of the image to chance.
+      return fail(Outcome::COMM_ERROR, {}, frame, -1,
+                  "the second frame's header " + hex2(b) + " tells another memory size than the first's " +
+                      hex2(static_cast<unsigned>(up.header)));
     }
     up.header = b;
     up.mem_size = header_mem_size(b);
@@ -125,12 +177,15 @@ UploadResult Transfer::upload() {
       if (k < 2) listener_.upload_step(k == 0 ? UploadStep::LENGTH_HIGH : UploadStep::LENGTH_LOW, frame, field[k]);
     }
     const unsigned char block = field[2];
-    if (frame == 0 && block == 1) {
-      // The first half of the memory would never come: taking the second
-      // alone would put bytes from nowhere into the image.
-      return fail(Outcome::COMM_ERROR, {}, frame, -1, "the radio sent block 1 before block 0");
+    if (block != frame) {
+      // Block 0 holds the lower half of the memory and comes first, block 1
+      // the upper half; any other number would put bytes from nowhere into
+      // the image, or the radio's bytes in the wrong place.
+      return fail(Outcome::COMM_ERROR, {}, frame, -1,
+                  "the radio sent block " + std::to_string(block) + " where block " + std::to_string(frame) +
+                      " was due");
     }
-    if (frame > 0) base = SECOND_BLOCK_AT;  // the second frame is always the upper half
+    if (frame > 0) base = SECOND_BLOCK_AT;
 
     const int end = base ? TRANSFER_BYTES : BLOCK_BYTES;
     for (int i = base; i < end; ++i) {
@@ -148,11 +203,13 @@ UploadResult Transfer::upload() {
     if (rx == Rx::FAILED) return fail(Outcome::BCC_TIMEOUT, st, frame, -1);
     if (b != sum) return fail(Outcome::BCC_ERROR, {}, frame, -1, "BCC " + hex2(b) + ", sum " + hex2(sum));
 
+    // The frame is good: it is answered whatever the user does now.
     clock_.sleep_ms(timing_.check_pause_ms);
-    send(ACK, st);
+    st = port_.send(ACK);
     // The radio answers our 06h with one byte; whatever comes, or nothing,
-    // or Esc, the upload goes on.
+    // or Esc, the upload goes on (an Esc here only ends this wait).
     receive(b, timing_.echo_ms, st);
+    stop_ = false;
 
     if (!(up.mem_size == 1 && base == 0)) break;
   }
@@ -160,26 +217,44 @@ UploadResult Transfer::upload() {
 }
 
 Result Transfer::download(const unsigned char* image, int mem_size, bool def_cal) {
+  stop_ = false;
+  sent_ = 0;
+  next_send_us_ = clock_.now_us();
+  Result r = download_frames(image, mem_size, def_cal);
+  // Stopped once a byte went: the radio may have taken part of the memory.
+  if (r.outcome == Outcome::CANCELLED && sent_ > 0) r.outcome = Outcome::PART_SENT;
+  r.sent = sent_;
+  return r;
+}
+
+Result Transfer::download_frames(const unsigned char* image, int mem_size, bool def_cal) {
   const unsigned char header = send_header(mem_size, def_cal);
   SerialStatus st;
   for (int f = 0; f < send_frame_count(mem_size); ++f) {
     const SendFrame& fr = send_frames[f];
-    clock_.sleep_ms(timing_.byte_pause_ms);
+    delay(timing_.byte_pause_ms);
+    auto stopped = [&](Tx tx, Outcome o, int offset) {
+      return tx == Tx::CANCELLED ? failure(Outcome::CANCELLED, {}, f, offset) : failure(o, st, f, offset);
+    };
     const unsigned char head[4] = {header, static_cast<unsigned char>(fr.length_field >> 8),
                                    static_cast<unsigned char>(fr.length_field & 0xFF),
                                    static_cast<unsigned char>(fr.block)};
     for (unsigned char h : head)
-      if (!send(h, st)) return failure(Outcome::SEND_ERROR, st, f, -1);
+      if (Tx tx = send(h, st); tx != Tx::SENT) return stopped(tx, Outcome::SEND_ERROR, -1);
     unsigned char sum = bcc(head, sizeof head);
     for (int i = fr.start; i < fr.end; i += 2) {
-      if (!send(image[i], st)) return failure(Outcome::SEND_ERROR, st, f, i);
-      if (!send(image[i + 1], st)) return failure(Outcome::NO_RESPONSE, st, f, i + 1);
+      if (Tx tx = send(image[i], st); tx != Tx::SENT) return stopped(tx, Outcome::SEND_ERROR, i);
+      if (Tx tx = send(image[i + 1], st); tx != Tx::SENT) return stopped(tx, Outcome::NO_RESPONSE, i + 1);
       sum = bcc(image + i, 2, sum);
       Progress p = download_progress(i + 1, mem_size);
       if (p.any()) listener_.progress(p);
     }
-    clock_.sleep_ms(timing_.check_pause_ms);
-    send(sum, st);
+    delay(timing_.check_pause_ms);
+    // A BCC that does not go shows as the missing 06h.
+    if (send(sum, st) == Tx::CANCELLED) return failure(Outcome::CANCELLED, {}, f, -1);
+    // The frame is out of the port before the radio is listened to, once
+    // per frame: a drain after every byte would cost its latency each time.
+    if (st = port_.drain(); !st.ok()) return failure(Outcome::NO_RESPONSE, st, f, -1, "the frame did not leave the port");
 
     bool acked = false;
     for (int attempt = 0; attempt < timing_.ack_attempts && !acked; ++attempt) {

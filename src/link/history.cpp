@@ -19,16 +19,20 @@ std::string upload_file_name(const std::string& stamp, const unsigned char* memo
 }
 
 int keep_upload(const std::string& dir, const std::string& stamp, const unsigned char* memory, double split,
-                std::string& path) {
+                std::string& path, platform::FileOps& ops) {
   const std::string name = upload_file_name(stamp, memory);
   path = dir + "/" + name;
   if (int err = platform::make_directories(dir)) return err;
+  unsigned char file[DATA_FILE_SIZE];
+  pack_data_file(memory, split, file);
+  // The name is taken by creating the file: no gap between a look and the
+  // write in which another upload could take it.
   constexpr int MAX_SAME_SECOND = 99;
-  for (int n = 2; platform::file_exists(path); ++n) {
-    if (n > MAX_SAME_SECOND) return EEXIST;
+  for (int n = 2;; ++n) {
+    const int err = platform::write_new_file(path, file, sizeof file, ops);
+    if (err != EEXIST || n > MAX_SAME_SECOND) return err;
     path = dir + "/" + name.substr(0, name.size() - 4) + "-" + std::to_string(n) + ".k52";
   }
-  return write_data_file(path, memory, split);
 }
 
 }  // namespace radiolink

@@ -150,9 +150,10 @@ constexpr const char* page_labels[] = {"PAGE  1", "PAGE  2", "PAGE  3", "PAGE  4
                                        "PAGE  6", "PAGE  7", "PAGE  8", "PAGE  9", "PAGE  0"};
 constexpr const char* two_tone_keys[] = {"two_tone_1", "two_tone_2", "two_tone_3", "two_tone_4", "two_tone_5",
                                          "two_tone_6", "two_tone_7", "two_tone_8", "two_tone_9", "two_tone_10"};
-constexpr const char* two_tone_labels[] = {"2 Tone code 0", "2 Tone code 1", "2 Tone code 2", "2 Tone code 3",
-                                           "2 Tone code 4", "2 Tone code 5", "2 Tone code 6", "2 Tone code 7",
-                                           "2 Tone code 8", "2 Tone code 9"};
+// Numbered as the two-tone table numbers its rows: 1 to 9, then 0.
+constexpr const char* two_tone_labels[] = {"2 Tone code 1", "2 Tone code 2", "2 Tone code 3", "2 Tone code 4",
+                                           "2 Tone code 5", "2 Tone code 6", "2 Tone code 7", "2 Tone code 8",
+                                           "2 Tone code 9", "2 Tone code 0"};
 
 constexpr Setting common_rows[] = {
     {.key = "ani_transmit", .label = "ANI Transmit", .field = &sp.ani_transmit, .list = ani_tx, .hot = {'T', 4},

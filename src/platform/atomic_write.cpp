@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -58,6 +59,22 @@ int FileOps::close(int handle) {
 
 int FileOps::rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int FileOps::rename_new(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: a second name that cannot replace
+  // anything, then the temporary name goes.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != ENOTSUP) return errno;
+  // Nor hard links (a FAT stick): looked at, then renamed, the best there is.
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  return rename(from, to);
 }
 
 int FileOps::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
@@ -118,35 +135,7 @@ int resolve_target(FileOps& ops, std::string& path, unsigned& mode) {
   return ELOOP;
 }
 
-}  // namespace
-
-int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size, FileOps& ops) {
-  WriteStep failed;
-  return write_file_atomic(path, data, size, failed, ops);
-}
-
-int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size, WriteStep& failed,
-                      FileOps& ops) {
-  failed = WriteStep::OPEN;
-  if (path.empty()) return ENOENT;
-  std::string target = path;
-  unsigned mode = 0;
-  if (int err = resolve_target(ops, target, mode)) return err;
-  if (mode != 0 && !S_ISREG(mode)) return S_ISDIR(mode) ? EISDIR : EINVAL;  // never replace a device
-  // A file kept read-only is not replaced behind its back.
-  if (mode != 0) {
-    if (int err = ops.may_write(target)) return err;
-  }
-  const unsigned perm = mode != 0 ? (mode & 07777) : ops.new_file_mode();
-
-  // A hidden name beside the target, short enough for any file system.
-  const std::string dir = dir_of(target);
-  const std::string prefix = dir + "/." + base_of(target).substr(0, 200) + ".";
-  std::string temp;
-  int fd = -1;
-  if (int err = ops.create_temp(prefix, temp, fd)) return err;
-
-  failed = WriteStep::WRITE;
+int write_all(FileOps& ops, int fd, const unsigned char* data, std::size_t size) {
   int err = 0;
   for (std::size_t done = 0; done < size && !err;) {
     std::size_t n = 0;
@@ -154,17 +143,103 @@ int write_file_atomic(const std::string& path, const unsigned char* data, std::s
     if (!err && n == 0) err = EIO;  // no progress: give up rather than spin
     done += n;
   }
+  return err;
+}
+
+// The bytes in a new file under a hidden name beside `target` (short enough
+// for any file system), on the disk and closed; `temp` gets its name. On
+// failure nothing is left behind.
+int write_temp(FileOps& ops, const std::string& target, const unsigned char* data, std::size_t size, unsigned perm,
+               WriteStep& failed, std::string& temp) {
+  failed = WriteStep::OPEN;
+  const std::string prefix = dir_of(target) + "/." + base_of(target).substr(0, 200) + ".";
+  int fd = -1;
+  if (int err = ops.create_temp(prefix, temp, fd)) return err;
+
+  failed = WriteStep::WRITE;
+  int err = write_all(ops, fd, data, size);
   if (!err) err = ops.set_mode(fd, perm);
   if (!err) err = ops.sync(fd);
   int close_err = ops.close(fd);
   if (!err) err = close_err;
-  if (!err) err = ops.rename(temp, target);
-  if (err) {
+  if (err) ops.remove(temp);
+  return err;
+}
+
+// The name the bytes go to under the rule, and the mode bits of what is
+// there now (0: nothing).
+int find_target(FileOps& ops, WriteRule rule, std::string& target, unsigned& mode) {
+  if (rule == WriteRule::FOLLOW_LINK) return resolve_target(ops, target, mode);
+  mode = 0;
+  const int err = ops.lstat_mode(target, mode);
+  if (err == ENOENT) {
+    mode = 0;
+    return 0;
+  }
+  if (err) return err;
+  if (rule == WriteRule::NEW_FILE) return EEXIST;
+  return S_ISLNK(mode) ? ELOOP : 0;
+}
+
+}  // namespace
+
+int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size, FileOps& ops) {
+  WriteStep failed;
+  return write_file_atomic(path, data, size, WriteRule::FOLLOW_LINK, failed, ops);
+}
+
+int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size, WriteStep& failed,
+                      FileOps& ops) {
+  return write_file_atomic(path, data, size, WriteRule::FOLLOW_LINK, failed, ops);
+}
+
+int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size, WriteRule rule,
+                      FileOps& ops) {
+  WriteStep failed;
+  return write_file_atomic(path, data, size, rule, failed, ops);
+}
+
+int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size, WriteRule rule,
+                      WriteStep& failed, FileOps& ops) {
+  failed = WriteStep::OPEN;
+  if (path.empty()) return ENOENT;
+  std::string target = path;
+  unsigned mode = 0;
+  if (int err = find_target(ops, rule, target, mode)) return err;
+  if (mode != 0 && !S_ISREG(mode)) return S_ISDIR(mode) ? EISDIR : EINVAL;  // never replace a device
+  // A file kept read-only is not replaced behind its back.
+  if (mode != 0) {
+    if (int err = ops.may_write(target)) return err;
+  }
+  const unsigned perm = mode != 0 ? (mode & 07777) : ops.new_file_mode();
+
+  std::string temp;
+  if (int err = write_temp(ops, target, data, size, perm, failed, temp)) return err;
+  // The rename puts the new file in place of whatever has the name by
+  // then (a link made meanwhile is replaced, never written through); a new
+  // file takes a name nothing has.
+  if (int err = rule == WriteRule::NEW_FILE ? ops.rename_new(temp, target) : ops.rename(temp, target)) {
     ops.remove(temp);
     return err;
   }
-  ops.sync_dir(dir);  // the rename is done; a directory that cannot be synced changes nothing
+  ops.sync_dir(dir_of(target));  // the rename is done; a directory that cannot be synced changes nothing
   return 0;
+}
+
+int write_new_file(const std::string& path, const unsigned char* data, std::size_t size, FileOps& ops) {
+  return write_file_atomic(path, data, size, WriteRule::NEW_FILE, ops);
+}
+
+int write_output(const std::string& path, const unsigned char* data, std::size_t size) {
+  struct stat st;
+  // Where a link leads: /dev/stdout names the pipe itself.
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+    return write_file_atomic(path, data, size);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = write_all(system_file_ops(), fd, data, size);
+  if (::close(fd) != 0 && !err) err = errno;
+  return err;
 }
 
 }  // namespace platform

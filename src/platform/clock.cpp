@@ -16,6 +16,13 @@ class SteadyClock : public Clock {
   void sleep_ms(int ms) override {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
+  std::int64_t now_us() override {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now() - start_).count();
+  }
+  void sleep_us(std::int64_t us) override {
+    if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+  }
   void time_of_day(int& hour, int& minute, int& second) override {
     std::time_t t = std::time(nullptr);
     std::tm tm{};

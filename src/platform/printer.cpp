@@ -150,29 +150,46 @@ PrintStatus PosixPrinter::wait_command() {
   using clock = std::chrono::steady_clock;
   const pid_t pid = pid_;
   pid_ = -1;
-  int wstatus = 0;
-  auto reap = [&](int ms) {
+  // Waits up to ms (forever when negative) for the command to end, without
+  // taking its exit status yet: until it is reaped its number, and so its
+  // process group's, cannot go to another process, and the group can be
+  // ended safely. 1 ended, 0 still running, -1 reaped elsewhere.
+  auto ended = [&](int ms) {
     const auto deadline = clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-      pid_t r = ::waitpid(pid, &wstatus, WNOHANG);
-      if (r == pid) return 1;
-      if (r < 0 && errno != EINTR) return -1;  // reaped elsewhere: nothing to tell
-      if (clock::now() >= deadline) return 0;
-      ::poll(nullptr, 0, 10);
+      siginfo_t info{};
+      const int r = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | (ms < 0 ? 0 : WNOHANG));
+      if (r == 0 && info.si_pid == pid) return 1;
+      if (r < 0 && errno != EINTR) return -1;
+      if (ms >= 0 && clock::now() >= deadline) return 0;
+      if (ms >= 0) ::poll(nullptr, 0, 10);
     }
   };
-  int r = reap(std::max(close_timeout_ms, 0));
+  int r = ended(std::max(close_timeout_ms, 0));
   if (r == 0) {
     // It does not finish: end it, and whatever it started in its group.
     ::kill(-pid, SIGTERM);
-    if ((r = reap(500)) == 0) {
+    if ((r = ended(500)) == 0) {
       ::kill(-pid, SIGKILL);
-      while ((r = static_cast<int>(::waitpid(pid, &wstatus, 0))) < 0 && errno == EINTR) {
-      }
-      r = r == pid ? 1 : -1;
+      r = ended(-1);
     }
   }
-  return r == 1 ? exit_status(wstatus) : PrintStatus{};
+  if (r != 1) return PrintStatus{};  // reaped elsewhere: nothing to tell
+  // It ended; what it left running in its group (a job it put in the
+  // background) ends with it, as at the time-out.
+  ::kill(-pid, SIGTERM);
+  int wstatus = 0;
+  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  const auto deadline = clock::now() + std::chrono::milliseconds(500);
+  while (::kill(-pid, 0) == 0) {
+    if (clock::now() >= deadline) {
+      ::kill(-pid, SIGKILL);
+      break;
+    }
+    ::poll(nullptr, 0, 10);
+  }
+  return exit_status(wstatus);
 }
 
 PrintStatus PosixPrinter::close() {

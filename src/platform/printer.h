@@ -34,7 +34,8 @@ class Printer {
   virtual bool is_open() const = 0;
   virtual PrintStatus write(const char* data, std::size_t size) = 0;
   PrintStatus write(const std::string& text) { return write(text.data(), text.size()); }
-  // Ends the stream; for a command, waits for it to finish.
+  // Ends the stream; for a command, waits for it to finish, then ends what
+  // it left running in its process group (a job it put in the background).
   virtual PrintStatus close() = 0;
 };
 

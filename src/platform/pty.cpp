@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace platform {
 
@@ -70,6 +71,27 @@ void PtyDevice::hang_up() {
   if (hold_ >= 0) ::close(hold_);
   if (master_ >= 0) ::close(master_);
   hold_ = master_ = -1;
+}
+
+int PtyDevice::make_link(const std::string& link) {
+  if (link.empty()) return ENOENT;
+  if (link.size() >= sizeof link_ || path_.size() >= sizeof link_target_) return ENAMETOOLONG;
+  // symlink() fails with EEXIST for anything by that name, a dangling link
+  // too: the check and the making are one step.
+  if (::symlink(path_.c_str(), link.c_str()) != 0) return errno;
+  std::memcpy(link_, link.c_str(), link.size() + 1);
+  std::memcpy(link_target_, path_.c_str(), path_.size() + 1);
+  return 0;
+}
+
+void PtyDevice::remove_link() {
+  if (!link_[0]) return;
+  char target[sizeof link_target_];
+  const ssize_t n = ::readlink(link_, target, sizeof target);
+  if (n > 0 && static_cast<std::size_t>(n) == std::strlen(link_target_) &&
+      std::memcmp(target, link_target_, static_cast<std::size_t>(n)) == 0)
+    ::unlink(link_);
+  link_[0] = '\0';
 }
 
 }  // namespace platform

@@ -13,7 +13,10 @@ class PtyDevice {
   PtyDevice() = default;
   PtyDevice(const PtyDevice&) = delete;
   PtyDevice& operator=(const PtyDevice&) = delete;
-  ~PtyDevice() { hang_up(); }
+  ~PtyDevice() {
+    remove_link();
+    hang_up();
+  }
 
   // Creates the pair, its line raw. Returns 0 or an errno value.
   int open();
@@ -30,10 +33,21 @@ class PtyDevice {
   // Closes the line: the other side sees its device gone.
   void hang_up();
 
+  // Gives the device a second name of the user's choice: a symbolic link,
+  // made only where nothing is (EEXIST otherwise), so that a file or a link
+  // of someone else's is never replaced. Returns 0 or an errno value.
+  int make_link(const std::string& link);
+  // Takes that link away again, but only while the name still is the link
+  // to this device. Safe in a signal handler.
+  void remove_link();
+
  private:
   int master_ = -1;
   int hold_ = -1;  // our own hold on the other side: the line stays up between its users
   std::string path_;
+  // Plain buffers, for remove_link() in a signal handler.
+  char link_[4096] = {};
+  char link_target_[256] = {};
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -81,6 +82,25 @@ void make_raw(struct termios& t) {
   cfsetospeed(&t, B4800);
 }
 
+// The controlling terminal, or the terminal on standard input, output or
+// error: set raw for the radio it would no longer take the user's Enter or
+// Ctrl+C. /dev/tty is always the controlling terminal; under another name it
+// is found by its device number.
+bool own_terminal(const struct stat& sb) {
+  if (major(sb.st_rdev) == 5 && minor(sb.st_rdev) == 0) return true;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat s;
+    if (::isatty(fd) && ::fstat(fd, &s) == 0 && S_ISCHR(s.st_mode) && s.st_rdev == sb.st_rdev) return true;
+  }
+  int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (tty < 0) return false;  // no controlling terminal
+  unsigned int dev = 0;
+  const bool known = ::ioctl(tty, TIOCGDEV, &dev) == 0;
+  ::close(tty);
+  return known && major(sb.st_rdev) == ((dev >> 8) & 0xFFF) &&
+         minor(sb.st_rdev) == ((dev & 0xFF) | ((dev >> 12) & 0xFFF00));
+}
+
 bool is_set_up(const struct termios& t) {
   return (t.c_cflag & (CSIZE | CSTOPB | PARENB | CRTSCTS | CLOCAL | CREAD)) == (CS8 | CSTOPB | CLOCAL | CREAD) &&
          cfgetospeed(&t) == B4800 && cfgetispeed(&t) == B4800 && !(t.c_lflag & ICANON);
@@ -111,6 +131,9 @@ std::string serial_error_text(const SerialStatus& st, const std::string& path) {
     case SerialError::NOT_A_PORT:
       what = "not a serial port";
       break;
+    case SerialError::OWN_TERMINAL:
+      what = "the terminal this program runs in, not a serial port to the radio";
+      break;
     case SerialError::TIMED_OUT:
       what = "no answer in time";
       break;
@@ -137,6 +160,7 @@ SerialStatus PosixSerialPort::open(const std::string& path) {
   struct stat sb;
   if (::stat(path.c_str(), &sb) != 0) return from_errno(errno);
   if (!S_ISCHR(sb.st_mode)) return status(SerialError::NOT_A_PORT, ENOTTY);
+  if (own_terminal(sb)) return status(SerialError::OWN_TERMINAL, EBUSY);
 
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return from_errno(errno);
@@ -197,27 +221,51 @@ void PosixSerialPort::close() {
   saved_slack_ = 0;
 }
 
+namespace {
+std::int64_t steady_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(steady::now().time_since_epoch()).count();
+}
+// A byte may wait behind the one the line shifts out, no more: a line that
+// stops is then noticed within the time-out, not after a buffer of bytes.
+constexpr int QUEUE_LIMIT = 2;
+}  // namespace
+
+bool PosixSerialPort::queue_below(int limit, std::int64_t deadline_ms) {
+  for (;;) {
+    int queued = 0;
+    // A port that cannot tell (a pseudo-terminal says 0) is taken at its word.
+    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < limit) return true;
+    if (steady_ms() >= deadline_ms) return false;
+    ::poll(nullptr, 0, 1);
+  }
+}
+
 SerialStatus PosixSerialPort::send(unsigned char byte) {
   if (fd_ < 0) return status(SerialError::NOT_OPEN);
   const auto deadline = steady::now() + std::chrono::milliseconds(send_timeout_ms);
+  if (!queue_below(QUEUE_LIMIT, steady_ms() + send_timeout_ms)) {
+    ::tcflush(fd_, TCOFLUSH);  // the line does not move: what waits is taken back
+    return status(SerialError::TIMED_OUT);
+  }
   for (;;) {
     ssize_t n = ::write(fd_, &byte, 1);
-    if (n == 1) break;
+    if (n == 1) return {};
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return from_errno(errno);
-    if (!wait_for(fd_, POLLOUT, deadline)) return status(SerialError::TIMED_OUT);
-  }
-  // The byte is in the driver's queue; wait for the queue to empty within
-  // the time-out, then for the transmitter itself. A line that does not
-  // move is given up on and the byte taken back.
-  for (;;) {
-    int queued = 0;
-    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
-    if (ms_left(deadline) == 0) {
+    if (!wait_for(fd_, POLLOUT, deadline)) {
       ::tcflush(fd_, TCOFLUSH);
       return status(SerialError::TIMED_OUT);
     }
-    ::poll(nullptr, 0, 1);
+  }
+}
+
+SerialStatus PosixSerialPort::drain() {
+  if (fd_ < 0) return status(SerialError::NOT_OPEN);
+  // The driver's queue first, within the time-out (tcdrain alone would wait
+  // for a stalled line forever), then the transmitter itself.
+  if (!queue_below(1, steady_ms() + send_timeout_ms)) {
+    ::tcflush(fd_, TCOFLUSH);
+    return status(SerialError::TIMED_OUT);
   }
   while (::tcdrain(fd_) != 0) {
     if (errno != EINTR) return from_errno(errno);
@@ -322,6 +370,12 @@ SerialStatus FakeSerialPort::send(unsigned char byte) {
     --send_budget;
   }
   sent.push_back(byte);
+  return {};
+}
+
+SerialStatus FakeSerialPort::drain() {
+  if (!open_) return status(SerialError::NOT_OPEN);
+  ++drains;
   return {};
 }
 

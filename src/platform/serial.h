@@ -1,9 +1,11 @@
 // The serial port the radio hangs on: 4800 bit/s, 8 data bits, no parity,
-// 2 stop bits, raw, no handshake. One byte goes out at a time and the call
-// returns when it has left the port; a byte comes in with a time-out.
+// 2 stop bits, raw, no handshake. Bytes are handed over one at a time while
+// the line shifts out the one before (at most a byte or two wait), drained
+// at the end of a frame; a byte comes in with a time-out.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ enum class SerialError {
   PERMISSION,  // the user may not open it
   BUSY,        // another program has it
   NOT_A_PORT,  // the name is no serial port
+  OWN_TERMINAL,  // the terminal the program runs in (set raw, it would take the user's keys)
   TIMED_OUT,   // the byte did not leave, or none came, in time
   LINE_ERROR,  // a byte arrived damaged (framing or parity error, break)
   NOT_OPEN,
@@ -53,8 +56,15 @@ class SerialPort {
   // Puts the line settings back as they were and lets the port go.
   virtual void close() = 0;
   virtual bool is_open() const = 0;
-  // Sends one byte and waits until it has left the port.
+  // Hands one byte to the port. The port takes it once at most one byte
+  // waits behind the one on the line, so the call returns within about a
+  // byte's time on a line that moves; one that does not take it within the
+  // port's time-out (a stalled transmitter) is TIMED_OUT, and what waited
+  // to go is thrown away.
   virtual SerialStatus send(unsigned char byte) = 0;
+  // Waits until every byte handed over has left the port (TIMED_OUT as
+  // send when the line does not move).
+  virtual SerialStatus drain() = 0;
   // Waits at most timeout_ms (0: only what has come) for one byte.
   virtual SerialStatus receive(unsigned char& byte, int timeout_ms) = 0;
   // Throws away what was received and not yet read, and what waits to go.
@@ -83,6 +93,7 @@ class PosixSerialPort : public SerialPort {
   void close() override;
   bool is_open() const override { return fd_ >= 0; }
   SerialStatus send(unsigned char byte) override;
+  SerialStatus drain() override;
   SerialStatus receive(unsigned char& byte, int timeout_ms) override;
   SerialStatus flush() override;
   SerialStatus set_dtr(bool on) override;
@@ -90,12 +101,16 @@ class PosixSerialPort : public SerialPort {
   SerialStatus modem_lines(ModemLines& lines) override;
   int fd() const override { return fd_; }
 
-  // How long send() waits for a byte to leave before it gives up.
+  // How long send() waits for the line to take a byte, and drain() for it to
+  // empty, before they give up.
   int send_timeout_ms = 500;
 
  private:
   SerialStatus read_one(unsigned char& byte, int timeout_ms);
   SerialStatus set_line(int bit, bool on);
+  // Waits until fewer than `limit` bytes wait to go, by the deadline in
+  // milliseconds of the steady clock.
+  bool queue_below(int limit, std::int64_t deadline_ms);
 
   int fd_ = -1;
   std::vector<unsigned char> saved_;  // the line settings found at open
@@ -126,7 +141,7 @@ class FakeSerialPort : public SerialPort {
 
   // What happened.
   std::string opened_path;
-  int opens = 0, closes = 0, flushes = 0;
+  int opens = 0, closes = 0, flushes = 0, drains = 0;
   std::vector<unsigned char> sent;
   ModemLines lines;  // dtr and rts as set; set the others to what the test needs
   bool has_modem_lines = true;
@@ -135,6 +150,7 @@ class FakeSerialPort : public SerialPort {
   void close() override;
   bool is_open() const override { return open_; }
   SerialStatus send(unsigned char byte) override;
+  SerialStatus drain() override;
   // Past the end of the script every receive answers after_script.
   SerialStatus receive(unsigned char& byte, int timeout_ms) override;
   // Counted only: the script is what the other end sends after the flush.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -48,6 +49,13 @@ int make_directories(const std::string& path) {
   return is_directory(path) ? 0 : ENOTDIR;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void writes_fail_past_size_limit() { ::signal(SIGXFSZ, SIG_IGN); }
+
 std::string local_timestamp() {
   std::time_t now = std::time(nullptr);
   struct tm t;
@@ -66,6 +74,11 @@ bool file_exists(const std::string& path) {
 bool is_directory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_symlink(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 std::int64_t file_size(const std::string& path) {

@@ -25,7 +25,12 @@ std::string executable_dir();
 std::string data_dir();
 
 bool file_exists(const std::string& path);  // anything by that name
+// Both names lead to one and the same file (after symbolic links, also by
+// hard links): false when either is not there.
+bool same_file(const std::string& a, const std::string& b);
 bool is_directory(const std::string& path);
+// The name itself is a symbolic link (to anything, or to nothing).
+bool is_symlink(const std::string& path);
 // Size in bytes of a regular file, -1 when there is none by that name.
 std::int64_t file_size(const std::string& path);
 // Time of the last change of a file's contents, in nanoseconds since 1970;
@@ -38,6 +43,11 @@ bool make_dirs(const std::string& path);
 // Creates the directory and the missing ones above it. Returns 0 (also when
 // it was there already) or an errno value.
 int make_directories(const std::string& path);
+
+// From now on a file written past the process's file-size limit (ulimit -f)
+// makes that write fail with EFBIG ("File too large") instead of ending the
+// program with SIGXFSZ, so that the writer can say so and clean up.
+void writes_fail_past_size_limit();
 
 // The local date and time as "YYYYMMDD-HHMMSS".
 std::string local_timestamp();

@@ -44,8 +44,11 @@ void notice(const std::string& text) {
   box.wait();
 }
 
+// What a read does before it replaces data that was edited and not saved.
+enum class Edited { REPLACE, ASK };
+
 // Reads the file at path (the user knows it as name).
-int read_named(const std::string& path, const char* name) {
+int read_named(const std::string& path, const char* name, Edited edited = Edited::REPLACE) {
   DataFileBytes file;
   crit_err_retry(false, [&] {
     read_data_file(path, file);
@@ -62,6 +65,12 @@ int read_named(const std::string& path, const char* name) {
     default:
       notice("Problem opening file\n    " + fit_name(name, OPEN_NAME_MAX) + "\n\n   Press any key");
       return 0;
+  }
+  // Asked once the file is known to be good, as an upload asks once the
+  // radio's memory is in; No leaves everything as it was, edits and flag.
+  if (edited == Edited::ASK && data_edited) {
+    zDecision ask(10, 25, "Overwrite original data", warning_atr);
+    if (!ask.choice()) return 0;
   }
   std::memcpy(eeprom_data, file.image, IMAGE_SIZE);
   // The split as stored, whatever it holds: a file saved again carries it
@@ -90,8 +99,16 @@ int disc_read(const char* name) { return read_named(find_data_file(name), name);
 void set_save_file_ops(platform::FileOps* ops) { save_ops = ops; }
 
 void disc_save() {
-  char name[CURR_FILE_SIZE] = "";
-  if (!choose(save_atr, 0, save_pattern, name)) return;
+  char chosen[CURR_FILE_SIZE] = "";
+  if (!choose(save_atr, 0, save_pattern, chosen)) return;
+  // A name typed without an extension is a data file all the same, and is
+  // listed by the dialog's pattern next time.
+  const std::string extended = data_file_name(chosen);
+  if (extended.size() >= CURR_FILE_SIZE) {
+    notice("Problem opening file");  // longer than the program can keep as the file's name
+    return;
+  }
+  const char* name = extended.c_str();
 
   // An existing file of that name in any case is the one replaced, as on
   // the file systems the names come from.
@@ -130,7 +147,7 @@ int disc_load() {
   // the program's own default files elsewhere.
   std::string path = find_file_here(name);
   if (path.empty()) path = name;
-  if (!read_named(path, name)) return cpu_chg;
+  if (!read_named(path, name, Edited::ASK)) return cpu_chg;
   extract(eeprom_data);
   std::snprintf(curr_file, CURR_FILE_SIZE, "%s", path.c_str());
   channel_grid.show_new_data();

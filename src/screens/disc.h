@@ -14,7 +14,8 @@ int disc_read(const char* name);
 void disc_save();
 
 // Files, Open: the name from the file dialog, read and unpacked, and the
-// grid on the new data (ChannelGrid::show_new_data). Returns cpu_chg
+// grid on the new data (ChannelGrid::show_new_data). Edits not saved yet
+// are replaced only when the user answers "Overwrite original data" yes. Returns cpu_chg
 // (nonzero: the screen needs the other signalling layout and is rebuilt).
 int disc_load();
 

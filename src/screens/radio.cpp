@@ -237,9 +237,9 @@ int upload() {
   radiolink::Transfer transfer(use.port(), platform::clock(), listener, timing());
   const radiolink::UploadResult up = transfer.upload();
   use.port().close();
-  // The memory size of the last header that came, also when the transfer
-  // broke off after it.
-  if (up.mem_size >= 0) mem_size = static_cast<std::int16_t>(up.mem_size);
+  // Until the radio's memory is taken over, nothing of it counts: not even
+  // the memory size its header told (a grid of 102 channels saved or sent
+  // as a 1024-byte radio would lose 62 of them).
   if (up.outcome == Outcome::CANCELLED) return 0;
   if (!up.ok()) {
     show_failure(*box, 10, up.outcome);
@@ -249,14 +249,17 @@ int upload() {
   keep_copy(up);
   show_done(*box, UPLOAD_DONE_TICKS);
 
+  // Unsaved edits are given up only when the user says so; declined, they
+  // stay unsaved (and the quit still asks about them).
   bool take_over = true;
   if (data_edited) {
     zDecision ask(10, 25, "Overwrite original data", warning_atr);
     take_over = ask.choice();
-    data_edited = 0;
   }
   box.reset();
   if (take_over) {
+    data_edited = 0;
+    // The image tells the memory size from here on, as after a load.
     std::memcpy(eeprom_data, up.data.data(), static_cast<std::size_t>(up.copy_size));
     extract(eeprom_data);
     std::strcpy(curr_file, "            ");

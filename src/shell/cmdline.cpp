@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "files/names.h"
 #include "platform/system.h"
 #include "state/globals.h"
 
@@ -70,13 +71,6 @@ int leading_number(const char* s) {
   for (; std::isdigit(static_cast<unsigned char>(*s)); ++s)
     if (n < 10000) n = n * 10 + (*s - '0');
   return n;
-}
-
-// The data file an argument names: ".K52" appended when it has no dot.
-std::string data_file_name(const char* arg) {
-  std::string name(arg);
-  if (name.find('.') == std::string::npos) name += ".K52";
-  return name;
 }
 
 // A leading "/" marks a switch, as on DOS, unless the argument names a data

@@ -42,6 +42,8 @@ void write_config() {
   for (int i = 0; i < COLOR_SETS; ++i) std::memcpy(buf + 2 + 5 * i, color_sets[i], 5);
   // Written whole or not at all: a full disk or a file that cannot be
   // created leaves the old TQ58.CFG as it was. A failure is not reported;
-  // the palette in memory serves until the program ends.
-  (void)platform::write_file_atomic(CONFIG_FILE, buf, sizeof buf);
+  // the palette in memory serves until the program ends. The directory may
+  // be anyone's (an unpacked archive): a TQ58.CFG there that is a symbolic
+  // link is left alone, and so is the file it names.
+  (void)platform::write_file_atomic(CONFIG_FILE, buf, sizeof buf, platform::WriteRule::NO_LINK);
 }

@@ -7,6 +7,7 @@
 
 #include "channels/channel1.h"
 #include "dialogs/crit_err.h"
+#include "files/names.h"
 #include "screens/disc.h"
 #include "image/front.h"
 #include "image/hardware.h"
@@ -289,9 +290,11 @@ void disp_params() {
   scr::field(5, STATUS_LEFT_COL, STATUS_LEFT_WIDTH, "%ld", static_cast<long>(count_10ms));
   scr::field(4, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "%s", privilege ? "Manufacturer" : "Dealer");
   // Shown in lower case; the name itself is kept as given, since on this
-  // system the case of a file name matters. Cut at the screen's edge.
+  // system the case of a file name matters. Cut at the screen's edge; a
+  // control byte (a newline would break the header) as '?'.
+  const std::string name = shown_name(std::string(curr_file, strnlen(curr_file, CURR_FILE_SIZE)));
   char shown[15];
-  std::snprintf(shown, sizeof shown, "%-14.14s", curr_file);
+  std::snprintf(shown, sizeof shown, "%-14.14s", name.c_str());
   for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   scr::field(5, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "%s", shown);
   scr::field(6, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "COM%d", com_port + 1);

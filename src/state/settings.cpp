@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/plain_file.h"
+#include "platform/system.h"
 #include "platform/xdg.h"
 
 const char* const DEFAULT_PASSWORD_SHA256 =
@@ -39,13 +40,22 @@ std::string lower(std::string_view s) {
   return r;
 }
 
+// The keys only the user's own file and the environment may set.
+const char* const OWN_ONLY_KEYS[] = {"lpt1", "lpt2", "password_sha256", "upload_history"};
+
 // Longest pause accepted: a second per byte is already far beyond any need.
 constexpr int MAX_BYTE_PAUSE_MS = 1000;
 
 // One key and its value into s. Returns an empty string when accepted, else
 // why not.
 std::string set_key(IniSettings& s, const std::string& key, std::string_view value, SettingsTrust trust) {
-  const bool own = trust == SettingsTrust::OWN;
+  // The current directory's file may be anyone's (a shared folder, an
+  // unpacked archive): it may say which port and how fast, never where a
+  // report or an upload goes (a printer file can be anyone's file, a
+  // command runs), nor the password.
+  if (trust != SettingsTrust::OWN)
+    for (const char* k : OWN_ONLY_KEYS)
+      if (key == k) return "is taken only from your own settings file";
   auto path_value = [&](std::string& field) -> std::string {
     if (value.empty()) return "needs a value";
     field = std::string(value);
@@ -55,14 +65,11 @@ std::string set_key(IniSettings& s, const std::string& key, std::string_view val
     if (key == "com" + std::to_string(i + 1)) return path_value(s.com[i]);
   for (int i = 0; i < 2; ++i) {
     if (key != "lpt" + std::to_string(i + 1)) continue;
-    if (!value.empty() && value.front() == '|') {
-      if (trim(value.substr(1)).empty()) return "needs a command after \"|\"";
-      if (!own) return "runs a command, taken only from your own settings file";
-    }
+    if (!value.empty() && value.front() == '|' && trim(value.substr(1)).empty())
+      return "needs a command after \"|\"";
     return path_value(s.lpt[i]);
   }
   if (key == "password_sha256") {
-    if (!own) return "is taken only from your own settings file";
     if (value.size() != 64) return "needs 64 hexadecimal digits";
     for (char c : value)
       if (!std::isxdigit(static_cast<unsigned char>(c))) return "needs 64 hexadecimal digits";
@@ -169,6 +176,12 @@ SettingsProblems load_settings() {
   const bool same = own.inode != 0 && own.device == here.device && own.inode == here.inode;
   if (!same) read_settings(DIRECTORY_SETTINGS, here, s, problems, SettingsTrust::DIRECTORY);
   apply_environment(s, problems, [](const char* name) -> const char* { return std::getenv(name); });
+  // A relative history means the directory the program starts in, not
+  // whichever one the file dialog reaches later.
+  if (!s.upload_history.empty() && s.upload_history[0] != '/') {
+    if (const std::string here = platform::current_dir(); !here.empty())
+      s.upload_history = here + "/" + s.upload_history;
+  }
   current = s;
   return problems;
 }

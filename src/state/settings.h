@@ -3,8 +3,9 @@
 // and where uploads are kept. They live in tq58.ini, lines "key = value": the user's own file in
 // $XDG_CONFIG_HOME/tq58/ (default ~/.config/tq58/), and over it one in the
 // current directory; an environment variable TQ58_<KEY> overrides each key.
-// A printer command and the password hash are taken only from the user's
-// own file and the environment. Read once at start.
+// The current directory's file may set the ports and the pause only: the
+// printers, the upload history and the password hash are taken only from
+// the user's own file and the environment. Read once at start.
 #pragma once
 
 #include <cstddef>
@@ -50,8 +51,9 @@ class SettingsProblems {
 };
 
 // Who wrote a settings file. The user's own file may set everything; a
-// tq58.ini in the current directory may be anyone's, so what it says is not
-// allowed to run a command or to set the password.
+// tq58.ini in the current directory may be anyone's, so it may not say
+// where a report or an upload goes (a file to write, a command to run) or
+// set the password.
 enum class SettingsTrust { OWN, DIRECTORY };
 
 // Lines of a settings file into s. Each malformed line (no "=", a NUL byte,
@@ -75,7 +77,8 @@ extern const char* const DIRECTORY_SETTINGS;  // "tq58.ini"
 // Once at start: defaults, the user's own file, the current directory's,
 // the environment. A file is read only when it is a plain file of at most
 // MAX_SETTINGS_BYTES that no other user may write; a missing one is no
-// problem, any other reason not to read it is one. Returns the problems
+// problem, any other reason not to read it is one. A relative
+// upload_history is made absolute from the current directory. Returns the problems
 // found (empty when all was well).
 SettingsProblems load_settings();
 

@@ -79,6 +79,20 @@ void BigMenu::disp_options() {
   set_scroll();
 }
 
+// A page moved the bar onto an item that cannot be chosen (the last
+// channels of a list that offers fewer than it shows): it goes to the
+// nearest one in the window that can, first in the direction `first`
+// (-1 up, 1 down), so that it stays in sight and Enter takes what it shows.
+void BigMenu::settle(int first) {
+  if (allowed_at(crow_)) return;
+  for (int dir : {first, -first})
+    for (int r = crow_ + dir; r >= 1 && r <= visible_; r += dir)
+      if (allowed_at(r)) {
+        crow_ = r;
+        return;
+      }
+}
+
 // After a cursor move the bar is shown even on an item that cannot be chosen.
 void BigMenu::redraw_with_bar() {
   disp_options();
@@ -175,6 +189,7 @@ int BigMenu::key_event(int code) {
         crow_ = 1;
       else
         top_ = std::max(top_ - visible_, 0);
+      settle(1);
       disp_options();
       return MENU_USED;
     case key::PgDn:
@@ -185,6 +200,7 @@ int BigMenu::key_event(int code) {
         top_ = max_top();
         crow_ = std::clamp(total_ - top_, 1, visible_);
       }
+      settle(-1);
       disp_options();
       return MENU_USED;
     default:

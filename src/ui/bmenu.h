@@ -36,6 +36,7 @@ class BigMenu : public zScreenArea {
   void show_comment(int index);
   void scroll_to(int top);
   void redraw_with_bar();
+  void settle(int first);  // the bar onto a row that can be chosen
   int max_top() const;
   bool exists(int item) const;   // 1..N
   bool allowed_at(int r) const;  // the item on window row r may be chosen

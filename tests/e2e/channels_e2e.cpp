@@ -156,4 +156,39 @@ TEST(ChannelsE2E, GridShowsTheFileAndEditsInPlace) {
   EXPECT_EQ(e2e::quit_without_saving(p), "");
 }
 
+// 102 channels: PgDn to the end of the RX clock shift list leaves the bar
+// on channel 101, the last that can be chosen there, and Enter toggles it
+// without the list jumping back.
+TEST(ChannelsE2E, PageDownToTheEndOfTheRxClockShiftList) {
+  e2e::TempDir dir;
+  std::vector<unsigned char> f = e2e::default_data_file("DEFAULTV.K52");
+  ASSERT_EQ(f.size(), 2056u);
+  f[0x11] &= static_cast<unsigned char>(~0x04);  // Extend EEPROM: 2048 bytes, 102 channels
+  // One group of all channels, in the extension's copy of the counts.
+  for (int g = 0; g < 9; ++g) f[1026 + g] = 0;
+  f[1026] = 102;
+  e2e::write_data_file(dir, "big.k52", f);
+  Pty p({TQ58_BINARY, "big.k52"}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("GROUP 1    (102 Channels)")) << p.dump();
+  p.wait_quiet();
+  p.send(e2e::alt('a'));
+  ASSERT_TRUE(p.wait_for_text("Channel Allocations")) << p.dump();
+  p.send("r");
+  ASSERT_TRUE(p.wait_for_text("RX CLK Shift")) << p.dump();
+  for (int i = 0; i < 10; ++i) p.send(keys::PgDn);
+  ASSERT_TRUE(p.wait_for_text(" Ch102:")) << p.dump();
+  p.wait_quiet();
+  const e2e::Color bar = p.bg(20, 30), plain_row = p.bg(19, 30);
+  EXPECT_NE(bar, plain_row) << "the bar on channel 101\n" << p.dump();
+  EXPECT_EQ(p.text(20, 30, 7), " Ch101:");
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_for_text(" Ch101:  \u221A")) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(p.text(10, 30, 7), " Ch 91:") << "the list stays at its end\n" << p.dump();
+  EXPECT_EQ(p.bg(20, 30), bar);
+  p.send_esc();
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("RX CLK Shift"); })) << p.dump();
+  EXPECT_EQ(e2e::quit_without_saving(p), "");
+}
+
 }  // namespace

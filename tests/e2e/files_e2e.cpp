@@ -1,6 +1,7 @@
 // Save and Open in the built program: the file dialog by keys and by mouse,
 // the overwrite question both ways, the file name and the data in the
-// status header, and a save where the user may not write.
+// status header, names without an extension, Open over edits, the upload
+// history of a relative name, and a save where the user may not write.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "radiosim.h"
 #include "tq58_env.h"
 
 using e2e::Pty;
@@ -161,6 +163,132 @@ TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   p.wait_quiet();
   EXPECT_EQ(p.text(5, 66, 9), "radio.k52");
   EXPECT_EQ(p.text(12, 0, 24), "  1 134.00000 134.00000 ");
+  quit(p);
+}
+
+// OK with the pattern still in the name saves nothing; a name typed without
+// a dot is saved with ".K52"; Open over edits asks first, and No keeps them.
+TEST(FilesE2E, SaveNamesAndOpenOverEdits) {
+  e2e::TempDir dir;
+  e2e::write_data_file(dir, "radio.k52", radio_file(0x98, 0x76, 0x5E));  // 98765*
+  Pty p({TQ58_BINARY, "radio.k52"}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+
+  open_dialog(p, "s");
+  p.click(16, 32);  // OK, the name field holding "*.k52"
+  p.wait_quiet();
+  EXPECT_TRUE(p.contains("<Path>")) << "the dialog stays\n" << p.dump();
+  enter_name(p, "CUSTOMER");
+  ASSERT_TRUE(p.wait_for_text("Saved OK")) << p.dump();
+  ASSERT_TRUE(gone(p, "Saved OK")) << p.dump();
+  EXPECT_EQ(p.text(5, 66, 12), "customer.k52");
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"CUSTOMER.K52", "radio.k52"}));
+
+  // An edit (channel 1 disabled), then Open radio.k52: the question.
+  p.send(keys::Home);
+  p.send(" ");
+  p.wait_quiet();
+  open_dialog(p, "o");
+  enter_name(p, "radio.k52");
+  ASSERT_TRUE(p.wait_for_text("Overwrite original data")) << p.dump();
+  p.send("n");
+  ASSERT_TRUE(gone(p, "Overwrite original data")) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(p.text(5, 66, 12), "customer.k52") << "nothing loaded";
+  p.send(keys::CtrlF1);
+  ASSERT_TRUE(p.wait_for_text("Quit without saving?")) << "the edit is still unsaved\n" << p.dump();
+  p.send("n");
+  ASSERT_TRUE(gone(p, "Quit without saving?")) << p.dump();
+
+  // Yes loads the file, and nothing is left unsaved.
+  open_dialog(p, "o");
+  enter_name(p, "radio.k52");
+  ASSERT_TRUE(p.wait_for_text("Overwrite original data")) << p.dump();
+  p.send("y");
+  ASSERT_TRUE(p.wait_until([&] { return p.text(5, 66, 9) == "radio.k52"; })) << p.dump();
+  quit(p);
+}
+
+// A relative upload history is the start directory's, also after the file
+// dialog went into another directory.
+TEST(FilesE2E, ARelativeUploadHistoryStaysWhereTheProgramStarted) {
+  e2e::TempDir dir;
+  fs::create_directory(dir.file("elsewhere"));
+  e2e::write_data_file(dir, "radio.k52", radio_file(0x98, 0x76, 0x5E));
+  e2e::RadioSim sim(std::string(TQ58_BINARY_DIR) + "/bin/tq58-radiosim",
+                    {"send", dir.file("radio.k52"), "--byte-us", "0"});
+  ASSERT_FALSE(sim.path().empty()) << sim.output();
+  std::vector<std::string> env = e2e::clean_env(dir);
+  env.push_back("TQ58_COM1=" + sim.path());
+  env.push_back("TQ58_UPLOAD_HISTORY=kept");
+  Pty p({TQ58_BINARY}, env, dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+
+  // Into "elsewhere" by the path field, then Esc: it stays the current one.
+  open_dialog(p, "o");
+  p.send(e2e::alt('p'));
+  p.send("/elsewhere");
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_for_text("/elsewhere")) << p.dump();
+  p.send_esc();
+  ASSERT_TRUE(gone(p, "<Path>")) << p.dump();
+
+  p.send(e2e::alt('r'));
+  ASSERT_TRUE(p.wait_for_text("Read data from radio")) << p.dump();
+  p.send("u");
+  ASSERT_TRUE(p.wait_for_text("U P L O A D")) << p.dump();
+  p.send(" ");
+  ASSERT_TRUE(p.wait_for_text("Press radio's PTT")) << p.dump();
+  sim.enter();
+  ASSERT_TRUE(p.wait_for_text("Upload is completed", 10000)) << p.dump() << sim.output();
+  p.send(" ");
+  ASSERT_TRUE(gone(p, "Upload is completed")) << p.dump();
+  quit(p);
+
+  EXPECT_FALSE(fs::exists(dir.file("elsewhere/kept")));
+  std::vector<std::string> kept;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir.file("kept"), ec)) kept.push_back(e.path().filename().string());
+  ASSERT_EQ(kept.size(), 1u) << ec.message();
+  EXPECT_NE(kept[0].find("-98765_.k52"), std::string::npos) << kept[0];
+}
+
+// A newline or an escape in a data file's name shows as '?' in the header,
+// which stays whole.
+TEST(FilesE2E, ControlBytesInTheFileNameShowAsQuestionMarks) {
+  e2e::TempDir dir;
+  const std::string odd = "a\nb\x1b[2J.k52";
+  e2e::write_data_file(dir, odd, radio_file(0x98, 0x76, 0x5E));
+  Pty p({TQ58_BINARY, odd}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(p.text(5, 55, 25), "File       a?b?[2j.k52   ") << p.dump();
+  EXPECT_EQ(p.text(6, 55, 15), "COM Port   COM1");
+  EXPECT_EQ(p.text(4, 12, 6), "98765*") << "the file was loaded";
+  quit(p);
+}
+
+// 300 subdirectories before it: the one data file is still reached, by
+// paging down the list, and opened.
+TEST(FilesE2E, AFileAfterThreeHundredSubdirectoriesCanBeOpened) {
+  e2e::TempDir dir;
+  for (int i = 0; i < 300; ++i) fs::create_directory(dir.file("d" + std::to_string(1000 + i)));
+  e2e::write_data_file(dir, "radio.k52", radio_file(0x98, 0x76, 0x5E));
+  Pty p({TQ58_BINARY}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(p.text(4, 12, 6), "100000");
+  open_dialog(p, "o");
+  EXPECT_EQ(p.text(9, 15, 12), "<Files -302>") << p.dump();
+  for (int i = 0; i < 40; ++i) p.send(keys::PgDn);
+  p.wait_quiet();
+  ASSERT_EQ(list_row(p, "radio.k52"), 17) << p.dump();
+  for (int i = 0; i < 7; ++i) p.send(keys::Down);
+  p.send(keys::Enter);
+  ASSERT_TRUE(gone(p, "<Path>")) << p.dump();
+  ASSERT_TRUE(p.wait_until([&] { return p.text(4, 12, 6) == "98765*"; })) << p.dump();
   quit(p);
 }
 

@@ -1,8 +1,11 @@
 // Files, Printout in the built program: the report reaches a file and a
-// command the lpt1 setting names, byte for byte the same, and a printer
-// command that fails asks Retry or Cancel.
+// command the lpt1 setting names, byte for byte the same, a printer
+// command that fails asks Retry or Cancel, and what a command leaves
+// running ends with the printout.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -274,6 +277,29 @@ TEST(PrintoutE2E, AHangingOrDeafCommandLeavesTheProgramRunning) {
   p.send(keys::CtrlF1);
   EXPECT_EQ(p.exit_status(5000), 0);
   EXPECT_EQ(p.restore_problems(), "");
+}
+
+// A printer command that leaves a job running in the background: the job
+// ends with the printout, and the report is printed all the same.
+TEST(PrintoutE2E, AJobTheCommandLeftRunningEndsWithThePrintout) {
+  e2e::TempDir dir;
+  write_radio_file(dir);
+  const std::string script = dir.file("printer.sh"), job = dir.file("job.pid"), out = dir.file("out.prn");
+  write_script(script, "sleep 30 &\necho $! > '" + job + "'\nexec cat > '" + out + "'");
+  const std::string got = print_to(dir, "|" + script, out);
+  EXPECT_EQ(got, std::string(REPORT_PARAMS) + REPORT_CHANNELS + DEFAULT_SIGNALLING);
+  const std::string pid = e2e::read_text(job);
+  ASSERT_FALSE(pid.empty());
+  // Gone, or ended and not yet reaped by the system.
+  auto state = [&] {
+    std::string stat = e2e::read_text("/proc/" + std::to_string(std::stol(pid)) + "/stat");
+    const std::size_t paren = stat.rfind(')');
+    return paren == std::string::npos || paren + 2 >= stat.size() ? '-' : stat[paren + 2];
+  };
+  for (int i = 0; i < 200 && state() != '-' && state() != 'Z'; ++i) ::usleep(10000);
+  const char st = state();
+  EXPECT_TRUE(st == '-' || st == 'Z') << "the job still runs: " << st;
+  if (st != '-' && st != 'Z') ::kill(std::stoi(pid), SIGKILL);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // blocked, absurd window sizes, signals, a stop from outside, a terminal
 // left non-blocking that stops taking output; a FIFO or a device in place
 // of the settings, a printer command in the current directory's settings,
-// an absolute data file path, an unknown terminal type.
+// links by the names of the files the program writes on its own, an
+// absolute data file path, an unknown terminal type.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -225,28 +226,37 @@ TEST(HardeningE2E, SettingsThatAreNoFilesStartAtOnceWithANotice) {
 }
 
 // A tq58.ini in the directory the program is started from may be anyone's:
-// its printer command is reported as ignored, with the reason.
-TEST(HardeningE2E, PrinterCommandInTheCurrentDirectoryIsIgnored) {
+// where a report or an upload goes is reported as ignored, with the reason.
+TEST(HardeningE2E, PrintersAndTheHistoryInTheCurrentDirectoryAreIgnored) {
   e2e::TempDir dir;
-  std::ofstream(dir.file("tq58.ini")) << "com2 = /dev/null\nlpt1 = |touch pwned\n";
+  std::ofstream(dir.file("tq58.ini"))
+      << "com2 = /dev/null\nlpt1 = |touch pwned\nlpt2 = .bashrc\nupload_history = shared\n";
   Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
   ASSERT_TRUE(p.wait_for_text("Settings ignored:")) << p.dump();
-  EXPECT_TRUE(p.contains("tq58.ini:2: \"lpt1\" runs a command, taken only from your own settings")) << p.dump();
-  EXPECT_TRUE(p.contains("    file, line ignored")) << p.dump();
+  for (const char* line : {"tq58.ini:2: \"lpt1\" is taken only from your own settings file, line",
+                           "tq58.ini:3: \"lpt2\" is taken only from your own settings file, line",
+                           "tq58.ini:4: \"upload_history\" is taken only from your own settings"})
+    EXPECT_TRUE(p.contains(line)) << line << "\n" << p.dump();
+  EXPECT_FALSE(p.contains("tq58.ini:1")) << "the port is taken\n" << p.dump();
   p.send("a");
   wait_for_main_screen(p);
   quit(p);
   EXPECT_FALSE(fs::exists(dir.file("pwned")));
 }
 
-// Printing with such a file goes where the user's own settings say, and the
-// directory's command never runs.
-TEST(HardeningE2E, PrintingDoesNotRunTheCurrentDirectorysCommand) {
+// Printing with such a file goes where the user's own settings say: the
+// directory's command never runs, its printer file gets nothing, and the
+// data file's name reaches the report without its control bytes.
+TEST(HardeningE2E, PrintingGoesWhereTheOwnSettingsSay) {
   e2e::TempDir dir;
-  std::ofstream(dir.file("tq58.ini")) << "lpt1 = |touch pwned\n";
+  std::ofstream(dir.file("tq58.ini")) << "lpt1 = |touch pwned\nlpt2 = victim\n";
+  std::ofstream(dir.file("victim")) << "mine\n";
   fs::create_directories(dir.file("config/tq58"));
-  std::ofstream(dir.file("config/tq58/tq58.ini")) << "lpt1 = " << dir.file("report.prn") << "\n";
-  Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
+  std::ofstream(dir.file("config/tq58/tq58.ini")) << "lpt1 = " << dir.file("report.prn") << "\n"
+                                                  << "lpt2 = " << dir.file("report.prn") << "\n";
+  const std::string odd = "a;touch pwned;\x1b[2J\x07.k52";
+  fs::copy_file(std::string(TQ58_BINARY_DIR) + "/share/tq58/DEFAULTV.K52", dir.file(odd));
+  Pty p({TQ58_BINARY, "-l2", odd}, clean_env(dir), dir.path());
   ASSERT_TRUE(p.wait_for_text("Settings ignored:")) << p.dump();
   p.send("a");
   wait_for_main_screen(p);
@@ -259,10 +269,61 @@ TEST(HardeningE2E, PrintingDoesNotRunTheCurrentDirectorysCommand) {
       << p.dump();
   wait_for_main_screen(p);
   quit(p);
-  std::ifstream report(dir.file("report.prn"), std::ios::binary);
-  const std::string got((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+  const std::string got = e2e::read_text(dir.file("report.prn"));
   EXPECT_NE(got.find("\f"), std::string::npos) << "the whole report in the user's own printer file";
+  EXPECT_NE(got.find("File Name: a;touch pwned;?[2j?.k52"), std::string::npos) << got.substr(0, 400);
+  EXPECT_EQ(got.find_first_of("\x1b\x07"), std::string::npos);
+  EXPECT_EQ(e2e::read_text(dir.file("victim")), "mine\n");
   EXPECT_FALSE(fs::exists(dir.file("pwned")));
+}
+
+// An unpacked archive can carry links by the names of the files the program
+// writes on its own: neither the colours nor the help index go through them,
+// the links stay, and what they name (or would name) is untouched; the help
+// works from an index in the cache.
+TEST(HardeningE2E, TheColoursAndTheHelpIndexAreNeverWrittenThroughALink) {
+  struct Case {
+    const char* what;
+    const char* config_target;  // what TQ58.CFG links to, in home/
+    bool config_target_there;
+  };
+  const Case cases[] = {{"a link to a short file", "short", true}, {"a dangling link", "nothing", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    fs::create_directory(dir.file("home"));
+    const std::string anyfile = "the user's own words\n", short_file = "twelve bytes";
+    std::ofstream(dir.file("home/anyfile"), std::ios::binary) << anyfile;
+    if (c.config_target_there) std::ofstream(dir.file("home/short"), std::ios::binary) << short_file;
+    fs::create_symlink(dir.file("home/anyfile"), dir.file("TQ58.HDX"));
+    fs::create_symlink(dir.file(std::string("home/") + c.config_target), dir.file("TQ58.CFG"));
+    std::ofstream(dir.file("TQ58.HLP"), std::ios::binary) << "\\1\r\nHelp from a fresh index\r\n";
+    fs::last_write_time(dir.file("TQ58.HLP"), fs::last_write_time(dir.file("home/anyfile")) + std::chrono::seconds(5));
+    {
+      Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
+      wait_for_main_screen(p);
+      p.send(e2e::alt('h'));
+      ASSERT_TRUE(p.wait_for_text("Other")) << p.dump();
+      p.send("o");
+      ASSERT_TRUE(p.wait_for_text("Help from a fresh index")) << p.dump();
+      p.send_esc();
+      ASSERT_TRUE(p.wait_until([&] { return !p.contains("Help from a fresh index"); })) << p.dump();
+      quit(p);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("TQ58.HDX")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("TQ58.CFG")));
+    EXPECT_EQ(e2e::read_text(dir.file("home/anyfile")), anyfile);
+    if (c.config_target_there)
+      EXPECT_EQ(e2e::read_text(dir.file("home/short")), short_file);
+    else
+      EXPECT_FALSE(fs::exists(dir.file("home/nothing")));
+    int cached = 0;
+    for (const auto& e : fs::directory_iterator(dir.file(".cache/tq58"))) {
+      EXPECT_EQ(e2e::read_text(e.path().string()), "1, 4\n");
+      ++cached;
+    }
+    EXPECT_EQ(cached, 1);
+  }
 }
 
 // An absolute path is a data file when the file is there, not a switch.
@@ -278,13 +339,25 @@ TEST(HardeningE2E, AbsoluteDataFilePathLoads) {
 
 // Also in the sanitizer build, where the leak checker looks at what ncurses
 // kept when it could not start.
+// The type is shown with its control bytes as \xNN: raw, they would
+// retitle the window and ring the bell.
 TEST(HardeningE2E, UnknownTerminalTypeExitsWithTwo) {
-  e2e::TempDir dir;
-  Pty p({TQ58_BINARY}, clean_env(dir, "tq58-no-such-terminal"), dir.path());
-  ASSERT_TRUE(p.wait_for_text("cannot use the terminal type")) << p.dump();
-  EXPECT_EQ(p.exit_status(), 2) << p.dump();
-  EXPECT_FALSE(p.contains("LeakSanitizer")) << p.dump();
-  EXPECT_EQ(p.restore_problems(), "");
+  const struct {
+    std::string term, shown;
+  } cases[] = {
+      {"tq58-no-such-terminal", "\"tq58-no-such-terminal\""},
+      {"bad\x1b]2;retitled\x07term", "\"bad\\x1B]2;retitled\\x07term\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    e2e::TempDir dir;
+    Pty p({TQ58_BINARY}, clean_env(dir, c.term), dir.path());
+    ASSERT_TRUE(p.wait_for_text("cannot use the terminal type")) << p.dump();
+    EXPECT_EQ(p.exit_status(), 2) << p.dump();
+    EXPECT_TRUE(p.contains("cannot use the terminal type " + c.shown)) << p.dump();
+    EXPECT_FALSE(p.contains("LeakSanitizer")) << p.dump();
+    EXPECT_EQ(p.restore_problems(), "");
+  }
 }
 
 }  // namespace

@@ -164,4 +164,26 @@ TEST(HelpE2E, AnIndexThatCannotGoBesideTheHelpFileGoesToTheCache) {
   EXPECT_EQ(indexes, 1);
 }
 
+// A help file that is one line of 512 MiB (a hole of NULs on the disk):
+// the program starts, indexes it and shows the topic after it, holding a
+// small part of it at any time.
+TEST(HelpE2E, AHelpFileOfOneHugeLineKeepsTheMemorySmall) {
+  e2e::TempDir dir;
+  {
+    std::ofstream out(dir.file("TQ58.HLP"), std::ios::binary);
+    out << "\\5\r\n";
+    out.seekp(512L << 20);
+    out << "\r\n\\1\r\nAfter the huge line\r\n";
+  }
+  Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index", 20000)) << p.dump();
+  show_general_help(p, "After the huge line");
+  // The most memory the program held so far, in kB.
+  const std::string status = e2e::read_text("/proc/" + std::to_string(p.pid()) + "/status");
+  const std::size_t at = status.find("VmHWM:");
+  ASSERT_NE(at, std::string::npos) << status;
+  EXPECT_LT(std::stol(status.substr(at + 6)), 256L * 1024) << status.substr(at, 30);
+  quit(p);
+}
+
 }  // namespace

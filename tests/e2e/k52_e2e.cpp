@@ -55,9 +55,31 @@ TEST(K52Terminal, CtrlCWhileWaitingForTheRadioStopsAndSaysSo) {
   Pty q({K52, "download", file, "--port", sim.path()}, quick_env(dir), dir.path());
   ASSERT_TRUE(q.wait_for_text("Press Enter when the radio is ready")) << q.dump();
   q.send(e2e::keys::CtrlC);
-  ASSERT_TRUE(q.wait_for_text("stopped: nothing was changed")) << q.dump();
+  ASSERT_TRUE(q.wait_for_text("stopped: nothing was sent")) << q.dump();
   EXPECT_EQ(q.exit_status(), 1);
   EXPECT_EQ(q.restore_problems(), "");
+}
+
+// The terminal k52 runs in is refused as the radio's port, by the name
+// /dev/tty or by its own: set raw before the prompt, it would take neither
+// Enter nor Ctrl+C.
+TEST(K52Terminal, ItsOwnTerminalIsRefusedAsThePort) {
+  e2e::TempDir dir;
+  const std::string file = e2e::write_data_file(dir, "radio.K52", e2e::default_data_file("DEFAULTV.K52"));
+  const std::vector<std::vector<std::string>> runs = {
+      {K52, "upload", "--port", "/dev/tty", "-o", dir.file("out.K52")},
+      {"/bin/sh", "-c", "exec \"$0\" download \"$1\" --port \"$(tty)\"", K52, file},
+      {"/bin/sh", "-c", "TQ58_COM2=$(tty) exec \"$0\" upload --port COM2 -o out.K52", K52},
+  };
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args.back());
+    Pty p(args, quick_env(dir), dir.path());
+    ASSERT_TRUE(p.wait_for_text("the terminal this program runs in, not a serial port")) << p.dump();
+    EXPECT_EQ(p.exit_status(), 1);
+    EXPECT_FALSE(p.contains("Press Enter"));
+    EXPECT_EQ(p.restore_problems(), "");
+  }
+  EXPECT_FALSE(std::ifstream(dir.file("out.K52")).good());
 }
 
 // The manufacturer password is asked on the terminal without echo; Ctrl+C

@@ -181,6 +181,10 @@ TEST(K52Show, TwoToneCodesRoundTripAndAreRefusedOutsideTheirTable) {
   const std::string first = "two_tone_1: MOTOROLA  1, " + tone_text(1, 2).substr(1) + ", " + tone_text(1, 5).substr(1);
   EXPECT_NE(yaml.find(first), std::string::npos) << yaml;
   EXPECT_NE(yaml.find("two_tone_2: \"OFF\""), std::string::npos);
+  // Each comment numbers the code as the two-tone table does: 1 to 9, then 0.
+  EXPECT_NE(yaml.find(first + "  # 2 Tone code 1\n"), std::string::npos) << yaml;
+  EXPECT_NE(yaml.find("two_tone_9: \"OFF\"  # 2 Tone code 9\n"), std::string::npos) << yaml;
+  EXPECT_NE(yaml.find("two_tone_10: \"OFF\"  # 2 Tone code 0\n"), std::string::npos) << yaml;
   EXPECT_EQ(yaml.find("page_1:"), std::string::npos);
   ASSERT_EQ(w.k52({"apply", "t.yaml", "-b", "t.K52", "-o", "out.K52"}).status, 0);
   EXPECT_TRUE(w.read("out.K52") == w.read("t.K52")) << w.k52({"diff", "t.K52", "out.K52"}).out.substr(0, 500);
@@ -414,6 +418,18 @@ TEST(K52Report, IsThePrintoutOfTheFile) {
   EXPECT_EQ(r.out, report_text());
   EXPECT_NE(r.out.find("Band:                 UHF"), std::string::npos);
   EXPECT_NE(r.out.find("File Name: crafted.k52"), std::string::npos);
+}
+
+// A file's name is anyone's choice: the report names it without its
+// control bytes, which would otherwise reach the terminal or a script.
+TEST(K52Report, NamesTheFileWithoutItsControlBytes) {
+  Workdir w;
+  const std::string odd = "a\x1b]0;title\x07\n.K52";
+  write_crafted(w, odd);
+  const Result r = w.k52({"report", odd});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("File Name: a?]0;title??.k52"), std::string::npos) << r.out.substr(0, 400);
+  EXPECT_EQ(r.out.find_first_of("\x1b\x07"), std::string::npos);
 }
 
 }  // namespace

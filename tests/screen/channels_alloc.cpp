@@ -209,28 +209,44 @@ TEST_F(AllocTest, ListFormBySize) {
   EXPECT_EQ(help.last_topic, 24);
 }
 
+// Channel 102 can be chosen in the TX clock shift list only. PgDn to the
+// end leaves the bar on the last channel that can be chosen, in sight, and
+// Enter takes that one and keeps the list where it is.
 TEST_F(AllocTest, ChannelOneHundredAndTwoOnlyInTheTxList) {
   mem_size = 1;
   channels = Channels();
   channels.init();
   groups({102});
-  struct Case { ChannelList list; std::int16_t Channel::*field; int value; };
+  struct Case { ChannelList list; std::int16_t Channel::*field; int last; int v101, v102; };
   const Case cases[] = {
-      {ChannelList::TX_CLOCK, &Channel::tx_shift, 1},
-      {ChannelList::RX_CLOCK, &Channel::rx_shift, 0},
-      {ChannelList::KORA, &Channel::kora, 0},
+      {ChannelList::TX_CLOCK, &Channel::tx_shift, 102, 1, 1},
+      {ChannelList::RX_CLOCK, &Channel::rx_shift, 101, 0, 0},  // 101 toggled twice
+      {ChannelList::KORA, &Channel::kora, 101, 2, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    st.shots.clear();
     channel_grid.cursor = 100;  // the list opens on channel 101
     key(key::Enter);
-    for (int i = 0; i < 9; ++i) key(key::PgDn);  // the last row: channel 102
+    for (int i = 0; i < 9; ++i) key(key::PgDn);
+    snap();
     key(key::Enter);
+    snap();
     esc();
     edit_channel_list(c.list);
-    EXPECT_EQ(channels.chan[101].*c.field, c.value);
-    EXPECT_EQ(channels.chan[100].*c.field, 1);
+    EXPECT_EQ(channels.chan[100].*c.field, c.v101);
+    EXPECT_EQ(channels.chan[101].*c.field, c.v102);
+    // Items 91 to 102 on rows 10 to 21; the bar on the last that can be
+    // chosen, before Enter and after it.
+    const int bar_row = 10 + c.last - 91;
+    for (std::size_t s = 0; s < 2; ++s) {
+      EXPECT_EQ(shot(s, 10, 31, 6), "Ch 91:") << "the list stays at its end";
+      EXPECT_EQ(shot(s, 21, 31, 6), "Ch102:");
+      EXPECT_EQ(shot_attr(s, bar_row, 30), menu3_atr[2]) << "snapshot " << s;
+      EXPECT_EQ(shot_attr(s, 21, 30), c.last == 102 ? menu3_atr[2] : menu3_atr[3]) << "snapshot " << s;
+    }
   }
-  EXPECT_STREQ(list_line(101), " Ch101:  RX");
+  EXPECT_STREQ(list_line(101), " Ch101:  TX");
 }
 
 }  // namespace

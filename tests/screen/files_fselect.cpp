@@ -63,7 +63,7 @@ std::vector<std::string> names(const Directory& d) {
   return out;
 }
 
-TEST_F(FileSelectTest, ListingOrderPatternAndLimit) {
+TEST_F(FileSelectTest, ListingOrderAndPattern) {
   for (const char* d : {"zeta", "Alpha", ".hidden", "sub.k52"}) fs::create_directory(d);
   for (const char* f : {"b.K52", "a.k52", "A.k52", ".dot.k52", "x.txt", "README", "k52"}) touch(f);
   fs::create_symlink("a.k52", "link.k52");
@@ -76,15 +76,37 @@ TEST_F(FileSelectTest, ListingOrderPatternAndLimit) {
       << "*.* lists every file, with or without an extension";
   EXPECT_EQ(names(Directory("?.K52", DIR_ATTRIB)).size(), 7u);
 
-  // 150 matching files after 10 directories: 100 entries, the first 90 files.
-  for (int i = 0; i < 10; ++i) fs::create_directory("d" + std::to_string(i));
-  files(150, "n%03d.k52");
-  Directory big("n*.k52", DIR_ATTRIB);
-  ASSERT_EQ(big.count(), 100);
-  EXPECT_TRUE(big[13].is_dir());
-  EXPECT_EQ(big[13].name, "zeta");
-  EXPECT_EQ(big[14].name, "n000.k52");
-  EXPECT_EQ(big[99].name, "n085.k52");
+}
+
+// No number of subdirectories hides a file: every entry is listed and the
+// list scrolls to the last; a count longer than the label's three digits
+// says so.
+TEST_F(FileSelectTest, EveryEntryIsListedHoweverMany) {
+  for (int i = 0; i < 300; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "d%03d", i);
+    fs::create_directory(name);
+  }
+  touch("radio.k52");
+  Directory big("*.k52", DIR_ATTRIB);
+  ASSERT_EQ(big.count(), 302);
+  EXPECT_EQ(big[300].name, "d299");
+  EXPECT_EQ(big[301].name, "radio.k52");
+
+  for (int i = 0; i < 40; ++i) st.key(key::PgDn);
+  st.snap();
+  for (int i = 0; i < 7; ++i) st.key(key::Down);
+  st.key(key::Enter);
+  EXPECT_EQ(run(), "radio.k52");
+  EXPECT_EQ(shot(0, R + 4, C + 12, 4), "-302");
+  EXPECT_EQ(shot(0, LIST_ROW + 7, C + 4, 13), " radio.k52   ") << "the last entry on the last row";
+
+  files(1000, "n%04d.k52");
+  {
+    FileSelect dialog(R, C, retrieve_atr, warning_atr, 1, pattern, DIR_ATTRIB);
+    ASSERT_EQ(dialog.listing()->count(), 1302);
+    EXPECT_EQ(text(R + 4, C + 5, 13), "<Files >999>\xC4") << "within the label, the frame line after it";
+  }
 }
 
 TEST_F(FileSelectTest, PickedFileShowsItsLocalTimeAndDate) {
@@ -365,6 +387,33 @@ TEST_F(FileSelectTest, EnterInTheNameField) {
   EXPECT_EQ(run(), "");
   st.mouse(platform::M_LEFT_PRESS, R + 11, C + 33);
   EXPECT_EQ(run(), "");
+  EXPECT_TRUE(st.exhausted());
+}
+
+// OK takes a name, never a pattern: one with '*' or '?' in the name field
+// (the dialog's own pattern as it opens, or one typed) lists by it, as Enter
+// does, and the dialog stays.
+TEST_F(FileSelectTest, OkWithAPatternListsByIt) {
+  files(2);
+  touch("notes.txt");
+  const auto ok = [&] { st.mouse(platform::M_LEFT_PRESS, R + 11, C + 23); };
+  ok();  // the name field still holds "*.k52"
+  st.snap();
+  st.key(0x3100);
+  st.key(key::CtrlEnd);
+  st.text("*.t?t");
+  ok();
+  st.snap();
+  st.key(key::Down);
+  st.key(key::Down);
+  ok();
+  EXPECT_EQ(run(0), "notes.txt");
+  ASSERT_EQ(st.shots.size(), 2u);
+  EXPECT_EQ(shot(0, R + 1, C + 5, 6), "<Path>") << "the dialog stayed";
+  EXPECT_EQ(shot(0, R + 4, C + 12, 4), "-  3");
+  EXPECT_EQ(shot(1, R + 4, C + 12, 4), "-  2") << "'..' and notes.txt";
+  EXPECT_EQ(shot(1, LIST_ROW + 1, C + 4, 13), " notes.txt   ");
+  EXPECT_EQ(pattern, "*.t?t") << "the next dialog starts with it";
   EXPECT_TRUE(st.exhausted());
 }
 

@@ -70,9 +70,10 @@ class SaveOpenTest : public PageTest {
     set_save_file_ops(nullptr);
     PageTest::TearDown();
   }
-  std::vector<std::string> names() const {
+  std::vector<std::string> names() const { return names_in(cwd.path()); }
+  static std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(cwd.path())) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -273,6 +274,7 @@ TEST_F(SaveOpenTest, OpenThroughTheDialogUnpacksAndNamesTheFile) {
   st.key(key::Down);
   st.snap();
   st.key(key::Enter);
+  st.key(key::Enter);  // "Overwrite original data": yes
   EXPECT_EQ(disc_load(), 0);
   EXPECT_EQ(shot(0, 11, 15, 12), "m??ller rad~") << "shown with ? for the bytes that are no ASCII";
   EXPECT_EQ(std::string(curr_file), odd);
@@ -293,6 +295,92 @@ TEST_F(SaveOpenTest, OpenThroughTheDialogUnpacksAndNamesTheFile) {
   EXPECT_EQ(hardware.ps_off_time, 2) << "nothing unpacked";
   EXPECT_EQ(data_edited, 1);
   EXPECT_TRUE(st.exhausted());
+}
+
+// Edits not saved yet are replaced only when the user says so, once the file
+// has been read: No keeps the edits and the flag that they are unsaved.
+TEST_F(SaveOpenTest, OpenAsksBeforeItReplacesEdits) {
+  hardware.ps_off_time = 37;
+  format(eeprom_data);
+  Bytes file(DATA_FILE_SIZE);
+  pack_data_file(eeprom_data, 12.5, file.data());
+  put("radio.k52", file);
+  struct Case {
+    const char* what;
+    int edited;
+    int answer;  // 0: no question expected
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"edited, answered no", 1, pc_key('n'), false},
+      {"edited, answered Esc", 1, key::Esc, false},
+      {"edited, answered yes", 1, pc_key('y'), true},
+      {"nothing edited", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    st.shots.clear();
+    std::strcpy(curr_file, "DEFAULTV.K52");
+    hardware.ps_off_time = 1;
+    misc.split = 0;
+    data_edited = static_cast<std::int16_t>(c.edited);
+    name("radio.k52");
+    if (c.answer) {
+      st.snap();
+      st.key(c.answer);
+    }
+    EXPECT_EQ(disc_load(), 0);
+    EXPECT_TRUE(st.exhausted()) << "the question waits for a key only after edits";
+    if (c.answer) {
+      EXPECT_EQ(shot(0, 11, 27, 23), "Overwrite original data") << box_text(0);
+    }
+    EXPECT_EQ(hardware.ps_off_time, c.loaded ? 37 : 1);
+    EXPECT_DOUBLE_EQ(misc.split, c.loaded ? 12.5 : 0);
+    EXPECT_EQ(std::string(curr_file), c.loaded ? "radio.k52" : "DEFAULTV.K52");
+    EXPECT_EQ(data_edited, c.loaded ? 0 : 1);
+  }
+}
+
+// A name without a dot is saved as a data file with ".K52", which the
+// dialog's pattern then lists; the question and the status name it so.
+TEST_F(SaveOpenTest, ANameWithoutADotIsSavedWithK52) {
+  fs::create_directory("north.region");
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  const Case cases[] = {{"CUSTOMER", "CUSTOMER.K52"}, {"north.region/unit7", "north.region/unit7.K52"},
+                        {"notes.txt", "notes.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    data_edited = 1;
+    name(c.typed);
+    st.pause(1100);
+    disc_save();
+    EXPECT_EQ(read(c.saved).size(), static_cast<std::size_t>(DATA_FILE_SIZE));
+    EXPECT_EQ(std::string(curr_file), c.saved);
+    EXPECT_EQ(data_edited, 0);
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"CUSTOMER.K52", "north.region", "notes.txt"}));
+  EXPECT_EQ(names_in("north.region"), std::vector<std::string>{"unit7.K52"});
+
+  // Again: the file there is the one asked about.
+  st.shots.clear();
+  name("CUSTOMER");
+  st.snap();
+  st.key(pc_key('n'));
+  disc_save();
+  EXPECT_NE(box_text(0).find("<CUSTOMER.K52> exists! Overwrite?"), std::string::npos) << box_text(0);
+
+  // A name that the extension would make too long to keep is not saved.
+  st.shots.clear();
+  name(std::string(79, 'y'));
+  st.snap();
+  st.key(key::Enter);
+  disc_save();
+  EXPECT_NE(box_text(0).find("Problem opening file"), std::string::npos) << box_text(0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"CUSTOMER.K52", "north.region", "notes.txt"}));
+  EXPECT_EQ(std::string(curr_file), "notes.txt");
 }
 
 TEST_F(SaveOpenTest, MessagesWithLongNamesFitTheScreen) {

@@ -157,8 +157,10 @@ TEST_F(Radio, UploadWithUnsavedEditsAsksBeforeOverwriting) {
     std::string question;
     for (int r = 0; r < 25; ++r) question += st.shots.back().row_text(r);
     EXPECT_NE(question.find("Overwrite original data"), std::string::npos) << question;
-    EXPECT_EQ(data_edited, 0) << "cleared whatever the answer";
-    EXPECT_EQ(mem_size, 1);
+    // Declined, the edits stay unsaved and nothing of the radio's counts,
+    // not even the memory size its headers told.
+    EXPECT_EQ(data_edited, c.taken ? 0 : 1);
+    EXPECT_EQ(mem_size, c.taken ? 1 : 0);
     if (c.taken) {
       EXPECT_TRUE(std::equal(radio_mem, radio_mem + 2048, eeprom_data));
       EXPECT_STREQ(curr_file, "            ");
@@ -181,7 +183,7 @@ TEST_F(Radio, AnUploadInTheOtherSignallingFormAsksForARebuild) {
   EXPECT_EQ(option.subcpu, 1);
 }
 
-TEST_F(Radio, AFailedUploadLeavesTheImageButKnowsTheMemorySize) {
+TEST_F(Radio, AFailedUploadLeavesEverythingAsBefore) {
   mem_size = 1;
   play_radio(1024, true);
   script_upload();
@@ -193,7 +195,8 @@ TEST_F(Radio, AFailedUploadLeavesTheImageButKnowsTheMemorySize) {
   EXPECT_TRUE(port.sent.empty()) << "no 06h to a wrong BCC";
   EXPECT_TRUE(std::equal(before, before + 2048, eeprom_data));
   EXPECT_STREQ(curr_file, "mine.k52");
-  EXPECT_EQ(mem_size, 0) << "set from the header that came";
+  EXPECT_EQ(mem_size, 1) << "not the header's 1024 bytes: the upload was not taken over";
+  EXPECT_EQ(data_edited, 0);
   EXPECT_TRUE(kept().empty());
   // The box is gone.
   EXPECT_EQ(d().text(IN_ROW + 1, IN_COL + 3, 11), std::string(11, ' '));
@@ -247,6 +250,49 @@ TEST_F(Radio, DownloadFailureAndEscAtTheSecondPrompt) {
   key(key::Esc);
   download();
   EXPECT_TRUE(port.sent.empty());
+  EXPECT_EQ(d().text(IN_ROW + 1, IN_COL + 3, 11), std::string(11, ' '));
+}
+
+// A port on which the user presses Esc once `at` bytes have gone.
+struct EscWhileSending : platform::FakeSerialPort {
+  SnapTerminal* term = nullptr;
+  std::size_t at = 0;
+  platform::SerialStatus send(unsigned char b) override {
+    platform::SerialStatus st = FakeSerialPort::send(b);
+    if (sent.size() == at) {
+      term->key(key::Esc);
+      term->snap();            // the closing message
+      term->key(key::Space);   // acknowledges it
+    }
+    return st;
+  }
+};
+
+TEST_F(Radio, EscWhileSendingStopsBetweenTwoBytesAndSaysWhatTheRadioHolds) {
+  // Esc before the first byte: the box closes, nothing went, nothing said.
+  key(key::Space);
+  key(key::Space);
+  key(key::Esc);
+  download();
+  EXPECT_TRUE(port.sent.empty());
+  EXPECT_TRUE(st.beeps.empty());
+
+  // Esc in the data: not one byte more, and the radio is partly programmed.
+  EscWhileSending esc;
+  esc.term = &st;
+  esc.at = 100;
+  ASSERT_TRUE(esc.open("x").ok());
+  set_radio_port(&esc);
+  key(key::Space);
+  key(key::Space);
+  data_edited = 0;
+  download();
+  EXPECT_EQ(esc.sent.size(), 100u);
+  ASSERT_EQ(st.shots.size(), 1u);
+  EXPECT_EQ(shot(0, IN_ROW + 3, IN_COL + 5, 25), " Radio partly programmed ");
+  EXPECT_EQ(shot_attr(0, IN_ROW + 3, IN_COL + 6), download_atr[2]);
+  EXPECT_EQ(st.beeps.size(), 2u) << "a chirp before the message";
+  EXPECT_EQ(data_edited, 0) << "a download changes nothing in the program's data";
   EXPECT_EQ(d().text(IN_ROW + 1, IN_COL + 3, 11), std::string(11, ' '));
 }
 

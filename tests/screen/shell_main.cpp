@@ -159,19 +159,30 @@ TEST_F(ShellMain, BuiltScreen) {
   EXPECT_EQ(attr(0, 0), 0x07u);
 }
 
-TEST_F(ShellMain, HeaderShowsPrivilegeAndPorts) {
-  privilege = 1;
-  com_port = 3;
-  lpt = 1;
-  std::strcpy(curr_file, "A-Very-Long-Name.K52");
-  fs::copy_file("DEFAULTV.K52", curr_file);
-  snap.key(key::CtrlF1);
-  EXPECT_EQ(tq58(), 1);
-  EXPECT_EQ(at(0).text(4, 66, 12), "Manufacturer");
-  EXPECT_EQ(at(0).text(6, 66, 4), "COM4");
-  EXPECT_EQ(at(0).text(7, 66, 4), "LPT2");
-  EXPECT_EQ(at(0).text(5, 66, 14), "a-very-long-na");  // cut at the screen's edge
-  EXPECT_EQ(at(0).text(6, 0, 9), "Freq Band");      // nothing spilled over
+// The file name cut at the screen's edge, and a newline or an escape in it
+// (a name is anyone's choice) as '?', as in the file dialog: nothing else
+// in the header moves, and the name itself is kept.
+TEST_F(ShellMain, HeaderShowsPrivilegePortsAndTheFileName) {
+  struct Case { const char* name; const char* shown; };
+  const Case cases[] = {{"A-Very-Long-Name.K52", "a-very-long-na"}, {"A\nb\x1b[2J\t.K52", "a?b?[2j?.k52  "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    reset_program_state();
+    snap.snaps.clear();
+    privilege = 1;
+    com_port = 3;
+    lpt = 1;
+    std::strcpy(curr_file, c.name);
+    fs::copy_file("DEFAULTV.K52", curr_file);
+    snap.key(key::CtrlF1);
+    EXPECT_EQ(tq58(), 1);
+    EXPECT_EQ(at(0).text(4, 66, 12), "Manufacturer");
+    EXPECT_EQ(at(0).text(6, 55, 15), "COM Port   COM4");
+    EXPECT_EQ(at(0).text(7, 66, 4), "LPT2");
+    EXPECT_EQ(at(0).text(5, 66, 14), c.shown);
+    EXPECT_EQ(at(0).text(6, 0, 9), "Freq Band");  // nothing spilled over
+    EXPECT_STREQ(curr_file, c.name);
+  }
 }
 
 TEST_F(ShellMain, MissingDataFileShowsNoneAfterItsNotice) {

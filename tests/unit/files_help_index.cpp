@@ -2,6 +2,10 @@
 // back, and rebuilt when the help file is newer.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +110,71 @@ TEST_F(HelpIndex, LineEndsAndLinesOfExactlyTheWidth) {
   EXPECT_EQ(help.lines()[4], "last");
 }
 
+// A line ends at its last CR, wherever that is in a line longer than a
+// topic shows; a marker's number is read past any number of blanks.
+TEST_F(HelpIndex, LinesEndAtTheirLastCrHoweverLong) {
+  const std::string shown(40 * 59, 'x');
+  struct Case { const char* what; std::string line; std::string first, last; int count; };
+  const Case cases[] = {
+      {"a CR inside", "ab\rcd\r\n", "ab\rcd", "ab\rcd", 1},
+      {"a CR after what is shown", shown + "yy\ryy\r\n", std::string(59, 'x'), std::string(59, 'x'), 40},
+      {"the last CR inside what is shown", std::string(100, 'x') + "\r" + std::string(3000, 'z') + "\n",
+       std::string(59, 'x'), std::string(41, 'x'), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    spit(dir + "/TQ58.HLP", "\\" + std::string(5000, ' ') + "8\r\n" + c.line + "\\9\r\n");
+    HelpFile help;
+    ASSERT_EQ(help.open("TQ58", places), HelpFile::OPENED);
+    help.scan();
+    ASSERT_EQ(help.index().size(), 2u);
+    EXPECT_EQ(help.index()[0].topic, 8);
+    const std::vector<std::string> lines = help.read(help.index()[0].offset);
+    ASSERT_EQ(static_cast<int>(lines.size()), c.count);
+    EXPECT_EQ(lines.front(), c.first);
+    EXPECT_EQ(lines.back(), c.last);
+  }
+}
+
+// A help file that is one huge line (here 256 MiB, mostly a hole of NULs
+// on the disk) is indexed and read through a block at a time: the memory
+// used stays small, and the topics after it are found.
+TEST_F(HelpIndex, AHugeLineIsNeverHeldWhole) {
+  constexpr long HOLE = 256L << 20;
+  const std::string path = dir + "/TQ58.HLP";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "\\1\r\n";
+    out.seekp(HOLE);
+    out << "\r\n\\2\r\nAfter the long one\r\n";
+  }
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto peak_kib = [] {
+      struct rusage ru {};
+      getrusage(RUSAGE_SELF, &ru);
+      return ru.ru_maxrss;
+    };
+    const long before = peak_kib();
+    HelpFile help;
+    if (help.open("TQ58", places) != HelpFile::OPENED || !help.build_index()) ::_exit(2);
+    const HelpFile::Entry* one = help.find(1);
+    const HelpFile::Entry* two = help.find(2);
+    if (!one || !two) ::_exit(3);
+    const std::vector<std::string> first = help.read(one->offset), second = help.read(two->offset);
+    const bool read_ok = first.size() == 40 && first[39] == std::string(59, '\0') && second.size() == 1 &&
+                         second[0] == "After the long one";
+    const long grown = peak_kib() - before;
+    ::_exit(!read_ok ? 4 : grown > 32 * 1024 ? 5 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not opened, 3: topics not found, 4: topics read wrong, "
+                                       "5: more than 32 MiB of memory";
+}
+
 TEST_F(HelpIndex, IndexTextIsReadAsTheProgramWritesIt) {
   const std::vector<HelpFile::Entry> entries{{1, 0}, {-4, 12}, {300, 123456789}};
   EXPECT_EQ(HelpFile::index_text(entries), "1, 0\n-4, 12\n300, 123456789\n");
@@ -119,6 +188,23 @@ TEST_F(HelpIndex, IndexTextIsReadAsTheProgramWritesIt) {
   EXPECT_EQ(some[0].topic, 5);
   EXPECT_TRUE(HelpFile::parse_index("").empty());
   EXPECT_TRUE(HelpFile::parse_index("99999999999, 1\n").empty());
+}
+
+// A file of nothing but markers, or an index of that many lines, fills no
+// memory: the first MAX_INDEX_ENTRIES are kept.
+TEST_F(HelpIndex, AtMostTenThousandTopicsAreIndexed) {
+  std::string help, index;
+  for (std::size_t i = 1; i <= HelpFile::MAX_INDEX_ENTRIES + 5; ++i) {
+    help += "\\" + std::to_string(i) + "\n";
+    index += std::to_string(i) + ", 0\n";
+  }
+  spit(dir + "/TQ58.HLP", help);
+  HelpFile file;
+  ASSERT_EQ(file.open("TQ58", places), HelpFile::OPENED);
+  file.scan();
+  EXPECT_EQ(file.index().size(), HelpFile::MAX_INDEX_ENTRIES);
+  EXPECT_EQ(file.index().back().topic, 10000);
+  EXPECT_EQ(HelpFile::parse_index(index).size(), HelpFile::MAX_INDEX_ENTRIES);
 }
 
 TEST_F(HelpIndex, AFreshIndexIsUsedAndAnOlderOneRebuilt) {

@@ -167,6 +167,10 @@ TEST_F(Report, OptionalLinesAndOddValues) {
       {"a penalty outside its list", [] { misc.penalty_timer = 7; }, "     TOT Penalty Timer:    ?7  secs", ""},
       {"a long file name", [] { std::strcpy(curr_file, "/Home/Dealer/CUSTOMER-A.K52"); },
        "File Name: /home/dealer/customer-a.k52", ""},
+      // A name is anyone's choice: its control bytes never reach the printer
+      // (or a terminal the report is shown on) raw.
+      {"control bytes in the file name", [] { std::strcpy(curr_file, "a;B\x1b[2J\n\r\x07\x7f.K52"); },
+       "File Name: a;b?[2j????.k52", "\x1b"},
   };
   for (const Case& c : cases) {
     start_case();

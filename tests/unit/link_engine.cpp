@@ -101,6 +101,7 @@ TEST_F(Engine, DownloadSendsTheFramesOfEachMemorySize) {
     port.play({0x06});
     if (c.mem_size) port.play({0x06});
     const std::int64_t t0 = clock.now_ms();
+    const int drains_before = port.drains;
     radiolink::Result r = transfer().download(img.data(), c.mem_size, c.def_cal);
     EXPECT_TRUE(r.ok()) << radiolink::outcome_message(r.outcome);
 
@@ -111,9 +112,13 @@ TEST_F(Engine, DownloadSendsTheFramesOfEachMemorySize) {
     }
     EXPECT_EQ(port.sent, want);
     EXPECT_EQ(std::count(port.sent.begin(), port.sent.end(), 0xEE), 0) << "3F6h..3FFh never leave";
-    // A pause after every byte and before every frame, 50 ms before each BCC.
+    // To the last BCC: a pause before every frame and between two bytes,
+    // 50 ms more before each BCC; and each frame drained once, before the
+    // wait for its 06h.
     const int frames = c.mem_size ? 2 : 1;
-    EXPECT_EQ(clock.now_ms() - t0, static_cast<std::int64_t>(want.size() + frames) * timing.byte_pause_ms + frames * 50);
+    EXPECT_EQ(clock.now_ms() - t0,
+              static_cast<std::int64_t>(want.size() + frames - 1) * timing.byte_pause_ms + frames * 50);
+    EXPECT_EQ(port.drains - drains_before, frames);
   }
 }
 
@@ -147,15 +152,75 @@ TEST_F(Engine, UploadSkipsWhateverComesBeforeTheHeader) {
   EXPECT_EQ(up.header, 0x20);
 }
 
-TEST_F(Engine, TheSecondFrameAlwaysLandsInTheUpperHalf) {
+// Each frame must follow from the first: block 0, then block 1 with the same
+// memory size in its header. Anything else would put bytes from nowhere, or
+// the radio's bytes in the wrong half, into the image.
+TEST_F(Engine, FramesOutOfOrderAreACommunicationError) {
   const Bytes mem = test_image();
-  port.play(frame(0x20, 0x0402, 0, slice(mem, 0, 1024)));
-  port.play({0x06});
-  port.play(frame(0x20, 0x0402, 0, slice(mem, 1024, 2048)));  // block number 0 again
-  port.play({0x06});
-  radiolink::UploadResult up = transfer().upload();
-  ASSERT_TRUE(up.ok());
-  EXPECT_EQ(Bytes(up.data.begin(), up.data.end()), mem);
+  const Bytes low = slice(mem, 0, 1024), high = slice(mem, 1024, 2048);
+  struct Case {
+    const char* name;
+    std::vector<Bytes> frames;  // each answered by the radio's byte after our 06h
+    int frame;                  // the frame found wrong
+  };
+  const Case cases[] = {
+      {"a first frame numbered 5", {frame(0x20, 0x0402, 5, low)}, 0},
+      {"a first frame numbered FFh", {frame(0x22, 0x0402, 0xFF, low)}, 0},
+      {"block 1 first", {frame(0x22, 0x0402, 1, low)}, 0},
+      {"a second frame numbered 0", {frame(0x20, 0x0402, 0, low), frame(0x20, 0x0402, 0, high)}, 1},
+      {"a second frame numbered 2", {frame(0x20, 0x0402, 0, low), frame(0x20, 0x0402, 2, high)}, 1},
+      {"a 2048-byte header, then a 1024-byte one", {frame(0x20, 0x0402, 0, low), frame(0x22, 0x0402, 1, high)}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::FakeSerialPort p;
+    p.clock = &clock;
+    ASSERT_TRUE(p.open("COM1").ok());
+    for (const Bytes& f : c.frames) {
+      p.play(f);
+      p.play({0x06});
+    }
+    radiolink::UploadResult up = radiolink::Transfer(p, clock, rec, timing).upload();
+    EXPECT_EQ(up.outcome, Outcome::COMM_ERROR);
+    EXPECT_STREQ(radiolink::outcome_message(up.outcome), "Communication Error");
+    EXPECT_EQ(up.cause.error, SerialError::NONE) << "the line was fine; the radio broke the protocol";
+    EXPECT_EQ(up.frame, c.frame);
+    EXPECT_FALSE(up.detail.empty());
+    EXPECT_EQ(p.sent, Bytes(static_cast<std::size_t>(c.frame), 0x06)) << "only the good first frame is answered";
+  }
+}
+
+// Without a screen nobody may be there to press Esc: a header that does not
+// come within its time ends the upload, for the first frame as for the second.
+TEST_F(Engine, AHeaderWaitWithALimitGivesUp) {
+  const Bytes mem = test_image();
+  timing.header_wait_ms = 3000;
+  for (int frames_before : {0, 1}) {
+    SCOPED_TRACE(frames_before);
+    platform::FakeSerialPort p;
+    p.clock = &clock;
+    ASSERT_TRUE(p.open("COM1").ok());
+    if (frames_before) {
+      p.play(frame(0x20, 0x0402, 0, slice(mem, 0, 1024)));
+      p.play({0x06});
+    }
+    p.play({0x15, 0x00});  // what is no header does not count
+    const std::int64_t t0 = clock.now_ms();
+    radiolink::UploadResult up = radiolink::Transfer(p, clock, rec, timing).upload();
+    EXPECT_EQ(up.outcome, Outcome::NO_FRAME);
+    EXPECT_EQ(up.frame, frames_before);
+    EXPECT_NE(up.detail.find(frames_before ? "fell silent after the first frame" : "no frame came"),
+              std::string::npos)
+        << up.detail;
+    const std::int64_t waited = clock.now_ms() - t0 - timing.flush_ms - (frames_before ? timing.check_pause_ms : 0);
+    EXPECT_GE(waited, 3000);
+    EXPECT_LE(waited, 3000 + (frames_before ? timing.echo_ms : 0));
+  }
+  // Without a limit the wait goes on (the screen's Esc ends it).
+  timing.header_wait_ms = 0;
+  port.play_silence(100);
+  play_radio(mem, 0);
+  EXPECT_TRUE(transfer().upload().ok());
 }
 
 TEST_F(Engine, EachUploadFailureEndsWithItsMessageAndCause) {
@@ -188,8 +253,6 @@ TEST_F(Engine, EachUploadFailureEndsWithItsMessageAndCause) {
       {"a wrong BCC", bad_bcc, silence, Outcome::BCC_ERROR, "    BCC Error", SerialError::NONE, -1},
       {"the line gone before any header", {}, hangup, Outcome::COMM_ERROR, "Communication Error",
        SerialError::NO_DEVICE, -1},
-      {"block 1 first", frame(0x22, 0x0402, 1, slice(mem, 0, 1024)), silence, Outcome::COMM_ERROR,
-       "Communication Error", SerialError::NONE, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,9 +313,8 @@ TEST_F(Engine, ARadioThatNeverAnswersIsGivenUpAfterThirtyAttempts) {
   EXPECT_EQ(r.outcome, Outcome::NO_RESPONSE);
   EXPECT_STREQ(radiolink::outcome_message(r.outcome), " No response from radio ");
   EXPECT_EQ(port.sent.size(), 4u + 0x3F6 + 1) << "the one frame and nothing after it";
-  const std::int64_t waited = clock.now_ms() - t0 - static_cast<std::int64_t>(port.sent.size() + 1) * 2 - 50;
+  const std::int64_t waited = clock.now_ms() - t0 - static_cast<std::int64_t>(port.sent.size()) * 2 - 50;
   EXPECT_EQ(waited, 26 * 500) << "26 silent attempts of 0.5 s after the four that got a byte";
-  EXPECT_EQ(rec.asked, 30);
 }
 
 TEST_F(Engine, EscEndsEveryWaitButTheOneForTheRadiosLastByte) {
@@ -281,11 +343,46 @@ TEST_F(Engine, EscEndsEveryWaitButTheOneForTheRadiosLastByte) {
     EXPECT_EQ(up.outcome, c.outcome);
     EXPECT_EQ(p.sent.size(), c.sent);
   }
-  // Download: Esc while waiting for the radio's 06h.
-  port.play_silence(3);
-  rec.cancel_at = [](int n) { return n == 3; };
-  EXPECT_EQ(transfer().download(mem.data(), 1, false).outcome, Outcome::CANCELLED);
-  EXPECT_EQ(port.sent.size(), 4u + 0x3F6 + 1) << "the second frame never goes";
+}
+
+// A download is stopped between any two bytes, and says whether anything
+// went: once a byte went, the radio may hold part of the new memory.
+TEST_F(Engine, ADownloadStopsBetweenTwoBytesAndTellsWhetherAnyWent) {
+  const Bytes img = test_image();
+  constexpr std::size_t FRAME0 = 4 + 0x3F6 + 1;
+  struct Case {
+    const char* name;
+    std::size_t stop_after;  // bytes gone when the user stops
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"before the first byte", 0, Outcome::CANCELLED},
+      {"after the header", 4, Outcome::PART_SENT},
+      {"in the data", 301, Outcome::PART_SENT},
+      {"waiting for the first frame's 06h", FRAME0, Outcome::PART_SENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.sent.clear();
+    port.play_silence(3);
+    rec.cancel_at = [&](int) { return port.sent.size() >= c.stop_after; };
+    radiolink::Result r = transfer().download(img.data(), 1, false);
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(port.sent.size(), c.stop_after) << "not one byte more";
+    EXPECT_EQ(r.sent, static_cast<int>(c.stop_after));
+    if (c.outcome == Outcome::PART_SENT) {
+      EXPECT_STREQ(radiolink::outcome_message(r.outcome), " Radio partly programmed ");
+    }
+  }
+  // A long pause between the bytes is no time the user must wait through.
+  timing.byte_pause_ms = 1000;
+  port.sent.clear();
+  const std::int64_t t0 = clock.now_ms();
+  rec.cancel_at = [&](int) { return clock.now_ms() >= t0 + 2500; };
+  radiolink::Result r = transfer().download(img.data(), 1, false);
+  EXPECT_EQ(r.outcome, Outcome::PART_SENT);
+  EXPECT_LT(clock.now_ms() - t0, 2600);
+  EXPECT_EQ(port.sent.size(), 2u) << "a pause before the frame and one after each of two bytes";
 }
 
 TEST_F(Engine, ProgressFiguresOfBothDirections) {

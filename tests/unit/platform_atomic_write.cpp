@@ -192,6 +192,68 @@ TEST_F(AtomicWrite, WhatIsNoRegularFileIsNotReplaced) {
   EXPECT_EQ(names(), (std::vector<std::string>{"TQ58.CFG", "loop"}));
 }
 
+// Files the program writes on its own: a link by the name is refused, and
+// neither it nor what it names changes; a file that must be new takes no
+// name that is there in any form.
+TEST_F(AtomicWrite, TheRulesForLinksAndNewFiles) {
+  using platform::WriteRule;
+  struct Case {
+    const char* what;
+    WriteRule rule;
+    bool link_to_file, dangling, plain;  // what has the name beforehand
+    int err;
+  };
+  const Case cases[] = {
+      {"own file over a link", WriteRule::NO_LINK, true, false, false, ELOOP},
+      {"own file over a dangling link", WriteRule::NO_LINK, false, true, false, ELOOP},
+      {"own file over a plain file", WriteRule::NO_LINK, false, false, true, 0},
+      {"own file, nothing there", WriteRule::NO_LINK, false, false, false, 0},
+      {"new file over a link", WriteRule::NEW_FILE, true, false, false, EEXIST},
+      {"new file over a dangling link", WriteRule::NEW_FILE, false, true, false, EEXIST},
+      {"new file over a plain file", WriteRule::NEW_FILE, false, false, true, EEXIST},
+      {"new file, nothing there", WriteRule::NEW_FILE, false, false, false, 0},
+  };
+  const Bytes theirs = pattern(300, 50), old = pattern(62, 8), data = pattern(62, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ / "home");
+    fs::remove(dir_ / "TQ58.CFG");
+    fs::create_directory(dir_ / "home");
+    put(at("home/anyfile"), theirs);
+    if (c.link_to_file) fs::create_symlink(at("home/anyfile"), dir_ / "TQ58.CFG");
+    if (c.dangling) fs::create_symlink(at("home/short"), dir_ / "TQ58.CFG");
+    if (c.plain) put(at("TQ58.CFG"), old);
+    EXPECT_EQ(platform::write_file_atomic(at("TQ58.CFG"), data.data(), data.size(), c.rule), c.err);
+    EXPECT_EQ(read(at("home/anyfile")), theirs);
+    EXPECT_FALSE(fs::exists(dir_ / "home/short"));
+    if (c.link_to_file || c.dangling) {
+      EXPECT_TRUE(fs::is_symlink(dir_ / "TQ58.CFG"));
+    } else {
+      EXPECT_EQ(read(at("TQ58.CFG")), c.err == 0 ? data : old);
+    }
+    std::vector<std::string> left = names();
+    EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n[0] == '.'; }), 0)
+        << "no temporary left";
+  }
+}
+
+// A name taken while the new file was being written is not replaced.
+TEST_F(AtomicWrite, ANewFileLosesARaceForItsName) {
+  struct Racing : platform::FileOps {
+    std::string path;
+    int write(int handle, const unsigned char* data, std::size_t size, std::size_t& written) override {
+      testfiles::put(path, Bytes{1, 2, 3});  // another upload in the same second
+      return FileOps::write(handle, data, size, written);
+    }
+  } ops;
+  ops.path = at("COPY.k52");
+  const Bytes data = pattern(2056, 3);
+  EXPECT_EQ(platform::write_file_atomic(at("COPY.k52"), data.data(), data.size(), platform::WriteRule::NEW_FILE, ops),
+            EEXIST);
+  EXPECT_EQ(read(at("COPY.k52")), (Bytes{1, 2, 3}));
+  EXPECT_EQ(names(), std::vector<std::string>{"COPY.k52"});
+}
+
 // A real disk that is full: a small file system mounted over the test's
 // directory in a mount namespace of a child process (where the machine
 // allows one), holding the old file and a filler that took the rest.

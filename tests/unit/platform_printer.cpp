@@ -113,6 +113,48 @@ TEST_F(PrinterTest, ACommandThatDoesNotFinishIsEndedAtClose) {
   EXPECT_EQ(st.cause, 128 + SIGTERM);
 }
 
+// The running state of a process ('R', 'S', 'Z' for one that ended but was
+// not reaped yet, ...); 0 when there is none.
+char process_state(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const std::size_t paren = text.rfind(')');
+  return paren == std::string::npos || paren + 2 >= text.size() ? 0 : text[paren + 2];
+}
+
+// A command that puts a job in the background and ends: the job does not
+// outlive the printout, and the command's own status still counts.
+TEST_F(PrinterTest, WhatACommandLeftRunningEndsWithIt) {
+  struct Case { const char* what; const char* job; const char* end; int status; };
+  const Case cases[] = {
+      {"a job that stops at SIGTERM", "sleep 30 &", "exit 0", 0},
+      {"a job that ignores SIGTERM", "sh -c 'trap \"\" TERM; sleep 30' &", "exit 3", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string script = at("print.sh"), job = at("job");
+    std::ofstream(script) << "#!/bin/sh\n" << c.job << "\necho $! > \"$1\"\ncat > /dev/null\n" << c.end << "\n";
+    fs::permissions(script, fs::perms::owner_all);
+    platform::PosixPrinter prn;
+    ASSERT_TRUE(prn.open("|" + script + " " + job).ok());
+    EXPECT_TRUE(prn.write(report()).ok());
+    const auto t0 = std::chrono::steady_clock::now();
+    const PrintStatus st = prn.close();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    EXPECT_EQ(st.ok(), c.status == 0);
+    EXPECT_EQ(st.cause, c.status);
+    const pid_t pid = static_cast<pid_t>(std::stol("0" + read(job)));
+    ASSERT_GT(pid, 0);
+    // Gone, or ended and waiting for the system to reap it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (process_state(pid) != 0 && process_state(pid) != 'Z' && std::chrono::steady_clock::now() < until)
+      ::usleep(10000);
+    const char state = process_state(pid);
+    EXPECT_TRUE(state == 0 || state == 'Z') << "the background job still runs: " << state;
+    if (state != 0 && state != 'Z') ::kill(-::getpgid(pid), SIGKILL);  // the job and what it runs
+  }
+}
+
 TEST_F(PrinterTest, AFileIsAppendedTo) {
   const std::string path = at("LPT1.txt");
   std::ofstream(path) << "before\n";

@@ -103,6 +103,7 @@ TEST_F(SerialPty, EveryByteValueGoesBothWaysUnchanged) {
   ASSERT_TRUE(port.open(path_).ok());
   const std::vector<unsigned char> bytes = all_bytes();  // Ctrl-C, XON/XOFF, CR, FF and all
   for (unsigned char b : bytes) ASSERT_TRUE(port.send(b).ok()) << int(b);
+  EXPECT_TRUE(port.drain().ok());
   EXPECT_EQ(radio_read(bytes.size()), bytes);
 
   radio_write(bytes);
@@ -226,6 +227,7 @@ TEST_F(SerialPty, OpenRefusesWhatIsNoFreePort) {
       {(dir / "none").string(), SerialError::NO_DEVICE}, {(dir / "file").string(), SerialError::NOT_A_PORT},
       {(dir / "fifo").string(), SerialError::NOT_A_PORT}, {dir.string(), SerialError::NOT_A_PORT},
       {"/dev/null", SerialError::NOT_A_PORT},            {path_, SerialError::BUSY},
+      {"/dev/tty", SerialError::OWN_TERMINAL},
   };
   for (const Case& c : cases) {
     platform::PosixSerialPort port;
@@ -234,6 +236,21 @@ TEST_F(SerialPty, OpenRefusesWhatIsNoFreePort) {
   }
   EXPECT_TRUE(holder.send(0x42).ok());  // the holder is not disturbed
   EXPECT_EQ(radio_read(1), std::vector<unsigned char>{0x42});
+}
+
+// The terminal on standard input, output or error is the user's, whatever
+// its name: set raw for a radio, it would take their keys.
+TEST_F(SerialPty, TheTerminalOfTheProgramsOwnStreamsIsRefused) {
+  platform::PosixSerialPort port;
+  const int saved = dup(STDERR_FILENO);
+  ASSERT_GE(saved, 0);
+  ASSERT_EQ(dup2(slave_, STDERR_FILENO), STDERR_FILENO);
+  const SerialStatus st = port.open(path_);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  EXPECT_EQ(st.error, SerialError::OWN_TERMINAL);
+  EXPECT_FALSE(port.is_open());
+  EXPECT_TRUE(port.open(path_).ok()) << "once it is no stream of the program's, it is a port";
 }
 
 TEST(SerialErrorText, PlainWordsForEachFailure) {
@@ -256,6 +273,7 @@ TEST(SerialErrorText, PlainWordsForEachFailure) {
       {{SerialError::PERMISSION, EACCES}, dev + ": permission denied (you must be a member of group " + group + ")"},
       {{SerialError::BUSY, EBUSY}, dev + ": in use by another program"},
       {{SerialError::NOT_A_PORT, ENOTTY}, dev + ": not a serial port"},
+      {{SerialError::OWN_TERMINAL, EBUSY}, dev + ": the terminal this program runs in, not a serial port to the radio"},
       {{SerialError::FAILED, EIO}, dev + ": input/output error"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::serial_error_text(c.st, dev), c.want);

@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"-"}, USAGE_BAD_OPTION, 0, 0, 0, 0, D, 0},
         Case{{"radio"}, ARGS_OK, 0, 0, 0, 0, "radio.K52", 0},
         Case{{"radio.dat"}, ARGS_OK, 0, 0, 0, 0, "radio.dat", 0},
+        // The dot that counts is in the file's own name, not in a directory's.
+        Case{{"old.radios/unit7"}, ARGS_OK, 0, 0, 0, 0, "old.radios/unit7.K52", 0},
         Case{{"a.k52", "b.k52"}, USAGE_TWO_FILES, 0, 0, 0, 0, "a.k52", 0},
         // Switches in order: a bad letter before -m ends before the prompt;
         // after -m the prompt comes first.
@@ -105,8 +107,6 @@ TEST(ShellCmdlineFile, AbsolutePathOfAFileThatIsThereIsADataFile) {
   const testfiles::TempDir tmp("tq58cmdline");
   ASSERT_TRUE(tmp.ok());
   const fs::path& dir = tmp.path();
-  // The extension goes onto a name without a dot anywhere in it.
-  ASSERT_EQ(dir.string().find('.'), std::string::npos) << dir;
   fs::create_directories(dir / "m");
   std::ofstream(dir / "unit7.K52") << "x";
   std::ofstream(dir / "unit8.dat") << "x";

@@ -103,15 +103,22 @@ TEST(ShellSettings, WhatALineMayHoldAndWhoMaySetIt) {
       {"the password in the own file", "password_sha256 = " + hash + "\n", SettingsTrust::OWN, "",
        [](IniSettings& s) { s.password_sha256 = std::string(64, 'a'); }},
       {"a command in the directory's file", "lpt1 = |sh -c evil\n", SettingsTrust::DIRECTORY,
-       "tq58.ini:1: \"lpt1\" runs a command, taken only from your own settings file, line ignored",
-       [](IniSettings&) {}},
+       "tq58.ini:1: \"lpt1\" is taken only from your own settings file, line ignored", [](IniSettings&) {}},
       {"the password in the directory's file", "password_sha256 = " + hash + "\n", SettingsTrust::DIRECTORY,
        "tq58.ini:1: \"password_sha256\" is taken only from your own settings file, line ignored",
        [](IniSettings&) {}},
-      {"a printer file in the directory's file", "lpt2 = /tmp/report.txt\ncom3 = /dev/ttyUSB2\n",
+      // A report appended to anyone's file (~/.bashrc) is as bad as a command.
+      {"a printer file in the directory's file", "lpt2 = /home/me/.bashrc\n", SettingsTrust::DIRECTORY,
+       "tq58.ini:1: \"lpt2\" is taken only from your own settings file, line ignored", [](IniSettings&) {}},
+      {"a printer file in the own file", "lpt2 = /tmp/report.txt\n", SettingsTrust::OWN, "",
+       [](IniSettings& s) { s.lpt[1] = "/tmp/report.txt"; }},
+      {"the upload history in the directory's file", "upload_history = /tmp/shared\n", SettingsTrust::DIRECTORY,
+       "tq58.ini:1: \"upload_history\" is taken only from your own settings file, line ignored",
+       [](IniSettings&) {}},
+      {"ports and the pause in the directory's file", "com3 = /dev/ttyUSB2\nbyte_pause_ms = 7\n",
        SettingsTrust::DIRECTORY, "", [](IniSettings& s) {
-         s.lpt[1] = "/tmp/report.txt";
          s.com[2] = "/dev/ttyUSB2";
+         s.byte_pause_ms = 7;
        }},
   };
   for (const Case& c : cases) {
@@ -128,6 +135,8 @@ TEST(ShellSettings, WhatALineMayHoldAndWhoMaySetIt) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(s.com[i], want.com[i]) << c.what;
     for (int i = 0; i < 2; ++i) EXPECT_EQ(s.lpt[i], want.lpt[i]) << c.what;
     EXPECT_EQ(s.password_sha256, want.password_sha256) << c.what;
+    EXPECT_EQ(s.upload_history, want.upload_history) << c.what;
+    EXPECT_EQ(s.byte_pause_ms, want.byte_pause_ms) << c.what;
   }
 }
 
@@ -153,7 +162,7 @@ class ShellSettingsFiles : public ::testing::Test {
     fs::current_path(root_.path() / "work");
     setenv("XDG_CONFIG_HOME", root_.at("config").c_str(), 1);
     for (const char* key : {"TQ58_COM1", "TQ58_COM2", "TQ58_COM3", "TQ58_COM4", "TQ58_LPT1", "TQ58_LPT2",
-                            "TQ58_PASSWORD_SHA256", "TQ58_BYTE_PAUSE_MS"})
+                            "TQ58_PASSWORD_SHA256", "TQ58_BYTE_PAUSE_MS", "TQ58_UPLOAD_HISTORY"})
       unsetenv(key);
   }
   fs::path own() const { return root_.path() / "config/tq58/tq58.ini"; }
@@ -179,9 +188,34 @@ TEST_F(ShellSettingsFiles, TheDirectorysFileGoesOverTheOwnButSetsNoCommandOrPass
   EXPECT_EQ(settings().password_sha256, hash);
   EXPECT_EQ(all(problems),
             (std::vector<std::string>{
-                "tq58.ini:2: \"lpt1\" runs a command, taken only from your own settings file, line ignored",
-                "tq58.ini:3: \"lpt2\" runs a command, taken only from your own settings file, line ignored",
+                "tq58.ini:2: \"lpt1\" is taken only from your own settings file, line ignored",
+                "tq58.ini:3: \"lpt2\" is taken only from your own settings file, line ignored",
                 "tq58.ini:4: \"password_sha256\" is taken only from your own settings file, line ignored"}));
+}
+
+// A relative history is where the program started, whichever directory is
+// current when an upload comes.
+TEST_F(ShellSettingsFiles, ARelativeUploadHistoryIsMadeAbsoluteAtTheStart) {
+  const std::string start = fs::current_path().string();
+  struct Case {
+    const char* own_line;
+    const char* env;  // TQ58_UPLOAD_HISTORY, or null
+    std::string want;
+  };
+  const Case cases[] = {
+      {"upload_history = radios/kept\n", nullptr, start + "/radios/kept"},
+      {"upload_history = /srv/radios\n", nullptr, "/srv/radios"},
+      {"upload_history =\n", nullptr, ""},
+      {"", "uploads", start + "/uploads"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    write(own(), c.own_line);
+    if (c.env) setenv("TQ58_UPLOAD_HISTORY", c.env, 1);
+    EXPECT_TRUE(load_settings().empty());
+    unsetenv("TQ58_UPLOAD_HISTORY");
+    EXPECT_EQ(settings().upload_history, c.want);
+  }
 }
 
 TEST_F(ShellSettingsFiles, StartedInTheOwnDirectoryTheFileIsReadOnceAsTheOwn) {
@@ -266,7 +300,7 @@ TEST(ShellSettings, UploadHistoryFollowsTheDataHomeAndCanBeSwitchedOff) {
 
   IniSettings s;
   SettingsProblems problems;
-  parse_settings("upload_history = /srv/radios\n", "a.ini", s, problems, SettingsTrust::DIRECTORY);
+  parse_settings("upload_history = /srv/radios\n", "a.ini", s, problems, SettingsTrust::OWN);
   EXPECT_EQ(s.upload_history, "/srv/radios");
   parse_settings("upload_history =\n", "b.ini", s, problems, SettingsTrust::OWN);
   EXPECT_EQ(s.upload_history, "") << "empty: uploads are not kept";

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/curses/ncurses_detail.h"
+#include "platform/shown_text.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TQ58_LEAK_CHECKER 1
@@ -98,7 +99,7 @@ bool NcursesTerminal::start(std::string& error) {
   if (screen == nullptr) {
     restore_tty_flags();
     remove_handlers();
-    error = std::string("cannot use the terminal type \"") + term + "\"";
+    error = "cannot use the terminal type \"" + shown_text(term) + "\"";
     return false;
   }
   // A screen of fixed cells needs a terminal that can place the cursor
@@ -109,8 +110,7 @@ bool NcursesTerminal::start(std::string& error) {
     restore_tty();
     restore_tty_flags();
     remove_handlers();
-    error = std::string("the terminal type \"") + term +
-            "\" cannot place the cursor; set TERM to the terminal's real type";
+    error = "the terminal type \"" + shown_text(term) + "\" cannot place the cursor; set TERM to the terminal's real type";
     return false;
   }
   start_input();
