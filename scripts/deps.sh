@@ -18,7 +18,9 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 }
 install_missing cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev googletest \
-  libssl-dev libvterm-dev clang libcli11-dev libyaml-cpp-dev
+  libssl-dev libvterm-dev clang libcli11-dev libyaml-cpp-dev libicu-dev
+# k52's tests read its YAML with real YAML 1.1 and 1.2 readers.
+install_missing python3-yaml python3-ruamel.yaml
 # Packaging and its tests: the .deb with its dependencies computed from the
 # programs, the manual pages read back, the desktop entry and the AppStream
 # file checked.

@@ -24,6 +24,15 @@ std::string problem(const DataFileBytes& f) {
   return "";
 }
 
+// The image and the split from the bytes read.
+DataFileBytes::Status take_bytes(const std::string& bytes, DataFileBytes& out) {
+  if (bytes.size() < static_cast<std::size_t>(IMAGE_SIZE)) return DataFileBytes::SHORT;
+  std::memcpy(out.image, bytes.data(), IMAGE_SIZE);
+  out.has_split = bytes.size() >= static_cast<std::size_t>(DATA_FILE_SIZE);
+  if (out.has_split) std::memcpy(out.split, bytes.data() + IMAGE_SIZE, SPLIT_BYTES);
+  return DataFileBytes::OK;
+}
+
 DataFileBytes::Status read_into(const std::string& path, DataFileBytes& out) {
   // Only a plain file is a data file: a device or a pipe would not give an
   // image (and a pipe would wait for a writer).
@@ -39,11 +48,7 @@ DataFileBytes::Status read_into(const std::string& path, DataFileBytes& out) {
     case platform::PlainFile::TOO_LARGE: break;
   }
   out.size = f.size;
-  if (f.bytes.size() < static_cast<std::size_t>(IMAGE_SIZE)) return DataFileBytes::SHORT;
-  std::memcpy(out.image, f.bytes.data(), IMAGE_SIZE);
-  out.has_split = f.bytes.size() >= static_cast<std::size_t>(DATA_FILE_SIZE);
-  if (out.has_split) std::memcpy(out.split, f.bytes.data() + IMAGE_SIZE, SPLIT_BYTES);
-  return DataFileBytes::OK;
+  return take_bytes(f.bytes, out);
 }
 
 }  // namespace
@@ -51,6 +56,13 @@ DataFileBytes::Status read_into(const std::string& path, DataFileBytes& out) {
 std::string read_data_file(const std::string& path, DataFileBytes& out) {
   out = DataFileBytes();
   out.status = read_into(path, out);
+  return problem(out);
+}
+
+std::string read_data_bytes(const std::string& bytes, DataFileBytes& out) {
+  out = DataFileBytes();
+  out.size = static_cast<std::int64_t>(bytes.size());
+  out.status = take_bytes(bytes, out);
   return problem(out);
 }
 

@@ -38,6 +38,10 @@ struct DataFileBytes {
 // bytes is read; its size tells.
 std::string read_data_file(const std::string& path, DataFileBytes& out);
 
+// The same for the bytes of a data file read another way (standard input):
+// bytes.size() is its size.
+std::string read_data_bytes(const std::string& bytes, DataFileBytes& out);
+
 // The image and the split as a data file at path, through the atomic
 // write; 0 or an errno value. The old file stays whole on failure; failed
 // tells whether the file could be created at all.

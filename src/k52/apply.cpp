@@ -41,12 +41,12 @@ void apply_values(const std::vector<SettingRef>& all, const std::map<std::size_t
 
 int write_result(const std::string& out, const std::string& origin, const std::vector<std::string>& problems) {
   if (!problems.empty()) {
-    for (const std::string& p : problems) error(origin + ": " + p);
+    for (const std::string& p : problems) error(shown_input(origin) + ": " + p);
     error("nothing written");
     return EXIT_FAILED;
   }
   if (std::string err = save(out); !err.empty()) {
-    error("cannot write " + out + ": " + err);
+    error("cannot write " + shown_output(out) + ": " + err);
     return EXIT_FAILED;
   }
   return EXIT_OK;

@@ -1,23 +1,17 @@
 // export-channels and import-channels: the channel table as CSV, one row
 // per channel, a column per field of the channel settings; and the generic
-// CSV layout of CHIRP, fitted to what this radio can hold.
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+// CSV layout of CHIRP both ways, fitted to what this radio can hold.
 #include <algorithm>
 #include <map>
 #include <set>
 
 #include "channels/channel1.h"
-#include "image/hardware.h"
 #include "k52/apply.h"
-#include "objects/rules.h"
+#include "k52/chirp.h"
 #include "k52/commands.h"
 #include "k52/csv.h"
 #include "k52/session.h"
-#include "k52/yaml_io.h"
-#include "platform/atomic_write.h"
+#include "objects/rules.h"
 
 namespace k52 {
 
@@ -25,6 +19,7 @@ namespace {
 
 constexpr std::size_t CSV_LIMIT = 4u << 20;  // 102 channels take some 20 kilobytes
 constexpr const char* NUMBER_COLUMN = "channel";
+constexpr const char* TAG_KEY = "tag";
 
 // The keys of a channel's settings, in their order, and where channel n's are.
 std::vector<std::string> channel_keys(const std::vector<SettingRef>& all) {
@@ -47,181 +42,239 @@ std::string joined(const std::vector<std::string>& v) {
   return out;
 }
 
-// ---- CHIRP's generic layout ------------------------------------------------
-
-constexpr const char* chirp_columns[] = {"Location", "Name",      "Frequency",  "Duplex",    "Offset",
-                                         "Tone",     "rToneFreq", "cToneFreq",  "DtcsCode",  "DtcsPolarity",
-                                         "RxDtcsCode", "CrossMode", "Mode",     "TStep",     "Skip",
-                                         "Power",    "Comment",   "URCALL",     "RPT1CALL",  "RPT2CALL",
-                                         "DVCODE"};
-
-bool is_chirp(const std::vector<std::string>& header) {
-  std::set<std::string> h(header.begin(), header.end());
-  return h.count("Location") && h.count("Frequency");
+// "41 to 43, 50": channel numbers in runs.
+std::string runs(const std::vector<int>& numbers) {
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    parts.push_back(std::to_string(numbers[i]) + (j > i ? " to " + std::to_string(numbers[j]) : ""));
+    i = j + 1;
+  }
+  return joined(parts);
 }
 
-// One CHIRP row read into the channel settings' texts, with a line for
-// every value that had to change to fit and every one that was dropped.
-class ChirpRow {
- public:
-  ChirpRow(const std::map<std::string, std::string>& cells, std::string where)
-      : cells_(cells), where_(std::move(where)) {}
+std::string rows_text(std::size_t n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
 
-  // false: the row cannot be a channel (no frequency, outside the band).
-  bool fit(std::map<std::string, std::string>& out) {
-    double rx = 0;
-    if (!parse_number(cell("Frequency"), "", rx)) return drop("frequency \"" + cell("Frequency") + "\" is no number");
-    if (!in_band(rx)) return drop(frequency_text(rx) + " MHz is outside the band " + band_text());
-    rx = on_grid(rx, "receive");
-    out["enabled"] = "yes";
-    out["receive"] = frequency_text(rx);
-    transmit(rx, out);
-    out["tag"] = tag(cell("Name"));
-    tones(out);
-    power(out);
-    const std::string skip = cell("Skip");
-    if (skip == "S") out["scan_list"] = "-";
-    else if (!skip.empty()) say("skip \"" + skip + "\" dropped: the radio has no such scan mark");
-    const std::string mode = cell("Mode");
-    if (!mode.empty() && mode != "FM" && mode != "NFM") say("mode " + mode + " dropped: the radio sends FM");
-    return true;
+// The program's own layout: a column per key of the channel settings.
+std::string own_csv(const std::vector<SettingRef>& all) {
+  std::vector<std::string> header = {NUMBER_COLUMN};
+  for (const std::string& k : channel_keys(all)) header.push_back(k);
+  std::vector<bool> free_text(header.size());
+  for (std::size_t c = 0; c < header.size(); ++c) free_text[c] = header[c] == TAG_KEY;
+  std::string text = csv_record(header);
+  std::vector<std::string> row;
+  int at = 0;
+  for (const SettingRef& s : all) {
+    if (s.record_kind() != "channel" || !s.present()) continue;
+    if (s.record() != at) {
+      if (!row.empty()) text += csv_record(row, free_text);
+      row = {std::to_string(s.record())};
+      at = s.record();
+    }
+    row.push_back(s.text());
+  }
+  if (!row.empty()) text += csv_record(row, free_text);
+  return text;
+}
+
+// One import: the rows of either layout turned into values of the channel
+// settings, the room made for them (--grow) and the channels they leave out
+// disabled (--replace). The program's own layout is taken whole or not at
+// all; CHIRP's row by row, as CHIRP reads it.
+class Import {
+ public:
+  Import(const Args& a, const std::vector<CsvRow>& rows)
+      : a_(a), origin_(shown_input(a.csv)), rows_(rows), all_(all_settings()), index_(channel_index(all_)) {}
+
+  int run() {
+    header_.clear();
+    for (const std::string& h : rows_[0].fields) header_.push_back(trim(h));
+    chirp_ = is_chirp_header(header_);
+    if (!chirp_ && looks_like_chirp_header(header_)) {
+      error(origin_ + ": line " + std::to_string(rows_[0].line) +
+            ": a CHIRP header needs the columns Location and Frequency: nothing written");
+      return EXIT_FAILED;
+    }
+    if (chirp_ ? !chirp_header() : !own_header()) return write_result(a_.out, a_.csv, problems_);
+    for (std::size_t r = 1; r < rows_.size(); ++r) row(rows_[r]);
+    make_room();
+    if (a_.replace) disable_the_rest();
+    if (!chirp_) {
+      if (problems_.empty()) apply_values(all_, values_, false, problems_);
+      return write_result(a_.out, a_.csv, problems_);
+    }
+    for (const std::string& line : chirp_tally_lines(tally_)) say(line);
+    const std::size_t read = rows_.size() - 1;
+    say(rows_text(read) + " read, " + std::to_string(taken_) + (taken_ == 1 ? " channel" : " channels") +
+        " taken (" + std::to_string(fitted_) + " fitted), " + std::to_string(read - taken_) + " dropped");
+    if (taken_ == 0) {
+      error(origin_ + ": no row could be taken: nothing written");
+      return EXIT_FAILED;
+    }
+    apply_values(all_, values_, false, problems_);
+    return write_result(a_.out, a_.csv, problems_);
   }
 
  private:
-  std::string cell(const char* name) const {
-    const auto i = cells_.find(name);
-    return i == cells_.end() ? "" : trim(i->second);
-  }
-  void say(const std::string& text) const { error(where_ + ": " + text); }
-  bool drop(const std::string& why) const {
-    say(why + ": row dropped");
-    return false;
-  }
+  void say(const std::string& text) const { error(origin_ + ": " + text); }
+  std::string header_line() const { return "line " + std::to_string(rows_[0].line); }
 
-  double on_grid(double mhz, const char* what) const {
-    double fitted = mhz;
-    hardware.check_freq(&fitted);
-    if (std::fabs(fitted - mhz) > 1e-7)
-      say(std::string(what) + " " + frequency_text(mhz) + " MHz moved onto the step grid: " + frequency_text(fitted));
-    return fitted;
-  }
-
-  void transmit(double rx, std::map<std::string, std::string>& out) const {
-    const std::string duplex = cell("Duplex");
-    double offset = 0, tx = rx;
-    if (!duplex.empty() && duplex != "off" && !parse_number(cell("Offset"), "", offset)) {
-      say("offset \"" + cell("Offset") + "\" is no number: simplex");
-      offset = 0;
+  bool own_header() {
+    std::vector<std::string> known = channel_keys(all_);
+    known.insert(known.begin(), NUMBER_COLUMN);
+    std::set<std::string> seen;
+    for (const std::string& h : header_) {
+      if (std::find(known.begin(), known.end(), h) == known.end())
+        problems_.push_back(header_line() + ": unknown column \"" + h + "\"; the columns are " + joined(known));
+      else if (!seen.insert(h).second)
+        problems_.push_back(header_line() + ": column \"" + h + "\" given twice");
     }
-    if (duplex == "+") tx = rx + offset;
-    else if (duplex == "-") tx = rx - offset;
-    else if (duplex == "split") tx = offset;
-    else if (duplex == "off") out["tx_inhibit"] = "yes";
-    else if (!duplex.empty()) say("duplex \"" + duplex + "\" unknown: simplex");
-    if (!in_band(tx)) {
-      say("transmit " + frequency_text(tx) + " MHz is outside the band " + band_text() + ": transmit inhibited");
-      out["tx_inhibit"] = "yes";
-      tx = rx;
+    if (!seen.count(NUMBER_COLUMN)) problems_.push_back(header_line() + ": the column \"channel\" is missing");
+    return problems_.empty();
+  }
+
+  // Columns CHIRP does not write are named once and left alone; CHIRP
+  // counts its locations from 0 in some radios, from 1 in others.
+  bool chirp_header() {
+    std::vector<std::string> unknown;
+    std::set<std::string> seen;
+    for (const std::string& h : header_) {
+      const std::vector<std::string>& known = chirp_columns();
+      if (std::find(known.begin(), known.end(), h) == known.end()) unknown.push_back("\"" + h + "\"");
+      else if (!seen.insert(h).second) say(header_line() + ": column " + h + " given twice: the first is taken");
     }
-    out["transmit"] = frequency_text(on_grid(tx, "transmit"));
-    if (!out.count("tx_inhibit")) out["tx_inhibit"] = "no";
+    if (!unknown.empty()) say(header_line() + ": columns CHIRP does not write, left alone: " + joined(unknown));
+    const std::size_t at = std::find(header_.begin(), header_.end(), "Location") - header_.begin();
+    for (std::size_t r = 1; r < rows_.size(); ++r)
+      if (at < rows_[r].fields.size() && trim(rows_[r].fields[at]) == "0") shift_ = 1;
+    if (shift_) say("the locations start at 0: location n goes to channel n + 1");
+    return true;
   }
 
-  std::string tag(const std::string& name) const {
-    std::string t;
-    for (char c : name) {
-      std::string one;
-      t += tag_text(std::string(1, c), one) ? one : " ";
+  // A row's number, or why it has none; 0 when it is dropped.
+  int number(const std::map<std::string, std::string>& cells, const std::string& where) {
+    const std::string given = trim(cells.at(chirp_ ? "Location" : NUMBER_COLUMN));
+    // CHIRP's radios have up to some thousand memories: those past this
+    // radio's are counted, not refused one by one.
+    const long most = chirp_ ? 1000000 : CHANNEL_RECORDS - 1;
+    long n = 0;
+    if (!parse_whole(given, "", n) || n + shift_ < 1 || n + shift_ > most) {
+      refuse(where + ": " + (chirp_ ? "Location" : "channel") + " \"" + given + "\" is not one of 1 to " +
+             std::to_string(channel_capacity()));
+      return 0;
     }
-    if (t.size() > TAG_CHARS) t.resize(TAG_CHARS);
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    std::string upper;
-    tag_text(name, upper);
-    if (t != upper) say("name \"" + name + "\" fitted as tag \"" + t + "\" (" + tag_chars_text() + ")");
-    return t;
-  }
-
-  // A CTCSS tone as the table has it ("88.5"), "" when the radio has not got it.
-  std::string ctcss(const std::string& hz) const {
-    double v = 0;
-    if (!parse_number(hz, "", v)) return "";
-    for (int i = 1; i < CTCSS_TONES; ++i)
-      if (std::fabs(std::strtod(ctcss_tab[i], nullptr) - v) < 0.05) return trim(ctcss_tab[i]);
-    return "";
-  }
-  std::string dcs(const std::string& code) const {
-    std::string c = code;
-    while (c.size() < 3) c = "0" + c;
-    for (int i = 1; i < DCS_CODES; ++i)
-      if (c == dcs_tab[i]) return c;
-    return "";
-  }
-
-  // The radio has one type for both directions: CTCSS or DCS.
-  void tones(std::map<std::string, std::string>& out) const {
-    const std::string mode = cell("Tone"), cross = cell("CrossMode");
-    std::string type = "none", enc, dec;
-    auto tone_of = [&](const char* column, const char* what) {
-      const std::string t = ctcss(cell(column));
-      if (t.empty()) say(std::string(what) + " tone " + cell(column) + " Hz is not one of the radio's: dropped");
-      return t;
-    };
-    auto code_of = [&](const char* column, const char* what) {
-      const std::string t = dcs(cell(column));
-      if (t.empty()) say(std::string(what) + " DCS code " + cell(column) + " is not one of the radio's: dropped");
-      return t;
-    };
-    if (mode == "Tone") {
-      type = "CTCSS";
-      enc = tone_of("rToneFreq", "encode");
-    } else if (mode == "TSQL") {
-      type = "CTCSS";
-      enc = dec = tone_of("cToneFreq", "squelch");
-    } else if (mode == "DTCS") {
-      type = "DCS";
-      enc = dec = code_of("DtcsCode", "");
-    } else if (mode == "Cross") {
-      const std::size_t arrow = cross.find("->");
-      const std::string tx = cross.substr(0, arrow), rx = arrow == std::string::npos ? "" : cross.substr(arrow + 2);
-      type = tx == "DTCS" || (tx.empty() && rx == "DTCS") ? "DCS" : "CTCSS";
-      if (tx == "Tone") enc = tone_of("rToneFreq", "encode");
-      if (tx == "DTCS") enc = code_of("DtcsCode", "encode");
-      const std::string rx_type = rx == "DTCS" ? "DCS" : "CTCSS";
-      if (!rx.empty() && rx_type != type)
-        say("cross mode " + cross + ": the radio uses one type both ways; the receive " + rx + " dropped");
-      else if (rx == "Tone") dec = tone_of("cToneFreq", "decode");
-      else if (rx == "DTCS") dec = code_of("RxDtcsCode", "decode");
-    } else if (!mode.empty()) {
-      say("tone mode \"" + mode + "\" unknown: dropped");
+    n += shift_;
+    if (!named_.insert(static_cast<int>(n)).second) {
+      refuse(where + ": channel " + std::to_string(n) + " given twice");
+      return 0;
     }
-    if (type == "DCS" && !cell("DtcsPolarity").empty() && cell("DtcsPolarity") != "NN")
-      say("DCS polarity " + cell("DtcsPolarity") + " dropped: the radio's polarity is one for all channels");
-    if (enc.empty() && dec.empty()) type = "none";
-    out["type"] = type;
-    out["encode"] = enc.empty() ? "Off" : enc;
-    out["decode"] = dec.empty() ? "Off" : dec;
+    return static_cast<int>(n);
   }
 
-  // "High"/"Low" as H and L; watts above 2 as H.
-  void power(std::map<std::string, std::string>& out) const {
-    const std::string p = loose(cell("Power"));
-    if (p.empty()) return;
-    double watts = 0;
-    if (p[0] == 'h') {
-      out["power"] = "H";
-    } else if (p[0] == 'l') {
-      out["power"] = "L";
-    } else if (parse_number(p, "w", watts)) {
-      out["power"] = watts > 2 ? "H" : "L";
-      say("power " + cell("Power") + " taken as " + out["power"]);
+  // The own layout refuses the file, CHIRP's drops the row (or the rows).
+  void refuse(const std::string& text, const char* dropped = ": row dropped") {
+    if (chirp_) say(text + dropped);
+    else problems_.push_back(text);
+  }
+
+  void row(const CsvRow& row) {
+    const std::string where = "line " + std::to_string(row.line);
+    if (!chirp_ && row.fields.size() != header_.size()) {
+      problems_.push_back(where + ": " + std::to_string(row.fields.size()) + " fields, the header has " +
+                          std::to_string(header_.size()));
+      return;
+    }
+    // CHIRP's rows may be longer than its header (older CHIRP wrote one
+    // more empty field) or shorter (the cells left out are empty).
+    std::map<std::string, std::string> cells;
+    for (std::size_t c = 0; c < header_.size(); ++c) cells.emplace(header_[c], c < row.fields.size() ? row.fields[c] : "");
+    std::size_t beyond = 0;
+    for (std::size_t c = header_.size(); c < row.fields.size(); ++c) beyond += !trim(row.fields[c]).empty();
+    if (beyond) say(where + ": " + std::to_string(beyond) + (beyond == 1 ? " field" : " fields") + " past the header left alone");
+    const int n = number(cells, where);
+    if (n == 0) return;
+    if (n > channel_capacity()) {
+      past_memory_.push_back(n);
+      return;
+    }
+    if (n > total_chans && !a_.grow) {
+      past_groups_.push_back(n);
+      return;
+    }
+    std::map<std::string, std::string> texts;
+    if (chirp_) {
+      std::vector<std::string> said;
+      const bool taken = fit_chirp_row(cells, n, texts, said, tally_);
+      for (const std::string& s : said) say(where + " (channel " + std::to_string(n) + "): " + s);
+      if (!taken) return;
+      ++taken_;
+      fitted_ += !said.empty();
     } else {
-      out["power"] = "L";
-      say("power " + cell("Power") + " taken as L");
+      texts = cells;
+      texts.erase(NUMBER_COLUMN);
+      if (texts.count(TAG_KEY)) texts[TAG_KEY] = csv_free_text(texts[TAG_KEY]);
+    }
+    highest_ = std::max(highest_, n);
+    for (const auto& [key, value] : texts) values_[index_.at({n, key})] = value;
+  }
+
+  // One line for the rows the memory or the groups have no room for; with
+  // --grow the last group with channels takes the channels up to the
+  // highest row (the memory size is the bound).
+  void make_room() {
+    const std::string chirp_left = chirp_ ? " left out" : "";
+    if (!past_memory_.empty())
+      refuse(rows_text(past_memory_.size()) + " (channels " + runs(past_memory_) + ")" + chirp_left +
+                 ": past the memory's " + std::to_string(channel_capacity()) + " channels" +
+                 (channel_capacity() < CHANNEL_RECORDS - 1 ? " (102 with the option extend_eeprom)" : ""),
+             "");
+    if (!past_groups_.empty())
+      refuse(rows_text(past_groups_.size()) + " (channels " + runs(past_groups_) + ")" + chirp_left + ": past the " +
+                 std::to_string(total_chans) + " channels of the groups; make room with k52 apply (groups: count) " +
+                 "or import with --grow",
+             "");
+    if (highest_ <= total_chans) return;
+    int last = GROUPS - 1;
+    while (last > 0 && channels.group_count[last] == 0) --last;
+    const int count = channels.group_count[last] + highest_ - total_chans;
+    for (std::size_t i = 0; i < all_.size(); ++i)
+      if (std::string(all_[i].section()) == "groups" && std::string(all_[i].key()) == "count" &&
+          all_[i].record() == last + 1)
+        values_[i] = std::to_string(count);
+    say("group " + std::to_string(last + 1) + " grows to " + std::to_string(count) + " channels to hold channels " +
+        std::to_string(total_chans + 1) + " to " + std::to_string(highest_));
+    grown_to_ = highest_;
+  }
+
+  // Channel 1 is always in use: a CSV that does not name it leaves it.
+  void disable_the_rest() {
+    const int total = std::max<int>(total_chans, grown_to_);
+    for (int n = 1; n <= total; ++n) {
+      if (named_.count(n)) continue;
+      if (n == 1) {
+        say("channel 1 is not in the CSV: it stays as it is (channel 1 is always in use)");
+        continue;
+      }
+      values_[index_.at({n, "enabled"})] = "no";
     }
   }
 
-  const std::map<std::string, std::string>& cells_;
-  std::string where_;
+  const Args& a_;
+  const std::string origin_;
+  const std::vector<CsvRow>& rows_;
+  const std::vector<SettingRef> all_;
+  const std::map<std::pair<int, std::string>, std::size_t> index_;
+  std::vector<std::string> header_;
+  bool chirp_ = false;
+  int shift_ = 0;
+  std::set<int> named_;
+  std::vector<int> past_memory_, past_groups_;
+  int highest_ = 0, grown_to_ = 0;
+  std::size_t taken_ = 0, fitted_ = 0;
+  ChirpTally tally_;
+  std::map<std::size_t, std::string> values_;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace
@@ -229,23 +282,7 @@ class ChirpRow {
 int cmd_export_channels(const Args& a) {
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
-  const std::vector<SettingRef> all = all_settings();
-  std::vector<std::string> header = {NUMBER_COLUMN};
-  for (const std::string& k : channel_keys(all)) header.push_back(k);
-  std::string text = csv_record(header);
-  std::vector<std::string> row;
-  int at = 0;
-  for (const SettingRef& s : all) {
-    if (s.record_kind() != "channel" || !s.present()) continue;
-    if (s.record() != at) {
-      if (!row.empty()) text += csv_record(row);
-      row = {std::to_string(s.record())};
-      at = s.record();
-    }
-    row.push_back(s.text());
-  }
-  if (!row.empty()) text += csv_record(row);
-  return put_text(a, text);
+  return put_text(a, a.format == "chirp" ? chirp_csv() : own_csv(all_settings()));
 }
 
 int cmd_import_channels(const Args& a) {
@@ -255,81 +292,13 @@ int cmd_import_channels(const Args& a) {
   if (why.empty()) parse_csv(text, rows, why);
   if (why.empty() && rows.empty()) why = "no header line";
   if (!why.empty()) {
-    error(a.csv + ": " + why);
+    error(shown_input(a.csv) + ": " + why);
     error("nothing written");
     return EXIT_FAILED;
   }
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
-  const std::vector<SettingRef> all = all_settings();
-  const auto index = channel_index(all);
-  const std::vector<std::string>& header = rows[0].fields;
-  const bool chirp = is_chirp(header);
-  std::vector<std::string> known = chirp ? std::vector<std::string>(std::begin(chirp_columns), std::end(chirp_columns))
-                                         : channel_keys(all);
-  if (!chirp) known.insert(known.begin(), NUMBER_COLUMN);
-  std::vector<std::string> problems;
-  std::set<std::string> seen;
-  for (const std::string& h : header) {
-    if (std::find(known.begin(), known.end(), h) == known.end())
-      problems.push_back("line 1: unknown column \"" + h + "\"; the columns are " + joined(known));
-    else if (!seen.insert(h).second)
-      problems.push_back("line 1: column \"" + h + "\" given twice");
-  }
-  if (!chirp && !seen.count(NUMBER_COLUMN)) problems.push_back("line 1: the column \"channel\" is missing");
-  if (!problems.empty()) return write_result(a.out, a.csv, problems);
-
-  // CHIRP counts its locations from 0 in some radios, from 1 in others.
-  int shift = 0;
-  if (chirp)
-    for (std::size_t r = 1; r < rows.size(); ++r)
-      for (std::size_t c = 0; c < header.size() && c < rows[r].fields.size(); ++c)
-        if (header[c] == "Location" && trim(rows[r].fields[c]) == "0") shift = 1;
-  if (shift) error(a.csv + ": the locations start at 0: location n goes to channel n + 1");
-
-  std::map<std::size_t, std::string> values;
-  std::set<long> taken;
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
-    const std::string where = "line " + std::to_string(row.line);
-    if (row.fields.size() != header.size()) {
-      problems.push_back(where + ": " + std::to_string(row.fields.size()) + " fields, the header has " +
-                         std::to_string(header.size()));
-      continue;
-    }
-    std::map<std::string, std::string> cells;
-    for (std::size_t c = 0; c < header.size(); ++c) cells[header[c]] = row.fields[c];
-    long n = 0;
-    const std::string number = cells[chirp ? "Location" : NUMBER_COLUMN];
-    if (!parse_whole(number, "", n) || n + shift < 1 || n + shift >= CHANNEL_RECORDS) {
-      const std::string bad = where + ": channel \"" + number + "\" is not one of 1 to " + std::to_string(channel_capacity());
-      if (!chirp) problems.push_back(bad);
-      else error(a.csv + ": " + bad + ": row dropped");
-      continue;
-    }
-    n += shift;
-    if (!taken.insert(n).second) {
-      const std::string twice = where + ": channel " + std::to_string(n) + " given twice";
-      if (!chirp) problems.push_back(twice);
-      else error(a.csv + ": " + twice + ": row dropped");
-      continue;
-    }
-    std::map<std::string, std::string> texts;
-    if (chirp) {
-      const std::string at = a.csv + ": " + where + " (channel " + std::to_string(n) + ")";
-      if (n > total_chans || n > channel_capacity()) {
-        error(at + ": outside the groups' " + std::to_string(total_chans) + " channels: row dropped");
-        continue;
-      }
-      if (!ChirpRow(cells, at).fit(texts)) continue;
-    } else {
-      texts = cells;
-      texts.erase(NUMBER_COLUMN);
-    }
-    for (const auto& [key, value] : texts) values[index.at({static_cast<int>(n), key})] = value;
-  }
-  if (problems.empty()) apply_values(all, values, false, problems);
-  return write_result(a.out, a.csv, problems);
+  return Import(a, rows).run();
 }
 
 }  // namespace k52

@@ -26,6 +26,7 @@ CLI::App* command(CLI::App& app, const Command& c, std::function<int()>& run, st
 }  // namespace
 
 void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
+  constexpr const char* DATA_FILE = "The data file (- for standard input)";
   app.description(
       "k52 reads and writes the settings of KR-52 data files (.K52) without the screens of tq58:\n"
       "as text (YAML) for scripts and version control, as CSV for spreadsheets of channels,\n"
@@ -42,9 +43,12 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                                  "Sections: hardware, option, groups, channels, scan, signalling, front_panel,\n"
                                  "power_saving, miscellaneous, marketing. Keys are the settings' names, values\n"
                                  "the texts of the pages; each line's comment is the page's label. The\n"
-                                 "signalling shows the codes of the form the option subcpu chooses."},
+                                 "signalling shows the codes of the form the option subcpu chooses. A value\n"
+                                 "that a YAML 1.1 or 1.2 reader would take for anything but a text (0123, 1:30,\n"
+                                 "yes, ~) is quoted, so the file goes through other YAML tools unchanged; the\n"
+                                 "first key, k52: 1, names the format."},
                            run, [&a] { return cmd_show(a); });
-  show->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  show->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   show->add_option("-o,--output", a.out, "Write the YAML to this file instead of standard output")
       ->type_name("OUT.yaml");
   show->add_flag("--force", a.force, force_help);
@@ -54,12 +58,18 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "k52 apply customer.yaml --base DEFAULTV.K52 -o CUSTOMER.K52\n"
             "The YAML may hold only the settings to change; the others come from the base.\n"
             "A value outside what the setting can take is refused, with what is allowed,\n"
-            "and then nothing is written."},
+            "and then nothing is written. So is, with its line, what the file cannot mean:\n"
+            "a second YAML document, a key given twice in one mapping, a tag such as !foo,\n"
+            "a number in another base than ten (0x1), or a format key other than k52: 1.\n"
+            "- as SETTINGS, --base or -o is standard input or output (only one may read it)."},
       run, [&a] { return cmd_apply(a); });
   apply->add_option("SETTINGS", a.settings, "The YAML file (- for standard input)")->required()
       ->type_name("SETTINGS.yaml");
-  apply->add_option("-b,--base", a.base, "The data file the settings go onto")->required()->type_name("FILE.K52");
-  apply->add_option("-o,--output", a.out, "The data file to write (may be the base itself)")->required()
+  apply->add_option("-b,--base", a.base, "The data file the settings go onto (- for standard input)")
+      ->required()
+      ->type_name("FILE.K52");
+  apply->add_option("-o,--output", a.out, "The data file to write (may be the base itself; - for standard output)")
+      ->required()
       ->type_name("OUT.K52");
   apply->add_flag("-m,--manufacturer", a.manufacturer,
                   "Allow the settings only the manufacturer may change (asks for the password)");
@@ -69,48 +79,79 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                                  "Ends with status 0 when the files hold the same, 1 when they differ,\n"
                                  "2 when one of them cannot be read (as diff and cmp do)."},
                            run, [&a] { return cmd_diff(a); });
-  diff->add_option("A", a.file, "The first data file")->required()->type_name("A.K52");
-  diff->add_option("B", a.file2, "The second data file")->required()->type_name("B.K52");
+  diff->add_option("A", a.file, "The first data file (- for standard input)")->required()->type_name("A.K52");
+  diff->add_option("B", a.file2, "The second data file (- for standard input)")->required()->type_name("B.K52");
 
   CLI::App* check = command(app, {"check", "Check a data file before it goes into a radio",
                                   "k52 check CUSTOMER.K52\n"
                                   "Prints a line for each problem and ends with status 1 when there is any."},
                             run, [&a] { return cmd_check(a); });
-  check->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  check->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
 
   CLI::App* dump = command(app, {"dump", "Print the memory image of a data file in hexadecimal",
                                  "k52 dump CUSTOMER.K52 | less"},
                            run, [&a] { return cmd_dump(a); });
-  dump->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  dump->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
 
-  CLI::App* exp = command(app, {"export-channels", "Write the channel table of a data file as CSV",
-                                 "k52 export-channels CUSTOMER.K52 -o channels.csv\n"
-                                 "One row per channel of the groups, one column per field of the channel grid."},
-                          run, [&a] { return cmd_export_channels(a); });
-  exp->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  CLI::App* exp = command(
+      app, {"export-channels", "Write the channel table of a data file as CSV",
+            "k52 export-channels CUSTOMER.K52 -o channels.csv\n"
+            "  k52 export-channels CUSTOMER.K52 --format chirp -o chirp.csv\n"
+            "The program's own layout (--format k52) has one row per channel of the groups\n"
+            "and one column per field of the channel grid; import-channels reads it back.\n"
+            "--format chirp writes the enabled channels in the generic CSV layout of CHIRP\n"
+            "(its 21 columns): Duplex from the transmit frequency (off when transmit is\n"
+            "inhibited), Tone, TSQL, DTCS or Cross from the CTCSS or DCS, DtcsPolarity the\n"
+            "radio's (Hardware page), TStep the channel's step, Skip S for a channel in no\n"
+            "scan list, Power 5.0W for H and 1.0W for L (nominal: the radio's H and L are\n"
+            "set in the radio), Comment the group.\n"
+            "A tag a spreadsheet would take for a formula (starting with =, + or -) is\n"
+            "written with a ' before it, which import-channels takes off again; a tag of\n"
+            "digits only is quoted, so that its leading zeros stay."},
+      run, [&a] { return cmd_export_channels(a); });
+  exp->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   exp->add_option("-o,--output", a.out, "Write the CSV to this file instead of standard output")->type_name("CH.csv");
+  exp->add_option("-f,--format", a.format, "The layout: k52 (the program's own, the default) or chirp")
+      ->check(CLI::IsMember({"k52", "chirp"}))
+      ->type_name("FORMAT");
   exp->add_flag("--force", a.force, force_help);
 
   CLI::App* imp = command(
       app, {"import-channels", "Put channels from a CSV file onto a data file and write the result",
             "k52 import-channels CUSTOMER.K52 channels.csv -o NEW.K52\n"
             "The CSV is either the layout export-channels writes (rows may hold only some\n"
-            "channels, columns only some fields) or the generic CSV that CHIRP writes:\n"
-            "Location becomes the channel, Frequency, Duplex and Offset the receive and\n"
-            "transmit frequencies, Name the tag, Tone/DTCS the CTCSS or DCS, Power the\n"
-            "power. CHIRP values the radio cannot hold are fitted or dropped, a line\n"
-            "each; a bad value in the program's own layout is refused and nothing is written."},
+            "channels, columns only some fields; a bad value is refused and nothing is\n"
+            "written) or the generic CSV that CHIRP writes, of any CHIRP version. A CHIRP\n"
+            "row becomes the channel of its Location (locations counted from 0 shift by\n"
+            "one); its frequencies go to the nearest frequency of the step grids, with the\n"
+            "distance said; Name becomes the tag (other letters transliterated, lower case\n"
+            "up, any other character -); Tone, TSQL, DTCS and Cross the CTCSS or DCS; Skip\n"
+            "S no scan list, else both (a channel that keeps its receive frequency keeps\n"
+            "its list); Power below 3 W is L, else H. A row CHIRP itself would refuse, or\n"
+            "in a mode other than FM or NFM, is dropped; every value the radio cannot hold\n"
+            "is fitted or left out; a line says each, and a last line what was read,\n"
+            "taken, fitted and dropped. Blank lines, lines starting with # and columns\n"
+            "CHIRP does not write are passed over. Rows past the channels of the groups\n"
+            "are left out (said once) unless --grow; nothing is written when no row could\n"
+            "be taken. A ' before a tag that starts with =, + or - is taken off."},
       run, [&a] { return cmd_import_channels(a); });
-  imp->add_option("FILE", a.file, "The data file the channels go onto")->required()->type_name("FILE.K52");
+  imp->add_option("FILE", a.file, "The data file the channels go onto (- for standard input)")->required()
+      ->type_name("FILE.K52");
   imp->add_option("CSV", a.csv, "The CSV file (- for standard input)")->required()->type_name("CH.csv");
-  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself)")->required()
+  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself; - for standard output)")
+      ->required()
       ->type_name("OUT.K52");
+  imp->add_flag("-g,--grow", a.grow,
+                "Rows past the channels of the groups go into the last group, which grows as far as the "
+                "memory size allows");
+  imp->add_flag("-r,--replace", a.replace,
+                "The CSV is the whole channel table: channels of the groups it does not name are disabled");
 
   CLI::App* report = command(app, {"report", "Print the printout report of a data file as text",
                                    "k52 report CUSTOMER.K52 > customer.txt\n"
                                    "The same report Files, Print gives; pages end in a form feed."},
                              run, [&a] { return cmd_report(a); });
-  report->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  report->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   report->add_option("-o,--output", a.out, "Write the report to this file instead of standard output")
       ->type_name("OUT.txt");
   report->add_flag("--force", a.force, force_help);
@@ -125,7 +166,9 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "band's default."},
       run, [&a] { return cmd_upload(a); });
   up->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
-  up->add_option("-o,--output", a.out, "The data file to write")->required()->type_name("OUT.K52");
+  up->add_option("-o,--output", a.out, "The data file to write (- for standard output)")
+      ->required()
+      ->type_name("OUT.K52");
   up->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
   up->add_option("-t,--timeout", a.timeout_s,
                  "Give up when the radio sends no frame for this long (default 60; 0 waits until Ctrl+C)")
@@ -138,7 +181,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "Tells the radio's operator what to do and, on a terminal, waits for Enter;\n"
             "Ctrl+C stops."},
       run, [&a] { return cmd_download(a); });
-  down->add_option("FILE", a.file, "The data file")->required()->type_name("FILE.K52");
+  down->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   down->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
   down->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
   down->add_flag("--verify", a.verify,

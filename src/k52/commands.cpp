@@ -51,19 +51,19 @@ int cmd_show(const Args& a) {
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   std::ostringstream text;
-  write_yaml(text, all_settings(), a.file);
+  write_yaml(text, all_settings(), shown_input(a.file));
   return put_text(a, text.str());
 }
 
 int cmd_apply(const Args& a) {
   std::string text;
   if (std::string why = read_text(a.settings, SETTINGS_LIMIT, text); !why.empty()) {
-    error(a.settings + ": " + why);
+    error(shown_input(a.settings) + ": " + why);
     return EXIT_FAILED;
   }
   if (a.manufacturer) {
     read_program_settings();
-    if (!manufacturer_password(a.settings == "-")) return EXIT_FAILED;
+    if (!manufacturer_password(a.settings == STDIO_NAME || a.base == STDIO_NAME)) return EXIT_FAILED;
   }
   DataFileBytes bytes;
   if (!load_or_say(a.base, bytes)) return EXIT_FAILED;
@@ -119,7 +119,7 @@ int cmd_check(const Args& a) {
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   int findings = 0;
   auto finding = [&](const std::string& text) {
-    std::printf("%s: %s\n", platform::shown_text(a.file).c_str(), text.c_str());
+    std::printf("%s: %s\n", platform::shown_text(shown_input(a.file)).c_str(), text.c_str());
     ++findings;
   };
   if (bytes.size != DATA_FILE_SIZE)

@@ -12,6 +12,9 @@ struct Args {
   bool no_wait = false;
   bool force = false;  // text may replace a data file
   int timeout_s = 60;  // upload: how long to wait for each frame of the radio; 0 no limit
+  std::string format = "k52";  // export-channels: k52 or chirp
+  bool grow = false;           // import-channels: the last group takes the rows past the groups
+  bool replace = false;        // import-channels: channels the CSV does not name are disabled
   // program, download --verify, history
   std::vector<std::string> ports;
   std::string log, serial;

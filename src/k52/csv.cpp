@@ -1,6 +1,22 @@
 #include "k52/csv.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace k52 {
+
+namespace {
+
+// What a spreadsheet takes for the start of a formula.
+bool runs_as_formula(const std::string& f) {
+  return !f.empty() && (f[0] == '=' || f[0] == '+' || f[0] == '-' || f[0] == '@' || f[0] == '\t' || f[0] == '\r');
+}
+
+bool digits_only(const std::string& f) {
+  return !f.empty() && std::all_of(f.begin(), f.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
 
 bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why) {
   rows.clear();
@@ -26,6 +42,11 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (!any) {
+      // A comment line: up to its end, whatever it holds.
+      if (c == '#') {
+        while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        continue;
+      }
       row.line = line;
       any = c != '\n' && c != '\r';
     }
@@ -78,13 +99,14 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
   return true;
 }
 
-std::string csv_record(const std::vector<std::string>& fields) {
+std::string csv_record(const std::vector<std::string>& fields, const std::vector<bool>& free_text) {
   std::string out;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::string& f = fields[i];
+    const bool text = i < free_text.size() && free_text[i];
+    const std::string f = text && runs_as_formula(fields[i]) ? "'" + fields[i] : fields[i];
     if (i) out += ',';
     const bool quote = f.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!f.empty() && (f.front() == ' ' || f.back() == ' '));
+                       (!f.empty() && (f.front() == ' ' || f.back() == ' ')) || (text && digits_only(f));
     if (!quote) {
       out += f;
       continue;
@@ -94,6 +116,10 @@ std::string csv_record(const std::vector<std::string>& fields) {
     out += '"';
   }
   return out + "\r\n";
+}
+
+std::string csv_free_text(const std::string& field) {
+  return field.size() > 1 && field[0] == '\'' && runs_as_formula(field.substr(1)) ? field.substr(1) : field;
 }
 
 }  // namespace k52

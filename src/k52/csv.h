@@ -13,12 +13,20 @@ struct CsvRow {
   std::vector<std::string> fields;
 };
 
-// The records of text; empty lines are left out and a byte order mark at
-// the start is skipped. false with why ("line 7: a quote is left open") when
-// the text is no CSV.
+// The records of text; empty lines and lines starting with # are left out,
+// and a byte order mark at the start is skipped. false with why ("line 7: a
+// quote is left open") when the text is no CSV.
 bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why);
 
-// One record, fields quoted where they must be, ended by CRLF.
-std::string csv_record(const std::vector<std::string>& fields);
+// One record, fields quoted where they must be, ended by CRLF. A field
+// marked in `free_text` is a text a user typed (a tag): a spreadsheet that
+// opens the file must show it as it is, so one that it would run as a
+// formula (starting with =, +, -, @, a tab or a CR) gets a leading ', and
+// one of digits only is quoted, so that its leading zeros stay.
+std::string csv_record(const std::vector<std::string>& fields, const std::vector<bool>& free_text = {});
+
+// A free-text field as read: the ' a spreadsheet-safe field starts with is
+// taken off again.
+std::string csv_free_text(const std::string& field);
 
 }  // namespace k52

@@ -185,10 +185,10 @@ int cmd_upload(const Args& a) {
   // The radio's memory as it came, into the upload history first.
   keep_in_history(up);
   if (const std::string why = write_image(a.out); !why.empty()) {
-    error("cannot write " + a.out + ": " + why);
+    error("cannot write " + shown_output(a.out) + ": " + why);
     return EXIT_FAILED;
   }
-  std::fprintf(stderr, "Upload is completed: %s\n", platform::shown_text(a.out).c_str());
+  std::fprintf(stderr, "Upload is completed: %s\n", platform::shown_text(shown_output(a.out)).c_str());
   return EXIT_OK;
 }
 

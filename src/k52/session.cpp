@@ -21,10 +21,45 @@
 
 namespace k52 {
 
+std::string shown_input(const std::string& path) { return path == STDIO_NAME ? "standard input" : path; }
+std::string shown_output(const std::string& path) { return path == STDIO_NAME ? "standard output" : path; }
+
+std::string read_text(const std::string& path, std::size_t limit, std::string& text) {
+  static bool stdin_read = false;
+  const bool from_stdin = path == STDIO_NAME;
+  if (from_stdin && stdin_read) return "read already for another file: only one of a command's files may be -";
+  stdin_read = stdin_read || from_stdin;
+  std::FILE* f = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
+  if (!f) return std::strerror(errno);
+  text.clear();
+  char buf[65536];
+  std::size_t n;
+  std::string why;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    text.append(buf, n);
+    if (text.size() > limit) {
+      why = limit >= 1024 * 1024 ? "larger than " + std::to_string(limit / (1024 * 1024)) + " MiB"
+                                 : "larger than " + std::to_string(limit) + " bytes";
+      break;
+    }
+  }
+  if (why.empty() && std::ferror(f)) why = std::strerror(errno);
+  if (f != stdin) std::fclose(f);
+  return why;
+}
+
 std::string load(const std::string& path, DataFileBytes& bytes) {
   reset_model_state();
   bytes = DataFileBytes();
-  std::string why = read_data_file(find_data_file(path.c_str()), bytes);
+  std::string why;
+  if (path == STDIO_NAME) {
+    // A data file is 2056 bytes; more is read (the size tells), up to a limit.
+    std::string data;
+    why = read_text(path, 1024 * 1024, data);
+    if (why.empty()) why = read_data_bytes(data, bytes);
+  } else {
+    why = read_data_file(find_data_file(path.c_str()), bytes);
+  }
   if (!why.empty()) return why;
   std::memcpy(eeprom_data, bytes.image, IMAGE_SIZE);
   if (bytes.has_split) misc.split = split_from_bytes(bytes.split);
@@ -36,7 +71,7 @@ std::string load(const std::string& path, DataFileBytes& bytes) {
 bool load_or_say(const std::string& path, DataFileBytes& bytes) {
   const std::string why = load(path, bytes);
   if (why.empty()) return true;
-  error(path + ": " + why);
+  error(shown_input(path) + ": " + why);
   return false;
 }
 
@@ -48,6 +83,13 @@ std::string save(const std::string& path) {
 std::string write_image(const std::string& path) {
   unsigned char file[DATA_FILE_SIZE];
   pack_data_file(eeprom_data, misc.split, file);
+  if (path == STDIO_NAME) {
+    if (platform::stdout_is_terminal()) return "a terminal: a data file is no text (send it to a file or a pipe)";
+    errno = 0;
+    if (std::fwrite(file, 1, sizeof file, stdout) != sizeof file || std::fflush(stdout) != 0)
+      return std::strerror(errno ? errno : EIO);
+    return "";
+  }
   if (int err = platform::write_output(path, file, sizeof file)) return std::strerror(err);
   return "";
 }

@@ -13,18 +13,31 @@
 
 namespace k52 {
 
-// Fresh program state, the file read into eeprom_data and misc.split and
-// unpacked. "" on success, else why not (nothing is unpacked then).
+// "-" as a file name is standard input (reading) or standard output
+// (writing), in every command; no file of that name is ever made.
+constexpr const char* STDIO_NAME = "-";
+// The name as messages give it: "standard input" for "-".
+std::string shown_input(const std::string& path);
+std::string shown_output(const std::string& path);
+
+// A text file (or standard input for "-") of at most `limit` bytes; "" or
+// why not. Standard input can be read once only.
+std::string read_text(const std::string& path, std::size_t limit, std::string& text);
+
+// Fresh program state, the file (standard input for "-") read into
+// eeprom_data and misc.split and unpacked. "" on success, else why not
+// (nothing is unpacked then).
 std::string load(const std::string& path, DataFileBytes& bytes);
 
 // load(), and when it fails "k52: path: why" on standard error; false then.
 bool load_or_say(const std::string& path, DataFileBytes& bytes);
 
 // Packs the objects into eeprom_data and writes it with misc.split to
-// path; "" or the system's reason.
+// path; "" or the reason.
 std::string save(const std::string& path);
 // eeprom_data as it is and misc.split as a data file at path (a device or
-// a FIFO written directly); "" or the system's reason.
+// a FIFO written directly), or on standard output for "-" (not onto a
+// terminal); "" or the reason.
 std::string write_image(const std::string& path);
 
 // Text to standard output (out "" or "-") or, whole or not at all, into the

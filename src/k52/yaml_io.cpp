@@ -1,9 +1,11 @@
 #include "k52/yaml_io.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <yaml-cpp/yaml.h>
+
+#include <cctype>
+#include <cstring>
+#include <set>
+#include <string_view>
 
 namespace k52 {
 
@@ -25,14 +27,136 @@ std::string where(const YAML::Node& n) {
   return m.line >= 0 ? "line " + std::to_string(m.line + 1) + ": " : "";
 }
 
-// Texts that YAML 1.1 readers take for a truth value or nothing ("On",
-// "No"): quoted, so every reader sees the text.
-bool reads_as_other(const std::string& v) {
-  static const char* const words[] = {"y", "n", "yes", "no", "on", "off", "true", "false", "null", "~", ""};
-  for (const char* w : words)
-    if (loose(v) == w) return true;
+// Where the second document starts: its "---" line (the first one when
+// the first document has none), else its first node.
+std::string second_document(const std::string& text, const YAML::Node& second) {
+  std::vector<int> markers;
+  bool content_first = false;
+  int line = 1;
+  for (std::size_t at = 0; at < text.size(); ++line) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string l = text.substr(at, end - at);
+    while (!l.empty() && std::isspace(static_cast<unsigned char>(l.back()))) l.pop_back();
+    const bool marker = l.compare(0, 3, "---") == 0 && (l.size() == 3 || std::isspace(static_cast<unsigned char>(l[3])));
+    if (marker) markers.push_back(line);
+    else if (markers.empty() && !l.empty() && l[0] != '#' && l[0] != '%') content_first = true;
+    at = end + 1;
+  }
+  const std::size_t k = content_first ? 0 : 1;
+  if (markers.size() > k) return "line " + std::to_string(markers[k]) + ": ";
+  return where(second);
+}
+
+bool all_of(std::string_view t, const char* chars) {
+  return !t.empty() && t.find_first_not_of(chars) == std::string_view::npos;
+}
+
+constexpr const char* DIGITS = "0123456789";
+
+// A whole number after 0x, 0o or 0b, in its digits (and _).
+bool based_digits(std::string_view t) {
+  if (t.size() < 3 || t[0] != '0') return false;
+  const std::string_view rest = t.substr(2);
+  switch (t[1]) {
+    case 'x': return all_of(rest, "0123456789abcdefABCDEF_");
+    case 'o': return all_of(rest, "01234567_");
+    case 'b': return all_of(rest, "01_");
+  }
   return false;
 }
+
+// A number to some YAML reader: whole numbers in any base and with _ or
+// sexagesimal colons (1:30), decimals with an exponent (1E3), infinity and
+// not-a-number. Wider than any one reader: a text quoted once too often
+// still reads as the same text.
+bool number_like(std::string_view t) {
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+  if (t == ".inf" || t == ".Inf" || t == ".INF" || t == ".nan" || t == ".NaN" || t == ".NAN") return true;
+  if (based_digits(t)) return true;
+  std::size_t i = 0;
+  bool digit = false;
+  for (; i < t.size() && std::strchr("0123456789_.:", t[i]); ++i) digit = digit || std::isdigit(static_cast<unsigned char>(t[i]));
+  if (!digit) return false;
+  if (i == t.size()) return true;
+  if (t[i] != 'e' && t[i] != 'E') return false;
+  if (++i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  return all_of(t.substr(i), DIGITS);
+}
+
+// A plain scalar that some YAML reader takes for something other than a
+// text: YAML 1.1 (PyYAML, yq) reads 0123 as 83, 1:30 as 90, 1_000 as 1000,
+// yes and off as truth values, 2026-01-02 as a date, = and << as keys of
+// their own; YAML 1.2 (ruamel.yaml, yaml-cpp) 1E3 as 1000.0, 0o17 as 15.
+// Quoted, every reader sees the text.
+bool reads_as_other(const std::string& v) {
+  static const char* const words[] = {"y", "n", "yes", "no", "on", "off", "true", "false", "null", "~", "", "<<", "="};
+  const std::string lower = [&] {
+    std::string l = v;
+    for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return l;
+  }();
+  for (const char* w : words)
+    if (lower == w) return true;
+  const bool date = v.size() >= 8 && all_of(std::string_view(v).substr(0, 4), DIGITS) && v[4] == '-';
+  return date || number_like(v);
+}
+
+// A whole number written in another base than ten ("0x1", "0o17", "0b101"):
+// readers disagree on such texts, so apply takes none.
+bool other_base(const std::string& v) {
+  std::string_view t = v;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+  return based_digits(t);
+}
+
+// A record's number as show writes it: decimal digits, no leading zero (a
+// YAML 1.1 reader takes 012 for 10).
+bool record_number(const std::string& v, int& n) {
+  if (v.empty() || v.size() > 6 || v[0] == '0' || !all_of(v, DIGITS)) return false;
+  n = std::stoi(v);
+  return true;
+}
+
+// A tag apply takes: none, the plain "!" of a quoted text, or !!str.
+bool plain_tag(const std::string& tag) { return tag == "?" || tag == "!" || tag == "tag:yaml.org,2002:str"; }
+
+std::string tag_text(const std::string& tag) {
+  const std::string standard = "tag:yaml.org,2002:";
+  return tag.compare(0, standard.size(), standard) == 0 ? "!!" + tag.substr(standard.size()) : tag;
+}
+
+// What the document may not hold anywhere: a key twice in one mapping, a
+// key that is no text, a tag, a number in another base.
+void check_nodes(const YAML::Node& n, std::vector<std::string>& errors) {
+  if (!plain_tag(n.Tag())) {
+    errors.push_back(where(n) + "the tag " + tag_text(n.Tag()) +
+                     " means nothing to k52: write the value plainly (in quotes for a text)");
+    return;
+  }
+  if (n.IsScalar() && n.Tag() == "?" && other_base(n.Scalar())) {
+    errors.push_back(where(n) + n.Scalar() + " is a number in another base than ten: write it in decimal digits");
+    return;
+  }
+  if (n.IsSequence())
+    for (const YAML::Node& item : n) check_nodes(item, errors);
+  if (!n.IsMap()) return;
+  std::set<std::string> keys;
+  for (const auto& kv : n) {
+    if (!kv.first.IsScalar()) {
+      errors.push_back(where(kv.first) + "a key must be a plain name");
+      continue;
+    }
+    if (!keys.insert(kv.first.Scalar()).second)
+      errors.push_back(where(kv.first) + kv.first.Scalar() + ": given twice in one mapping");
+    check_nodes(kv.first, errors);
+    check_nodes(kv.second, errors);
+  }
+}
+
+// The format key at the top: a file of another format would be misread.
+constexpr const char* FORMAT_KEY = "k52";
+constexpr const char* FORMAT = "1";
 
 }  // namespace
 
@@ -46,7 +170,8 @@ void write_yaml(std::ostream& out, const std::vector<SettingRef>& all, const std
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   YAML::Emitter e;
   e << YAML::Comment("KR-52 settings of " + name + ", as k52 show gives them") << YAML::Newline;
-  e << YAML::BeginMap;
+  e << YAML::BeginMap << YAML::Key << FORMAT_KEY << YAML::Value << 1
+    << YAML::Comment("the format of this file");
   std::size_t i = 0;
   while (i < settings.size()) {
     const std::string section = settings[i]->section();
@@ -74,18 +199,32 @@ void write_yaml(std::ostream& out, const std::vector<SettingRef>& all, const std
 bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings, std::map<std::size_t, std::string>& values,
                std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
-  YAML::Node doc;
+  std::vector<YAML::Node> docs;
   try {
-    doc = YAML::Load(text);
+    docs = YAML::LoadAll(text);
   } catch (const YAML::Exception& ex) {
     errors.push_back("not YAML: line " + std::to_string(ex.mark.line + 1) + ", column " +
                      std::to_string(ex.mark.column + 1) + ": " + ex.msg);
     return false;
   }
-  if (doc.IsNull()) return true;  // an empty document changes nothing
+  if (docs.size() > 1) {
+    errors.push_back(second_document(text, docs[1]) + "a second YAML document: a settings file holds one");
+    return false;
+  }
+  if (docs.empty() || docs[0].IsNull()) return true;  // an empty document changes nothing
+  const YAML::Node& doc = docs[0];
   if (!doc.IsMap()) {
     errors.push_back(where(doc) + "the document must be a mapping of sections (hardware:, scan:, ...)");
     return false;
+  }
+  check_nodes(doc, errors);
+  if (errors.size() != before) return false;
+  if (const YAML::Node format = doc[FORMAT_KEY]) {
+    if (!format.IsScalar() || format.Scalar() != FORMAT) {
+      errors.push_back(where(format) + FORMAT_KEY + ": " + (format.IsScalar() ? format.Scalar() : "?") +
+                       " is a format this k52 does not know (it reads " + FORMAT_KEY + ": " + FORMAT + ")");
+      return false;
+    }
   }
   // Settings by section, record and key.
   std::map<std::string, std::map<int, std::map<std::string, std::size_t>>> index;
@@ -111,6 +250,7 @@ bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
   };
   for (const auto& section : doc) {
     const std::string name = section.first.IsScalar() ? section.first.Scalar() : "?";
+    if (name == FORMAT_KEY) continue;
     const auto s = index.find(name);
     if (s == index.end()) {
       errors.push_back(where(section.first) + "unknown section " + name);
@@ -135,8 +275,13 @@ bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
     for (const YAML::Node& item : body) {
       const YAML::Node number = item.IsMap() ? item[kind->second] : YAML::Node();
       int n = 0;
-      if (!number.IsScalar() || !YAML::convert<int>::decode(number, n)) {
+      if (!number.IsScalar()) {
         errors.push_back(where(item) + name + ": each entry needs " + kind->second + ": <number>");
+        continue;
+      }
+      if (!record_number(number.Scalar(), n)) {
+        errors.push_back(where(number) + kind->second + ": " + number.Scalar() +
+                         " is no " + kind->second + " number (decimal digits, no leading zero)");
         continue;
       }
       const auto rec = s->second.find(n);
@@ -150,25 +295,6 @@ bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
     }
   }
   return errors.size() == before;
-}
-
-std::string read_text(const std::string& path, std::size_t limit, std::string& text) {
-  std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (!f) return std::strerror(errno);
-  text.clear();
-  char buf[65536];
-  std::size_t n;
-  std::string why;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    text.append(buf, n);
-    if (text.size() > limit) {
-      why = "larger than " + std::to_string(limit / (1024 * 1024)) + " MiB: not a settings file";
-      break;
-    }
-  }
-  if (why.empty() && std::ferror(f)) why = std::strerror(errno);
-  if (f != stdin) std::fclose(f);
-  return why;
 }
 
 }  // namespace k52

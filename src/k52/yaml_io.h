@@ -21,7 +21,4 @@ void write_yaml(std::ostream& out, const std::vector<SettingRef>& settings, cons
 bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings, std::map<std::size_t, std::string>& values,
                std::vector<std::string>& errors);
 
-// A text file (or standard input for "-") of at most `limit` bytes; "" or why not.
-std::string read_text(const std::string& path, std::size_t limit, std::string& text);
-
 }  // namespace k52

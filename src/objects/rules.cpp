@@ -109,6 +109,21 @@ constexpr const char* TAG_SPECIALS = " ()+-=*/[\\]:_";
 std::string khz(int step) { return decimal_text(step / 100.0, 0) + " kHz"; }
 }  // namespace
 
+double nearest_grid_frequency(double mhz) {
+  const double n = mhz * 100000;  // in 10 Hz
+  double best = 0, distance = -1;
+  for (const std::int32_t step : {hardware.step1(), hardware.step2()}) {
+    for (const double k : {std::floor(n / step), std::ceil(n / step)}) {
+      const double d = std::fabs(k * step - n);
+      if (distance < 0 || d < distance - 1e-6 || (std::fabs(d - distance) <= 1e-6 && k * step < best)) {
+        best = k * step;
+        distance = d;
+      }
+    }
+  }
+  return best / 100000;
+}
+
 bool in_band(double mhz) {
   const int b = hardware.band == 1 ? 1 : 0;
   return mhz >= lo_freq[b] && mhz <= hi_freq[b];

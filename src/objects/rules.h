@@ -72,6 +72,11 @@ bool code_defined(int k);
 // follow the transmit frequency.
 void set_channel_frequency(Channel& c, double mhz, bool receive);
 
+// The frequency of either step grid nearest to mhz (the lower one of two
+// as near), for a frequency another program gives: the grid's own rule
+// (check_freq) moves a typed one up instead.
+double nearest_grid_frequency(double mhz);
+
 // Inside the band of the hardware parameters.
 bool in_band(double mhz);
 // "134 to 174 MHz (VHF)".

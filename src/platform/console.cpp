@@ -30,6 +30,7 @@ void on_stop(int sig) {
 }  // namespace
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+bool stdout_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
 int stderr_columns() {
   struct winsize ws{};

@@ -8,6 +8,7 @@
 namespace platform {
 
 bool stderr_is_terminal();
+bool stdout_is_terminal();
 // The width of the terminal on standard error in columns; 80 when it does
 // not say.
 int stderr_columns();

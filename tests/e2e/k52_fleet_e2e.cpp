@@ -87,13 +87,16 @@ struct Fleet {
     for (std::string l; std::getline(in, l);) out.push_back(l.substr(0, l.find('\r')));
     return out;
   }
-  // A setting of a data file as k52 show gives it ("dw_timer: 2000 msecs").
+  // A setting of a data file as k52 show gives it ("dw_timer: 2000 msecs"),
+  // its value unquoted.
   std::string setting(const std::string& file, const std::string& key) const {
     const e2e::PipedResult r = e2e::run_piped({K52, "show", file}, {}, dir.path());
     const std::size_t at = r.out.find(" " + key + ": ");
     if (at == std::string::npos) return "";
     const std::string line = r.out.substr(at + 1, r.out.find('\n', at) - at - 1);
-    return line.substr(0, line.find("  #"));
+    std::string value = line.substr(key.size() + 2, line.find("  #") - key.size() - 2);
+    if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
+    return key + ": " + value;
   }
   // The reads (and read-backs) kept in the upload history.
   std::size_t kept() const {

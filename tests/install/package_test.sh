@@ -33,7 +33,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 field Description | head -1 | grep -q 'KR-52' || fail "Description: $(field Description | head -1)"
 # dpkg-shlibdeps found the libraries the programs link.
 depends=$(field Depends)
-for lib in libc6 libncursesw6 libstdc++6 libyaml-cpp; do
+for lib in libc6 libncursesw6 libstdc++6 libyaml-cpp libicu; do
   echo "$depends" | grep -q "$lib" || fail "Depends does not name $lib: $depends"
 done
 

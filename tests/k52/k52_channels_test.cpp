@@ -1,6 +1,6 @@
 // k52 with the channel table: the channels and groups in show, apply, diff
-// and check, and the CSV export and import (the program's own layout and
-// CHIRP's generic one).
+// and check, and the CSV export and import in the program's own layout
+// (CHIRP's generic one: k52_chirp_test).
 #include <gtest/gtest.h>
 
 #include "k52_run.h"
@@ -28,8 +28,8 @@ TEST(K52Channels, ShowApplyAndDiffByChannel) {
   Workdir w;
   prepare(w);
   const Result shown = w.k52({"show", "c.K52"});
-  for (const char* text : {"- channel: 1", "receive: 146.52000", "tag: OPS 1", "decode: 100.0", "- channel: 2",
-                           "decode: 023", "encode: 047", "scan_list: B", "- group: 1", "count: 40"})
+  for (const char* text : {"- channel: 1", "receive: \"146.52000\"", "tag: OPS 1", "decode: \"100.0\"", "- channel: 2",
+                           "decode: \"023\"", "encode: \"047\"", "scan_list: B", "- group: 1", "count: \"40\""})
     EXPECT_NE(shown.out.find(text), std::string::npos) << text;
   w.write("s.yaml", shown.out);
   ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "c.K52", "-o", "same.K52"}).status, 0);
@@ -46,7 +46,7 @@ TEST(K52Channels, ShowApplyAndDiffByChannel) {
   // Fewer channels in the groups, the YAML of the others still there: only
   // what changes counts.
   std::string fewer = shown.out;
-  fewer.replace(fewer.find("count: 40"), 9, "count: 30");
+  fewer.replace(fewer.find("count: \"40\""), 11, "count: 30");
   w.write("fewer.yaml", fewer);
   const Result f = w.k52({"apply", "fewer.yaml", "-b", "c.K52", "-o", "fewer.K52"});
   ASSERT_EQ(f.status, 0) << f.err;
@@ -109,43 +109,6 @@ TEST(K52Csv, ExportAndImportGiveTheSameFile) {
   const Result i = w.k52({"import-channels", "sig.K52", "ch.csv", "-o", "back.K52"});
   ASSERT_EQ(i.status, 0) << i.err;
   EXPECT_EQ(w.read("back.K52"), w.read("c.K52"));
-}
-
-TEST(K52Csv, ImportsChirpsLayoutAndSaysWhatDidNotFit) {
-  Workdir w;
-  w.copy_default("DEFAULTV.K52", "v.K52");
-  w.write("chirp.csv",
-          "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
-          "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
-          "1,Rpt Up,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"
-          "2,Simplex,146.520000,,0.000000,TSQL,88.5,103.5,023,NN,023,Tone->Tone,NFM,5.00,S,Low,,,,,\r\n"
-          "3,\"Dcs, rev\",147.123000,+,0.600000,DTCS,88.5,88.5,754,RN,023,Tone->Tone,FM,5.00,,5.0W,,,,,\r\n"
-          "4,UHF,446.006250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High,,,,,\r\n"
-          "5,Odd,146.000000,,0.000000,Tone,69.4,88.5,023,NN,023,Tone->Tone,AM,5.00,,High,,,,,\r\n");
-  const Result r = w.k52({"import-channels", "v.K52", "chirp.csv", "-o", "c.K52"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* said : {"line 4 (channel 3): receive 147.12300 MHz moved onto the step grid: 147.12500",
-                           "line 4 (channel 3): DCS polarity RN dropped",
-                           "line 4 (channel 3): power 5.0W taken as H",
-                           "line 5 (channel 4): 446.00625 MHz is outside the band 134 to 174 MHz (VHF): row dropped",
-                           "line 6 (channel 5): encode tone 69.4 Hz is not one of the radio's: dropped",
-                           "line 6 (channel 5): mode AM dropped"})
-    EXPECT_NE(r.err.find(said), std::string::npos) << said << "\n" << r.err;
-  const Result shown = w.k52({"show", "c.K52"});
-  const std::string& y = shown.out;
-  auto channel = [&](int n) {
-    const std::size_t at = y.find("- channel: " + std::to_string(n) + "\n");
-    return y.substr(at, y.find("- channel:", at + 1) - at);
-  };
-  for (const char* t : {"receive: 146.94000", "transmit: 146.34000", "tag: RPT UP", "type: CTCSS", "decode: \"Off\"",
-                        "encode: 100.0", "power: H"})
-    EXPECT_NE(channel(1).find(t), std::string::npos) << t << channel(1);
-  for (const char* t : {"transmit: 146.52000", "decode: 103.5", "encode: 103.5", "power: L", "scan_list: \"-\""})
-    EXPECT_NE(channel(2).find(t), std::string::npos) << t << channel(2);
-  for (const char* t : {"receive: 147.12500", "transmit: 147.72500", "tag: DCS  REV", "type: DCS", "decode: 754"})
-    EXPECT_NE(channel(3).find(t), std::string::npos) << t << channel(3);
-  EXPECT_NE(channel(4).find("enabled: \"no\""), std::string::npos) << channel(4);
-  EXPECT_NE(channel(5).find("type: none"), std::string::npos) << channel(5);
 }
 
 TEST(K52Csv, RefusesBadCsvAndWritesNothing) {

@@ -20,6 +20,9 @@ TEST(K52CsvCodec, ReadsQuotedFieldsLineBreaksAndTheByteOrderMark) {
       {"\"x, y\",\"say \"\"hi\"\"\"\r\n", {{"x, y", "say \"hi\""}}, {1}},
       {"\"two\r\nlines\",z\r\nnext\r\n", {{"two\r\nlines", "z"}, {"next"}}, {1, 3}},
       {",\r\n", {{"", ""}}, {1}},
+      // Comment lines are passed over whole, quotes and all; a # later in
+      // a line or inside a quoted field is text.
+      {"# made by hand, \"yes\"\r\na,#b\r\n#\n\"x\n# not a comment\"\r\n", {{"a", "#b"}, {"x\n# not a comment"}}, {2, 4}},
       {"\"\",\"\"\r\n", {{"", ""}}, {1}},
   };
   for (const Case& c : cases) {
@@ -56,6 +59,29 @@ TEST(K52CsvCodec, WritesWhatReadsBack) {
   ASSERT_TRUE(k52::parse_csv(k52::csv_record(fields), rows, why)) << why;
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].fields, fields);
+}
+
+// A tag a spreadsheet would run gets a ' that the reader takes off again; a
+// tag of digits only is quoted so that its zeros stay. Only the fields
+// marked as free text: "-" is a value of many columns.
+TEST(K52CsvCodec, FreeTextIsSafeInASpreadsheetAndReadsBack) {
+  struct Case {
+    std::string tag, written;
+  };
+  const Case cases[] = {
+      {"=SUM(A1)", "'=SUM(A1)"}, {"+12", "'+12"},   {"-5", "'-5"},     {"@A", "'@A"},
+      {"\tA", "'\tA"},          {"\rA", "\"'\rA\""}, {"0123", "\"0123\""}, {"A=1", "A=1"},
+      {"'A", "'A"},              {"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string record = k52::csv_record({"-", c.tag}, {false, true});
+    EXPECT_EQ(record, "-," + c.written + "\r\n") << c.tag;
+    std::vector<CsvRow> rows;
+    std::string why;
+    ASSERT_TRUE(k52::parse_csv(record, rows, why)) << why;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(k52::csv_free_text(rows[0].fields[1]), c.tag);
+  }
 }
 
 }  // namespace

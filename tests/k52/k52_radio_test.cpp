@@ -17,7 +17,9 @@ std::string shown(const Workdir& w, const std::string& file, const std::string& 
   const std::size_t at = yaml.find("\n  " + key + ": ");
   if (at == std::string::npos) return "";
   const std::size_t from = at + key.size() + 5;
-  return yaml.substr(from, yaml.find_first_of(" \n", from) - from);
+  std::string value = yaml.substr(from, yaml.find_first_of(" \n", from) - from);
+  if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);  // "100471"
+  return value;
 }
 
 // k52 upload once the radio listens, the simulator's Enter as its PTT.

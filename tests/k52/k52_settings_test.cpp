@@ -146,9 +146,9 @@ TEST(K52Show, EverySettingCarriesOntoAnotherBase) {
   for (const char* text : {"band: UHF", "ref_xtal: 14.40 MHz", "spacing: 5,6.25kHz", "ps_off_time: 65 msec",
                            "subcpu: KR-Trunk", "dw_timer: 2750 msecs", "resume_time2: 30 Secs",
                            "revert_channel: Last Busy Channel", "key_d: Speed Dial", "tx_timer: 0.5 Mins",
-                           "split: -7.5 MHz", "home_channel: 37", "serial: 9D0*#1", "tag: \"Off\"",
-                           "ani_code: 1234", "count: 32", "flag: ZEK", "receive: 451.01250", "transmit: 455.00500",
-                           "tag: \"AB-(1)/:\"", "decode: 032", "kora: TRX", "code: 10", "lockout: BTLO", "dtmf_10: \"*#AD0123456789*\"", "page_1: 123 DEC", "page_10: \"#0*\""})
+                           "split: -7.5 MHz", "home_channel: \"37\"", "serial: 9D0*#1", "tag: \"Off\"",
+                           "ani_code: \"1234\"", "count: \"32\"", "flag: ZEK", "receive: \"451.01250\"", "transmit: \"455.00500\"",
+                           "tag: \"AB-(1)/:\"", "decode: \"032\"", "kora: TRX", "code: \"10\"", "lockout: BTLO", "dtmf_10: \"*#AD0123456789*\"", "page_1: 123 DEC", "page_10: \"#0*\""})
     EXPECT_NE(shown.out.find(text), std::string::npos) << text;
   w.write("c.yaml", shown.out);
   const Result applied = w.k52({"apply", "c.yaml", "--base", "v.K52", "-o", "moved.K52", "--manufacturer"}, PASSWORD);
@@ -227,7 +227,7 @@ TEST(K52Apply, RefusesBadSettingsAndWritesNothing) {
       {"scan: [1500\n", {"not YAML: line"}},
       {"- 1\n- 2\n", {"must be a mapping of sections"}},
       {"scan:\n  dw_timer: [1, 2]\n", {"scan dw_timer", "single text"}},
-      {"scan:\n  dw_timer: 500\n  dw_timer: 750\n", {"scan dw_timer: given twice"}},
+      {"scan:\n  dw_timer: 500\n  dw_timer: 750\n", {"line 3: dw_timer: given twice in one mapping"}},
       {"miscellaneous:\n  split: 150\n", {"miscellaneous split", "-99.9 to 99.9 MHz"}},
       {"miscellaneous:\n  home_channel: 0\n", {"miscellaneous home_channel", "1 to 40"}},
       {"hardware:\n  ref_xtal: 12.8\n", {"hardware ref_xtal", "only the manufacturer"}},
