@@ -23,6 +23,11 @@ CLI::App* command(CLI::App& app, const Command& c, std::function<int()>& run, st
   return sub;
 }
 
+// How long an upload waits for each frame of the radio.
+void timeout_option(CLI::App* sub, Args& a, const std::string& help) {
+  sub->add_option("-t,--timeout", a.timeout_s, help)->check(CLI::Range(0, 86400))->type_name("SECONDS");
+}
+
 }  // namespace
 
 void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
@@ -170,10 +175,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
       ->required()
       ->type_name("OUT.K52");
   up->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
-  up->add_option("-t,--timeout", a.timeout_s,
-                 "Give up when the radio sends no frame for this long (default 60; 0 waits until Ctrl+C)")
-      ->check(CLI::Range(0, 86400))
-      ->type_name("SECONDS");
+  timeout_option(up, a, "Give up when the radio sends no frame for this long (default 60; 0 waits until Ctrl+C)");
 
   CLI::App* down = command(
       app, {"download", "Program a radio with a data file",
@@ -187,11 +189,9 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   down->add_flag("--verify", a.verify,
                  "After programming, read the radio back and compare it by setting with what was sent\n"
                  "(status 1 with the differences)");
-  down->add_option("-t,--timeout", a.timeout_s,
-                   "With --verify: give up when the radio sends no frame for this long (default 60; 0 waits\n"
-                   "until Ctrl+C)")
-      ->check(CLI::Range(0, 86400))
-      ->type_name("SECONDS");
+  timeout_option(down, a,
+                 "With --verify: give up when the radio sends no frame for this long (default 60; 0 waits\n"
+                 "until Ctrl+C)");
 
   CLI::App* program = command(
       app, {"program", "Program a fleet of radios from one template, every port at once",
@@ -219,11 +219,9 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   program->add_flag("-m,--manufacturer", a.manufacturer,
                     "Also take the template's settings only the manufacturer may change (asks for the\n"
                     "password); the serial numbers stay the radios' own");
-  program->add_option("-t,--timeout", a.timeout_s,
-                      "Try a radio again (or skip it) when it sends no frame for this long once it is listened\n"
-                      "for (default 60; 0 waits until Ctrl+C)")
-      ->check(CLI::Range(0, 86400))
-      ->type_name("SECONDS");
+  timeout_option(program, a,
+                 "Try a radio again (or skip it) when it sends no frame for this long once it is listened\n"
+                 "for (default 60; 0 waits until Ctrl+C)");
   program->add_flag("-y,--no-wait", a.no_wait, "Start each phase at once, without waiting for Enter (and no retries)");
 
   CLI::App* ports = command(app, {"ports", "List the serial ports of this machine",
