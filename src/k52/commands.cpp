@@ -125,16 +125,10 @@ int cmd_check(const Args& a) {
   if (bytes.size != DATA_FILE_SIZE)
     finding("size " + std::to_string(bytes.size) + " bytes, a data file holds " + std::to_string(DATA_FILE_SIZE) +
             (bytes.has_split ? "" : ": the Default Split is missing"));
-  const unsigned base = word_sum(bytes.image + BASE_SUM_FROM, BASE_SUM_WORDS);
-  const unsigned base_held = bytes.image[BASE_SUM_AT] | bytes.image[BASE_SUM_AT + 1] << 8;
-  if (base != base_held)
-    finding("base checksum " + hex4(base_held) + ", the bytes it covers sum to " + hex4(base));
-  if (mem_size == 1) {
-    const unsigned ext = word_sum(bytes.image + EXT_SUM_FROM, EXT_SUM_WORDS);
-    const unsigned ext_held = bytes.image[EXT_SUM_AT] | bytes.image[EXT_SUM_AT + 1] << 8;
-    if (ext != ext_held)
-      finding("extension checksum " + hex4(ext_held) + ", the bytes it covers sum to " + hex4(ext));
-  }
+  if (const Checksum base = base_checksum(bytes.image); !base.ok())
+    finding("base checksum " + hex4(base.held) + ", the bytes it covers sum to " + hex4(base.sum));
+  if (const Checksum ext = extension_checksum(bytes.image); mem_size == 1 && !ext.ok())
+    finding("extension checksum " + hex4(ext.held) + ", the bytes it covers sum to " + hex4(ext.sum));
   std::string why;
   for (const SettingRef& s : all_settings())
     if (s.present() && !s.valid(why)) finding(s.name() + ": " + s.text() + " is outside what it can take; allowed: " + why);

@@ -48,6 +48,6 @@ void extract(unsigned char* image) {
 void format(unsigned char* image) {
   for (const ByteRange& r : cleared_ranges) std::memset(image + r.first, 0, r.last - r.first + 1);
   for (const Codec& c : codecs) c.format(image);
-  put_word(image + BASE_SUM_AT, word_sum(image + BASE_SUM_FROM, BASE_SUM_WORDS));
-  if (mem_size == 1) put_word(image + EXT_SUM_AT, word_sum(image + EXT_SUM_FROM, EXT_SUM_WORDS));
+  put_word(image + BASE_SUM_AT, base_checksum(image).sum);
+  if (mem_size == 1) put_word(image + EXT_SUM_AT, extension_checksum(image).sum);
 }

@@ -37,13 +37,13 @@ std::string data_dir() {
   return bin.empty() ? std::string() : bin + "/../share/tq58";
 }
 
-int make_directories(const std::string& path) {
+int make_directories(const std::string& path, unsigned mode) {
   if (path.empty()) return ENOENT;
   std::size_t at = 0;
   for (;;) {
     at = path.find('/', at + 1);
     const std::string part = path.substr(0, at);
-    if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+    if (!part.empty() && ::mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return errno;
     if (at == std::string::npos) break;
   }
   return is_directory(path) ? 0 : ENOTDIR;
@@ -115,14 +115,6 @@ bool file_mtime(const std::string& path, std::int64_t& ns) {
   if (stat(path.c_str(), &st) != 0) return false;
   ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return true;
-}
-
-bool make_dirs(const std::string& path) {
-  if (path.empty()) return false;
-  if (is_directory(path)) return true;
-  const std::size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !make_dirs(path.substr(0, slash))) return false;
-  return mkdir(path.c_str(), 0700) == 0 || is_directory(path);
 }
 
 bool list_dir(const std::string& path, std::vector<DirEntry>& out) {

@@ -36,13 +36,13 @@ std::int64_t file_size(const std::string& path);
 // Time of the last change of a file's contents, in nanoseconds since 1970;
 // false when there is no file by that name.
 bool file_mtime(const std::string& path, std::int64_t& ns);
-// Creates a directory and any missing parents, new ones readable only by
-// the user; true when it exists afterwards.
-bool make_dirs(const std::string& path);
-
-// Creates the directory and the missing ones above it. Returns 0 (also when
-// it was there already) or an errno value.
-int make_directories(const std::string& path);
+// Creates the directory and the missing ones above it, new ones with the
+// permission bits `mode` less the umask. Returns 0 (also when it was there
+// already) or an errno value.
+int make_directories(const std::string& path, unsigned mode = 0777);
+// The same with new directories readable only by the user; true when it
+// exists afterwards.
+inline bool make_dirs(const std::string& path) { return make_directories(path, 0700) == 0; }
 
 // From now on a file written past the process's file-size limit (ulimit -f)
 // makes that write fail with EFBIG ("File too large") instead of ending the
