@@ -132,3 +132,31 @@ TEST(ImageE2E, MouseDragOpensAPageAndTypedValuesAreClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The image keeps 13 bits of the step-1 divider: the manufacturer's Ref
+// XTAL is held at 8191 steps of 5 kHz, on the page and in the header.
+TEST(ImageE2E, RefXtalIsHeldAtWhatTheRadioCanTake) {
+  e2e::TempDir dir;
+  Pty p({TQ58_BINARY, "-m"}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Enter password")) << p.dump();
+  p.send("kr52");
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  open_page(p, "h", "Hardware Parameters");
+  p.send(keys::Down);
+  p.send(keys::Enter);
+  p.send("50.00");
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_until([&] { return line_has(p, "Ref XTAL", "40.95MHz"); })) << p.dump();
+  close_page(p, "Hardware Parameters");
+  ASSERT_TRUE(p.wait_until([&] { return p.text(6, 39, 8) == "40.95MHz"; })) << p.dump();
+  p.send(keys::CtrlF1);
+  ASSERT_TRUE(p.wait_for_text("Quit without saving?")) << p.dump();
+  p.send(keys::Enter);
+  EXPECT_EQ(p.exit_status(), 0);
+}
+
+}  // namespace
