@@ -52,9 +52,12 @@ SerialPorts find_serial_ports(const PortRoots&) {
     PortInfo p;
     p.path = name;
     p.name = name;
-    HANDLE h = CreateFileW(wide(device_name(name)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           0, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
+    HANDLE h = port_claimed(name) ? INVALID_HANDLE_VALUE
+                                  : CreateFileW(wide(device_name(name)).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                                nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE && port_claimed(name)) {
+      p.state = PortState::IN_USE;
+    } else if (h != INVALID_HANDLE_VALUE) {
       CloseHandle(h);
     } else {
       const DWORD e = GetLastError();
