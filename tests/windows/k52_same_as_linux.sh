@@ -14,6 +14,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 cp "$data/DEFAULTV.K52" V.K52
 cp "$data/defaultu.k52" U.K52
+cp "$data/DEFAULTV.K52" "Łódź Straße.K52"  # a name in UTF-8, passed whole through the command line
 failures=0
 
 # A second file that differs from the first in a few settings and channels.
@@ -55,6 +56,8 @@ for f in V.K52 U.K52 C.K52; do
 done
 run_both diff diff V.K52 C.K52
 run_both diff-same diff V.K52 V.K52
+run_both utf8-name show "Łódź Straße.K52"
+run_both utf8-report report "Łódź Straße.K52"
 run_both missing show NOSUCH.K52
 input=V.K52 run_both stdin show -
 input=changed.yaml binary=1 run_both stdout apply - -b V.K52 -o -
