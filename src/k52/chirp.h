@@ -23,6 +23,9 @@ bool looks_like_chirp_header(const std::vector<std::string>& header);
 struct ChirpTally {
   int watts = 0;          // rows whose power was given in watts
   int polarity_kept = 0;  // rows whose DCS polarity is not the radio's
+  // rows whose name was not ASCII while the system can only fold accents
+  // (no ICU, as on a Windows without icu.dll)
+  int folded_only = 0;
 };
 
 // One CHIRP row (its cells by column name) for channel n of the data file

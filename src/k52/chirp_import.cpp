@@ -228,6 +228,7 @@ class Fit {
     std::string given = csv_free_text(i == cells_.end() ? "" : i->second);
     while (!given.empty() && given.back() == ' ') given.pop_back();
     std::string tag, upper;
+    if (!platform::ascii_transliterates_all() && platform::ascii_of(given, '-') != given) ++tally_.folded_only;
     for (char c : platform::ascii_of(given, '-')) {
       std::string one;
       tag += tag_text(std::string(1, c), one) ? one : "-";
@@ -285,6 +286,10 @@ std::vector<std::string> chirp_tally_lines(const ChirpTally& tally) {
                     ", hardware dcs_tx_polarity and dcs_rx_polarity); " + std::to_string(tally.polarity_kept) +
                     (tally.polarity_kept == 1 ? " row gave" : " rows gave") + " another, their codes are kept");
   }
+  if (tally.folded_only)
+    lines.push_back("names (" + std::to_string(tally.folded_only) + (tally.folded_only == 1 ? " row" : " rows") +
+                    "): this system has no transliteration (ICU), so only accents were folded to their letters"
+                    " and other scripts became \"-\"");
   return lines;
 }
 
