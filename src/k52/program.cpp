@@ -42,7 +42,7 @@ enum class Phase { READ, PROGRAM, CHECK };
 struct Radio {
   std::string port;  // as the command line gave it
   std::string path;  // the device
-  std::unique_ptr<platform::PosixSerialPort> line = std::make_unique<platform::PosixSerialPort>();
+  std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
   bool in = true;          // still going through the phases
   bool programmed = false;
   std::string serial, history;
@@ -456,7 +456,7 @@ int cmd_program(const Args& a) {
 
 // download --verify: the radio read back after programming and compared by
 // setting with what was sent.
-int check_download(platform::PosixSerialPort& port, const std::string& path, const unsigned char* sent, int sent_mem_size,
+int check_download(platform::SerialPort& port, const std::string& path, const unsigned char* sent, int sent_mem_size,
                    const Args& a) {
   std::array<unsigned char, IMAGE_SIZE> image{};
   std::copy(sent, sent + IMAGE_SIZE, image.begin());
