@@ -8,8 +8,8 @@
 
 #include "dialogs/help.h"
 #include "platform/system.h"
+#include "platform/screen_terminal.h"
 #include "platform/terminal.h"
-#include "platform/curses/tty.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
 #include "state/settings.h"
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   const SettingsProblems problems = load_settings();
   // TQ58.CFG is written only for a command line that was accepted.
   const bool config_there = load_config();
-  term = platform::open_ncurses_terminal();
+  term = platform::open_screen_terminal();
   if (!term) return 2;  // the reason is on standard error already
   platform::set_terminal(term.get());
   std::atexit(leave);

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/screen_terminal.h"
 
 namespace platform {
 namespace {
