@@ -93,3 +93,11 @@ add_test(NAME win.package.ZipAndInstaller
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/tq58_package_test.sh ${TQ58_WIN_PACKAGE_BASE}.zip
                  ${TQ58_WIN_PACKAGE_BASE}-setup.exe ${PROJECT_VERSION})
 set_tests_properties(win.package.ZipAndInstaller PROPERTIES FIXTURES_REQUIRED windows_packages TIMEOUT 300)
+
+# tq58.exe end to end: the harness of the Linux build drives it under Wine
+# in a pseudo-terminal beside the Linux tq58 and the radio simulator (both
+# of the Linux build too, which test.sh builds first).
+set(TQ58_LINUX_BUILD_DIR ${CMAKE_SOURCE_DIR}/build CACHE PATH "The Linux build whose harness drives tq58.exe")
+add_test(NAME win.e2e.Tq58Exe COMMAND ${TQ58_LINUX_BUILD_DIR}/bin/tq58exe_e2e_tests)
+set_tests_properties(win.e2e.Tq58Exe PROPERTIES ENVIRONMENT "TQ58_EXE=$<TARGET_FILE:tq58>" TIMEOUT 600
+                     RESOURCE_LOCK wine_com_ports)
