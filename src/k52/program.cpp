@@ -373,7 +373,7 @@ bool open_log(Run& run) {
       error("no place for the programming log (neither XDG_DATA_HOME nor HOME is set): give --log FILE");
       return false;
     }
-    if (int err = platform::make_directories(log.path.substr(0, log.path.rfind('/')))) {
+    if (int err = platform::make_directories(log.path.substr(0, platform::last_path_separator(log.path)))) {
       error("cannot make the directory of the programming log " + shown_name(log.path) + ": " + std::strerror(err));
       return false;
     }

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "os.h"
+#include "platform/system.h"
 
 namespace platform {
 

@@ -180,7 +180,7 @@ SettingsProblems load_settings() {
   apply_environment(s, problems, [](const char* name) -> const char* { return std::getenv(name); });
   // A relative history means the directory the program starts in, not
   // whichever one the file dialog reaches later.
-  if (!s.upload_history.empty() && s.upload_history[0] != '/') {
+  if (!s.upload_history.empty() && !platform::is_absolute_path(s.upload_history)) {
     if (const std::string here = platform::current_dir(); !here.empty())
       s.upload_history = here + "/" + s.upload_history;
   }

@@ -10,9 +10,6 @@ namespace platform {
 // The characters that end a directory's name in a path.
 inline constexpr const char* PATH_SEPARATORS = "/";
 
-// The path names a place from the root, not from the current directory.
-inline bool is_absolute_path(const std::string& path) { return !path.empty() && path[0] == '/'; }
-
 // The local time of day at `when`; false when the system cannot tell.
 inline bool local_tm(std::time_t when, std::tm& out) { return localtime_r(&when, &out) != nullptr; }
 

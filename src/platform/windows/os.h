@@ -11,13 +11,6 @@ namespace platform {
 // The characters that end a directory's name in a path.
 inline constexpr const char* PATH_SEPARATORS = "/\\";
 
-// The path names a place from a root ("C:\\x", "\\\\server\\x", "\\x"), not from the
-// current directory.
-inline bool is_absolute_path(const std::string& path) {
-  return (!path.empty() && (path[0] == '/' || path[0] == '\\')) ||
-         (path.size() >= 3 && path[1] == ':' && (path[2] == '/' || path[2] == '\\'));
-}
-
 // The local time of day at `when`; false when the system cannot tell.
 inline bool local_tm(std::time_t when, std::tm& out) { return localtime_s(&out, &when) == 0; }
 

@@ -130,6 +130,13 @@ std::string local_date_time(std::int64_t seconds) {
   return local_text(static_cast<std::time_t>(seconds), "%04d-%02d-%02d %02d:%02d:%02d");
 }
 
+bool is_absolute_path(const std::string& path) {
+  return (!path.empty() && (path[0] == '/' || path[0] == '\\')) ||
+         (path.size() >= 3 && path[1] == ':' && (path[2] == '/' || path[2] == '\\'));
+}
+
+std::size_t last_path_separator(const std::string& path) { return path.find_last_of(PATH_SEPARATORS); }
+
 bool file_exists(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA a;
   return attributes(path, a);
