@@ -168,6 +168,13 @@ TEST(Tq58Exe, MainScreenAndMenuRowForRowAsOnLinux) {
   }
 }
 
+TEST(Tq58Exe, TheTerminalGoneEndsItAsAHangUpEndsTq58) {
+  e2e::TempDir dir;
+  auto p = start(dir, {});
+  p->hang_up();
+  EXPECT_EQ(p->exit_status(15000), 128 + 1);
+}
+
 TEST(Tq58Exe, AWindowBelow80x25GetsTheNoticeOfTheUnixTerminal) {
   e2e::TempDir dir;
   e2e::Options small;
