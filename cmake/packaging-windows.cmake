@@ -98,6 +98,9 @@ set_tests_properties(win.package.ZipAndInstaller PROPERTIES FIXTURES_REQUIRED wi
 # in a pseudo-terminal beside the Linux tq58 and the radio simulator (both
 # of the Linux build too, which test.sh builds first).
 set(TQ58_LINUX_BUILD_DIR ${CMAKE_SOURCE_DIR}/build CACHE PATH "The Linux build whose harness drives tq58.exe")
+# A printer command for those tests: its input into a file.
+add_executable(tq58_print_sink ${CMAKE_SOURCE_DIR}/tests/windows/tq58_print_sink.cpp)
 add_test(NAME win.e2e.Tq58Exe COMMAND ${TQ58_LINUX_BUILD_DIR}/bin/tq58exe_e2e_tests)
-set_tests_properties(win.e2e.Tq58Exe PROPERTIES ENVIRONMENT "TQ58_EXE=$<TARGET_FILE:tq58>" TIMEOUT 600
+set_tests_properties(win.e2e.Tq58Exe PROPERTIES
+                     ENVIRONMENT "TQ58_EXE=$<TARGET_FILE:tq58>;TQ58_PRINT_SINK=$<TARGET_FILE:tq58_print_sink>" TIMEOUT 600
                      RESOURCE_LOCK wine_com_ports)

@@ -71,6 +71,13 @@ std::string windows_path(const std::string& path) {
   return name;
 }
 
+// The printer command that keeps what it is given (tq58_print_sink.exe of
+// the Windows build).
+std::string print_sink() {
+  const char* sink = std::getenv("TQ58_PRINT_SINK");
+  return windows_path(sink && *sink ? sink : std::string(TQ58_WINDOWS_BUILD_DIR) + "/bin/tq58_print_sink.exe");
+}
+
 // COM1 of the prefix on the device. Wine makes its COM links anew from the
 // registry whenever it starts (a COM1 it found on its own points at
 // /dev/ttyS0), so the registry names the device as well as the link does.
@@ -210,6 +217,70 @@ TEST(Tq58Exe, SaveAsAndOpenGiveTheBytesOfTheLinuxProgram) {
   ASSERT_EQ(saved.size(), 2056u);
   EXPECT_EQ(saved[0x3FC], 0x12);
   EXPECT_EQ(saved, e2e::read_bytes(linux_dir.file("copy.k52")));
+}
+
+// Files -> Print, answered OK, with LPT1 as given; the program is left on
+// what it shows after the printout began.
+std::unique_ptr<Pty> print_with(const e2e::TempDir& dir, const std::string& lpt1, bool linux = false) {
+  auto p = start(dir, {"Radio.K52"}, linux, {"TQ58_LPT1=" + lpt1});
+  p->send(e2e::alt('f'));
+  EXPECT_TRUE(p->wait_for_text("Open File", 10000)) << p->dump();
+  p->send("p");
+  EXPECT_TRUE(p->wait_for_text("Set up printer", 10000)) << p->dump();
+  p->send(keys::Enter);
+  EXPECT_TRUE(p->wait_until([&] { return !p->contains("Set up printer") && !p->contains("Printing ..."); }, 15000))
+      << p->dump();
+  return p;
+}
+
+// The whole report in the file: it ends with a form feed and two line ends.
+std::string report_in(Pty& p, const std::string& path) {
+  std::string got;
+  p.wait_until([&] { return (got = e2e::read_text(path)).ends_with("\f\r\n\r\n"); }, 10000);
+  return got;
+}
+
+TEST(Tq58Exe, PrintoutToAFileAndACommandAsOnLinux) {
+  e2e::TempDir win_dir, linux_dir;
+  for (const auto* dir : {&win_dir, &linux_dir}) write_file(dir->file("Radio.K52"), radio_file());
+  auto l = print_with(linux_dir, linux_dir.file("report.txt"), true);
+  const std::string want = report_in(*l, linux_dir.file("report.txt"));
+  ASSERT_NE(want.find("Serial No:  98765*\r\n"), std::string::npos) << want;
+  quit(*l);
+
+  // A file name (here one in the start directory).
+  auto w = print_with(win_dir, "report.txt");
+  EXPECT_EQ(report_in(*w, win_dir.file("report.txt")), want);
+  EXPECT_TRUE(w->contains("Clock Index")) << w->dump();
+  quit(*w);
+
+  // A command, started without a shell, the report on its input.
+  auto c = print_with(win_dir, "|" + print_sink() + " piped.txt");
+  EXPECT_EQ(report_in(*c, win_dir.file("piped.txt")), want);
+  EXPECT_TRUE(c->contains("Clock Index")) << c->dump();
+  quit(*c);
+
+  // A command that fails: the box asks Retry or Cancel.
+  auto f = print_with(win_dir, "|" + print_sink() + " failed.txt 3");
+  ASSERT_TRUE(f->wait_for_text("Retry or Cancel", 15000)) << f->dump();
+  EXPECT_TRUE(f->contains("Not ready")) << f->dump();
+  f->send("c");
+  EXPECT_TRUE(f->wait_until([&] { return !f->contains("Retry or Cancel"); }, 10000)) << f->dump();
+  quit(*f);
+
+  // The default printer of Windows, through the spooler: Wine has none, and
+  // the critical-error box says so.
+  auto d = start(win_dir, {"Radio.K52"});
+  d->send(e2e::alt('f'));
+  ASSERT_TRUE(d->wait_for_text("Open File", 10000)) << d->dump();
+  d->send("p");
+  ASSERT_TRUE(d->wait_for_text("Set up printer", 10000)) << d->dump();
+  d->send(keys::Enter);
+  ASSERT_TRUE(d->wait_for_text("Retry or Cancel", 15000)) << d->dump();
+  EXPECT_TRUE(d->contains("Not ready")) << d->dump();
+  d->send("c");
+  EXPECT_TRUE(d->wait_until([&] { return !d->contains("Retry or Cancel"); }, 10000)) << d->dump();
+  quit(*d);
 }
 
 TEST(Tq58Exe, UploadAndDownloadOverCom1) {
