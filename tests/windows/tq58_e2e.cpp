@@ -175,6 +175,18 @@ TEST(Tq58Exe, MainScreenAndMenuRowForRowAsOnLinux) {
   }
 }
 
+TEST(Tq58Exe, CtrlCIsTheCtrlBreakThatClosesAMenu) {
+  e2e::TempDir dir;
+  auto p = start(dir, {});
+  p->send(keys::F10);
+  ASSERT_TRUE(p->wait_for_text("Open File", 10000)) << p->dump();
+  p->wait_quiet(300);
+  p->send(keys::CtrlC);
+  EXPECT_TRUE(p->wait_until([&] { return !p->contains("Open File"); }, 10000)) << p->dump();
+  EXPECT_FALSE(p->exited());
+  quit(*p);
+}
+
 TEST(Tq58Exe, TheTerminalGoneEndsItAsAHangUpEndsTq58) {
   e2e::TempDir dir;
   auto p = start(dir, {});
