@@ -88,6 +88,10 @@ if [ ! -f "$deps/include/CLI/CLI.hpp" ]; then
   cp -r /usr/share/cmake/CLI11 "$deps/share/cmake/"
 fi
 
+# The Linux build beside it, when there is one, for the tests that compare.
+linux_build=${BUILD_DIR:-build}
+linux_flags=()
+[ -x "$linux_build/bin/k52" ] && linux_flags=(-DTQ58_LINUX_BUILD="$(cd "$linux_build" && pwd)")
 cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTQ58_WINDOWS_DEPS="$deps" -DCMAKE_PREFIX_PATH="$deps" "$@" >/dev/null
+  -DTQ58_WINDOWS_DEPS="$deps" -DCMAKE_PREFIX_PATH="$deps" "${linux_flags[@]}" "$@" >/dev/null
 cmake --build "$out" -j "$jobs"
