@@ -94,13 +94,19 @@ add_test(NAME win.package.ZipAndInstaller
                  ${TQ58_WIN_PACKAGE_BASE}-setup.exe ${PROJECT_VERSION})
 set_tests_properties(win.package.ZipAndInstaller PROPERTIES FIXTURES_REQUIRED windows_packages TIMEOUT 300)
 
-# tq58.exe end to end: the harness of the Linux build drives it under Wine
-# in a pseudo-terminal beside the Linux tq58 and the radio simulator (both
-# of the Linux build too, which test.sh builds first).
-set(TQ58_LINUX_BUILD_DIR ${CMAKE_SOURCE_DIR}/build CACHE PATH "The Linux build whose harness drives tq58.exe")
+# tq58.exe end to end: the harness of the Linux build (TQ58_LINUX_BUILD,
+# as for k52.exe) drives it under Wine in a pseudo-terminal beside the
+# Linux tq58 and the radio simulator. COM1 of the prefix is the
+# simulator's while it runs: the k52.exe link test takes it too.
 # A printer command for those tests: its input into a file.
 add_executable(tq58_print_sink ${CMAKE_SOURCE_DIR}/tests/windows/tq58_print_sink.cpp)
-add_test(NAME win.e2e.Tq58Exe COMMAND ${TQ58_LINUX_BUILD_DIR}/bin/tq58exe_e2e_tests)
-set_tests_properties(win.e2e.Tq58Exe PROPERTIES
-                     ENVIRONMENT "TQ58_EXE=$<TARGET_FILE:tq58>;TQ58_PRINT_SINK=$<TARGET_FILE:tq58_print_sink>" TIMEOUT 600
-                     RESOURCE_LOCK wine_com_ports)
+if(TQ58_LINUX_BUILD AND EXISTS ${TQ58_LINUX_BUILD}/bin/tq58exe_e2e_tests)
+  add_test(NAME win.e2e.Tq58Exe COMMAND ${TQ58_LINUX_BUILD}/bin/tq58exe_e2e_tests)
+  set_tests_properties(win.e2e.Tq58Exe PROPERTIES
+                       ENVIRONMENT "TQ58_EXE=$<TARGET_FILE:tq58>;TQ58_PRINT_SINK=$<TARGET_FILE:tq58_print_sink>"
+                       TIMEOUT 600 RESOURCE_LOCK wine_com1)
+else()
+  add_test(NAME win.e2e.Tq58ExeNeedsTheLinuxBuild
+           COMMAND ${CMAKE_COMMAND} -E echo "no Linux build to drive tq58.exe with: set TQ58_LINUX_BUILD (./test.sh builds both)")
+  set_tests_properties(win.e2e.Tq58ExeNeedsTheLinuxBuild PROPERTIES WILL_FAIL TRUE)
+endif()

@@ -52,6 +52,8 @@ class WinePrefix : public ::testing::Environment {
     setenv("WINEPREFIX", own_.c_str(), 1);
   }
   void TearDown() override {
+    // The registry's COM1 goes with the simulator that played it.
+    shell(sh_quoted(WINE_SH) + " run reg delete 'HKLM\\Software\\Wine\\Ports' /v COM1 /f >/dev/null 2>&1");
     if (own_.empty()) return;
     shell("wineserver -k >/dev/null 2>&1");
     std::error_code ec;
