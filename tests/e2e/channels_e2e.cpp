@@ -156,6 +156,31 @@ TEST(ChannelsE2E, GridShowsTheFileAndEditsInPlace) {
   EXPECT_EQ(e2e::quit_without_saving(p), "");
 }
 
+// A transmit frequency typed, then Esc twice in the receive cell: the
+// channel keeps both frequencies.
+TEST(ChannelsE2E, EscInTheReceiveCellKeepsTheTransmitFrequency) {
+  e2e::TempDir dir;
+  ASSERT_FALSE(write_channel_file(dir).empty());
+  Pty p({TQ58_BINARY, "chans.k52"}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Channels Left")) << p.dump();
+  p.wait_quiet();
+  p.send(keys::Down);
+  p.send(keys::Down);  // channel 3, 134.00000 both ways
+  p.send(keys::Right);
+  p.send(keys::Right);
+  p.send("150.00000");
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_until([&] { return line(p, 14).substr(0, 24) == "  3 134.00000 150.00000 "; })) << p.dump();
+  p.send(keys::Left);
+  p.send_esc();
+  p.send_esc();
+  p.send(keys::Right);  // a key after the editor, so the line is drawn by now
+  ASSERT_TRUE(p.wait_until([&] { return p.cursor_row() == 14 && p.cursor_col() == 14; })) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(line(p, 14).substr(0, 24), "  3 134.00000 150.00000 ") << p.dump();
+  EXPECT_EQ(e2e::quit_without_saving(p), "");
+}
+
 // 102 channels: PgDn to the end of the RX clock shift list leaves the bar
 // on channel 101, the last that can be chosen there, and Enter toggles it
 // without the list jumping back.
