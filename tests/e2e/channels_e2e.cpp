@@ -183,7 +183,7 @@ TEST(ChannelsE2E, EscInTheReceiveCellKeepsTheTransmitFrequency) {
 
 // 102 channels: PgDn to the end of the RX clock shift list leaves the bar
 // on channel 101, the last that can be chosen there, and Enter toggles it
-// without the list jumping back.
+// without the list jumping back; nor does Enter on channel 102.
 TEST(ChannelsE2E, PageDownToTheEndOfTheRxClockShiftList) {
   e2e::TempDir dir;
   std::vector<unsigned char> f = e2e::default_data_file("DEFAULTV.K52");
@@ -211,6 +211,15 @@ TEST(ChannelsE2E, PageDownToTheEndOfTheRxClockShiftList) {
   p.wait_quiet();
   EXPECT_EQ(p.text(10, 30, 7), " Ch 91:") << "the list stays at its end\n" << p.dump();
   EXPECT_EQ(p.bg(20, 30), bar);
+  // Down to channel 102, which cannot be chosen here: Enter leaves the bar
+  // on it and the list at its end.
+  p.send(keys::Down);
+  ASSERT_TRUE(p.wait_until([&] { return p.bg(21, 30) == bar; })) << p.dump();
+  p.send(keys::Enter);
+  p.send(keys::Up);
+  ASSERT_TRUE(p.wait_until([&] { return p.bg(20, 30) == bar; })) << p.dump();
+  EXPECT_EQ(p.text(10, 30, 7), " Ch 91:") << p.dump();
+  EXPECT_EQ(p.text(21, 30, 10), " Ch102:  -");
   p.send_esc();
   ASSERT_TRUE(p.wait_until([&] { return !p.contains("RX CLK Shift"); })) << p.dump();
   EXPECT_EQ(e2e::quit_without_saving(p), "");
