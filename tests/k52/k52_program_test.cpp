@@ -273,6 +273,19 @@ TEST(K52Program, CtrlCWhileProgrammingStopsEveryRadioBetweenTwoBytesAndSaysWhatI
   EXPECT_FALSE(b.w.exists("got1.K52"));
 }
 
+// A radio that starts sending by itself after a second, at the pace of a
+// real line, its operator pressing Enter as well: it is read once, and
+// takes the download whole.
+TEST(K52Program, ARadioStartedByTheClockIsReadOnceAndProgrammed) {
+  Bench b;
+  b.w.write("fleet.yaml", "scan:\n  dw_timer: 2000\n");
+  e2e::RadioSim& radio = b.radio("DEFAULTV.K52", {"--start-after", "1", "--byte-us", "2292"});
+  const Result r = operate(b.w, b.all(), b.program("fleet.yaml", {"-y"}));
+  EXPECT_EQ(r.status, 0) << r.err << radio.output();
+  EXPECT_NE(r.out.find("(serial 100001): programmed and verified"), std::string::npos) << r.out;
+  EXPECT_EQ(shown(b.w, "got1.K52", "dw_timer"), "2000 msecs");
+}
+
 TEST(K52Program, NothingIsTouchedWhenTheCommandOrTheTemplateIsWrong) {
   Bench b;
   b.w.write("bad.yaml", "scan:\n  dw_timer: 2000\n  no_such_key: 1\n");
