@@ -45,6 +45,7 @@ struct Radio {
   std::unique_ptr<platform::PosixSerialPort> line = std::make_unique<platform::PosixSerialPort>();
   bool in = true;          // still going through the phases
   bool programmed = false;
+  bool skipped = false;  // the operator gave up on it after a failed transfer
   std::string serial, history;
   std::array<unsigned char, IMAGE_SIZE> sent{};
   int mem_size = 0;
@@ -119,13 +120,15 @@ std::string cause(const Run& run, Phase p, const Radio& r) {
   return failure_text(r.last, r.path, p == Phase::PROGRAM, run.args.timeout_s);
 }
 
-// A radio that missed a phase: its own prompt; true to try it again.
-bool prompt_retry(Phase p, const Radio& r, const std::string& why) {
+// A radio that missed a phase: its own prompt; true to try it again. A
+// radio the operator skips is marked so.
+bool prompt_retry(Phase p, Radio& r, const std::string& why) {
   std::fprintf(stderr, "\n%s: %s: %s.\n%s%s\nPress Enter to try this radio again, or type s and Enter to skip it (Ctrl+C stops).\n",
                radio_name(r).c_str(), words(p).missed, why.c_str(), operator_text, words(p).step_one);
   std::string line;
   if (!std::getline(std::cin, line) || platform::interrupted()) return false;
-  return trim(line).empty();
+  r.skipped = !trim(line).empty();
+  return !r.skipped;
 }
 
 // The phase's transfer on every radio of the list at once.
@@ -185,13 +188,14 @@ void settle(Run& run, Phase p, Radio& r) {
   if (!r.last.ok()) {
     if (platform::interrupted()) return stop(run, r, p, r.last.sent > 0);
     const std::string why = cause(run, p, r);
+    const std::string skipped = r.skipped ? "skipped: " : "";
     switch (p) {
       case Phase::READ:
-        return finish(run, r, "read failed: " + why, false, false);
+        return finish(run, r, skipped + "read failed: " + why, false, false);
       case Phase::PROGRAM:
-        return finish(run, r, "programming failed: " + why, false, r.last.sent > 0);
+        return finish(run, r, skipped + "programming failed: " + why, false, r.last.sent > 0);
       case Phase::CHECK:
-        return finish(run, r, "programmed, but reading it back failed: " + why, false, true);
+        return finish(run, r, skipped + "programmed, but reading it back failed: " + why, false, true);
     }
   }
   if (p == Phase::READ) {

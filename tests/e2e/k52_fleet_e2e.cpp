@@ -145,7 +145,7 @@ TEST(K52FleetE2E, ThreeRadiosAtOnceOneMissingTheCheckIsSkippedAndAccountedFor) {
   EXPECT_EQ(p->exit_status(10000), 1) << p->dump();
   EXPECT_TRUE(p->contains("(serial 100001): programmed and verified")) << p->dump();
   EXPECT_TRUE(p->contains("(serial 100002): programmed and verified")) << p->dump();
-  EXPECT_TRUE(p->contains("(serial 100003): programmed, but reading it back failed: BCC Error")) << p->dump();
+  EXPECT_TRUE(p->contains("(serial 100003): skipped: programmed, but reading it back failed: BCC Error")) << p->dump();
   EXPECT_TRUE(p->contains("2 of 3 radios programmed and verified")) << p->dump();
   EXPECT_EQ(p->restore_problems(), "");
 
@@ -173,7 +173,7 @@ TEST(K52FleetE2E, ThreeRadiosAtOnceOneMissingTheCheckIsSkippedAndAccountedFor) {
               std::string::npos)
         << results;
   EXPECT_EQ(count(results, ",programmed and verified,"), 2u) << results;
-  EXPECT_EQ(count(results, ",\"programmed, but reading it back failed: BCC Error"), 1u) << results;
+  EXPECT_EQ(count(results, ",\"skipped: programmed, but reading it back failed: BCC Error"), 1u) << results;
   EXPECT_EQ(f.kept(), 5u);  // three reads, two read-backs
 }
 
