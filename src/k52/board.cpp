@@ -5,6 +5,7 @@
 
 #include "files/names.h"
 #include "platform/console.h"
+#include "platform/shown_text.h"
 
 namespace k52 {
 
@@ -15,8 +16,10 @@ void Board::begin(const std::vector<std::string>& ports) {
   names_.clear();
   lines_.clear();
   std::size_t width = 0;
-  for (const std::string& port : ports) width = std::max(width, std::min<std::size_t>(port.size(), NAME_WIDTH));
-  for (const std::string& port : ports) {
+  std::vector<std::string> shown;
+  for (const std::string& port : ports) shown.push_back(platform::shown_text(port));  // control bytes as \xNN
+  for (const std::string& port : shown) width = std::max(width, std::min<std::size_t>(port.size(), NAME_WIDTH));
+  for (const std::string& port : shown) {
     std::string name = fit_name(port, static_cast<int>(width));
     names_.push_back(name + std::string(width - name.size(), ' '));
     lines_.emplace_back();

@@ -30,6 +30,7 @@
 #include "platform/console.h"
 #include "platform/parallel.h"
 #include "platform/ports.h"
+#include "platform/shown_text.h"
 #include "platform/system.h"
 #include "platform/xdg.h"
 
@@ -78,8 +79,11 @@ void write_log(Log& log, const Radio& r, const std::string& template_path, bool 
     base = checksum(r, BASE_SUM_AT);
     if (r.mem_size) ext = checksum(r, EXT_SUM_AT);
   }
-  const std::string line = csv_record({platform::local_time_iso(), shown_name(r.port), r.serial, shown_name(template_path),
-                                       shown_name(r.result), base, ext, shown_name(r.history)});
+  // A port's name as any of the program's lines show it, and guarded as a
+  // text in case a spreadsheet would take it for a formula.
+  const std::string line = csv_record({platform::local_time_iso(), platform::shown_text(r.port), r.serial,
+                                       shown_name(template_path), shown_name(r.result), base, ext, shown_name(r.history)},
+                                      {false, true});
   if (int err = platform::append_locked(log.path, LOG_HEADER, line, log.follow_links)) {
     error("cannot add to the programming log " + shown_name(log.path) + ": " + std::strerror(err));
     log.failed = true;
@@ -112,7 +116,7 @@ bool prompt_all(Run& run, Phase p, std::size_t n) {
 }
 
 std::string radio_name(const Radio& r) {
-  return shown_name(r.port) + (r.serial.empty() ? "" : " (serial " + r.serial + ")");
+  return platform::shown_text(r.port) + (r.serial.empty() ? "" : " (serial " + r.serial + ")");
 }
 
 // Why the last transfer of a radio failed, in words.
@@ -296,7 +300,7 @@ bool name_ports(Run& run) {
     r.path = port_path(port);
     for (const Radio& other : run.radios)
       if (other.path == r.path || platform::same_file(other.path, r.path)) {
-        error("--port " + shown_name(port) + ": the same port as " + shown_name(other.port));
+        error("--port " + platform::shown_text(port) + ": the same port as " + platform::shown_text(other.port));
         return false;
       }
     run.radios.push_back(std::move(r));
@@ -310,7 +314,7 @@ void open_ports(Run& run) {
   for (Radio& r : run.radios) {
     const platform::SerialStatus st = r.line->open(r.path);
     if (st.ok()) continue;
-    const std::string why = shown_name(platform::serial_error_text(st, r.path));
+    const std::string why = platform::shown_text(platform::serial_error_text(st, r.path));
     error(why);
     finish(run, r, "not read: " + why, false, false);
   }

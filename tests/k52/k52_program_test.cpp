@@ -286,6 +286,23 @@ TEST(K52Program, ARadioStartedByTheClockIsReadOnceAndProgrammed) {
   EXPECT_EQ(shown(b.w, "got1.K52", "dw_timer"), "2000 msecs");
 }
 
+// A port's name with control bytes shows them as \xNN in the summary and
+// the log; one a spreadsheet would take for a formula is guarded there.
+TEST(K52Program, PortNamesAreShownSafelyInTheSummaryAndTheLog) {
+  Bench b;
+  b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  const Result r = b.w.k52({"program", "fine.yaml", "--port", "=1+1", "--port", "tty\x1b]0;x\x07"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("\n=1+1: not read: =1+1: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\ntty\\x1B]0;x\\x07: not read: tty\\x1B]0;x\\x07: "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  const std::vector<std::string> log = b.log();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(fields(log[1])[1], "'=1+1");
+  EXPECT_EQ(fields(log[2])[1], "tty\\x1B]0;x\\x07");
+}
+
 TEST(K52Program, NothingIsTouchedWhenTheCommandOrTheTemplateIsWrong) {
   Bench b;
   b.w.write("bad.yaml", "scan:\n  dw_timer: 2000\n  no_such_key: 1\n");
