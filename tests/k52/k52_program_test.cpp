@@ -4,6 +4,7 @@
 // that radio's PTT as its operator would.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -307,12 +308,18 @@ TEST(K52Program, NothingIsTouchedWhenTheCommandOrTheTemplateIsWrong) {
   Bench b;
   b.w.write("bad.yaml", "scan:\n  dw_timer: 2000\n  no_such_key: 1\n");
   b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  // A frequency of neither band: no radio can take it.
+  b.w.write("noband.yaml", "channels:\n  - channel: 1\n    receive: 300.0\n");
+  ASSERT_EQ(mkfifo(b.w.path("fifo.yaml").c_str(), 0600), 0);  // reading it would wait for a writer
   e2e::RadioSim& radio = b.radio("DEFAULTV.K52");
   const struct {
     std::vector<std::string> args;
     int status;
     std::string said;
   } cases[] = {
+      {b.program("noband.yaml"), 1, "on a UHF radio: channel 1 receive: \"300.0\" is not allowed"},
+      {b.program("fifo.yaml"), 1, "fifo.yaml: not a plain file"},
+      {b.program("/dev/stdin"), 1, "/dev/stdin: not a plain file"},
       {b.program("bad.yaml"), 1, "no_such_key"},
       {b.program("-"), 1, "a template cannot come from standard input"},
       {b.program("missing.K52"), 1, "no radio was touched"},
