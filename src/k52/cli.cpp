@@ -213,7 +213,8 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
       ->type_name("PATH|COMn");
   program->add_option("--log", a.log,
                       "The programming log to add a line for each radio to (default\n"
-                      "$XDG_DATA_HOME/tq58/programming-log.csv)")
+                      "$XDG_DATA_HOME/tq58/programming-log.csv; - for standard output, the summary\n"
+                      "then going to standard error)")
       ->type_name("FILE.csv");
   program->add_flag("--no-verify", a.no_verify, "Do not read the radios back after programming");
   program->add_flag("-m,--manufacturer", a.manufacturer,

@@ -376,6 +376,22 @@ TEST(K52Program, ARowTheFullDiskCutsShortLeavesTheLogAsItWas) {
   EXPECT_EQ(fields(rows[2])[4], "programmed (not verified)");
 }
 
+// --log -: the log's rows on standard output, the summary on standard error.
+TEST(K52Program, TheLogCanGoToStandardOutput) {
+  Bench b;
+  b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  b.radio("DEFAULTV.K52");
+  const Result r = operate(b.w, b.all(), b.program("fine.yaml", {"--log", "-", "--no-verify"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(r.out);
+  ASSERT_EQ(rows.size(), 2u) << r.out;
+  EXPECT_EQ(rows[0] + "\r\n", LOG_HEADER);
+  EXPECT_EQ(fields(rows[1])[4], "programmed (not verified)");
+  EXPECT_NE(r.err.find("(serial 100001): programmed (not verified)\n1 of 1 radio programmed"), std::string::npos) << r.err;
+  EXPECT_FALSE(b.w.exists("-"));
+  EXPECT_FALSE(b.w.exists("data/tq58/programming-log.csv"));
+}
+
 TEST(K52DownloadVerify, ReadsTheRadioBackAndTellsEveryDifference) {
   Bench b;
   b.make("new.K52", "DEFAULTV.K52", "scan:\n  dw_timer: 2000\n");
