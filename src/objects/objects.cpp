@@ -17,6 +17,7 @@ namespace {
 struct Codec {
   void (*extract)(const unsigned char*);
   void (*format)(unsigned char*);
+  void (*mark_owned)(unsigned char*) = nullptr;
 };
 
 // The order is fixed: the option object sets mem_size and subcpu, which the
@@ -25,7 +26,8 @@ struct Codec {
 // are computed.
 constexpr Codec codecs[] = {
     {[](const unsigned char* i) { hardware.extract(i); }, [](unsigned char* i) { hardware.format(i); }},
-    {[](const unsigned char* i) { option.extract(i); }, [](unsigned char* i) { option.format(i); }},
+    {[](const unsigned char* i) { option.extract(i); }, [](unsigned char* i) { option.format(i); },
+     OptionParams::mark_owned},
     {[](const unsigned char* i) { channels.extract(i); }, [](unsigned char* i) { channels.format(i); }},
     {[](const unsigned char* i) { scan.extract(i); }, [](unsigned char* i) { scan.format(i); }},
     {[](const unsigned char* i) { signal_params.extract(i); }, [](unsigned char* i) { signal_params.format(i); }},
@@ -39,6 +41,22 @@ void put_word(unsigned char* at, unsigned value) {
   at[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
 }
 
+// The bits a save clears: those the objects own and those the image map
+// clears though no setting holds them.
+struct ClearMask {
+  unsigned char bits[IMAGE_SIZE] = {};
+  ClearMask() {
+    for (const Codec& c : codecs)
+      if (c.mark_owned) c.mark_owned(bits);
+    for (const ByteRange& r : cleared_ranges) std::memset(bits + r.first, 0xFF, r.last - r.first + 1);
+  }
+};
+
+const ClearMask& clear_mask() {
+  static const ClearMask mask;
+  return mask;
+}
+
 }  // namespace
 
 void extract(unsigned char* image) {
@@ -46,7 +64,8 @@ void extract(unsigned char* image) {
 }
 
 void format(unsigned char* image) {
-  for (const ByteRange& r : cleared_ranges) std::memset(image + r.first, 0, r.last - r.first + 1);
+  const ClearMask& clear = clear_mask();
+  for (int i = 0; i < IMAGE_SIZE; ++i) image[i] &= static_cast<unsigned char>(~clear.bits[i]);
   for (const Codec& c : codecs) c.format(image);
   put_word(image + BASE_SUM_AT, base_checksum(image).sum);
   if (mem_size == 1) put_word(image + EXT_SUM_AT, extension_checksum(image).sum);

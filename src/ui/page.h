@@ -75,6 +75,9 @@ class Page {
   // The setting of item (from 1).
   SettingRef setting(int item) const;
   const PageSpec& spec() const { return spec_; }
+  // The help topic F1 opens on item (from 1): the page's one topic, or the
+  // setting's.
+  int help_topic(int item) const;
 
   // Every page that exists now, in the order they were made (the help text
   // has a topic for each of their lines).
