@@ -29,9 +29,10 @@ constexpr Codec codecs[] = {
     {[](const unsigned char* i) { option.extract(i); }, [](unsigned char* i) { option.format(i); },
      OptionParams::mark_owned},
     {[](const unsigned char* i) { channels.extract(i); }, [](unsigned char* i) { channels.format(i); }},
-    {[](const unsigned char* i) { scan.extract(i); }, [](unsigned char* i) { scan.format(i); }},
+    {[](const unsigned char* i) { scan.extract(i); }, [](unsigned char* i) { scan.format(i); }, ScanParams::mark_owned},
     {[](const unsigned char* i) { signal_params.extract(i); }, [](unsigned char* i) { signal_params.format(i); }},
-    {[](const unsigned char* i) { front.extract(i); }, [](unsigned char* i) { front.format(i); }},
+    {[](const unsigned char* i) { front.extract(i); }, [](unsigned char* i) { front.format(i); },
+     FrontParams::mark_owned},
     {[](const unsigned char* i) { misc.extract(i); }, [](unsigned char* i) { misc.format(i); }},
     {[](const unsigned char* i) { mkt.extract(i); }, [](unsigned char* i) { mkt.format(i); }},
 };
