@@ -27,10 +27,15 @@ extern unsigned char eeprom_data[IMAGE_SIZE];
 // The 16-bit wrap-around sum of count little-endian words.
 unsigned word_sum(const unsigned char* data, int count);
 
-// The ranges format clears before the objects OR their bits in.
-struct ByteRange { int first, last; };
-inline constexpr ByteRange cleared_ranges[] = {
-    {16, 17}, {20, 21}, {24, 59}, {67, 67}, {74, 849}, {1024, 2047}};
+// A save clears the bits the objects own before they OR their values in,
+// and these, which the map clears though no setting holds them: bytes
+// first to last, the bits set in `bits` of each.
+struct ClearedBits {
+  int first, last;
+  unsigned char bits;
+};
+inline constexpr ClearedBits unheld_cleared[] = {
+    {16, 17, 0xFF}, {20, 21, 0xFF}, {24, 59, 0xFF}, {63, 63, 0xC0}, {67, 67, 0xFF}, {74, 849, 0xFF}, {1024, 2047, 0xFF}};
 
 // Checksums: base over bytes 40-849, extension over 1026-2047.
 constexpr int BASE_SUM_AT = 38, BASE_SUM_FROM = 40, BASE_SUM_WORDS = 405;

@@ -25,7 +25,8 @@ struct Codec {
 // hold the band, IF, spacing and injection side before channel frequencies
 // are computed.
 constexpr Codec codecs[] = {
-    {[](const unsigned char* i) { hardware.extract(i); }, [](unsigned char* i) { hardware.format(i); }},
+    {[](const unsigned char* i) { hardware.extract(i); }, [](unsigned char* i) { hardware.format(i); },
+     Hardware::mark_owned},
     {[](const unsigned char* i) { option.extract(i); }, [](unsigned char* i) { option.format(i); },
      OptionParams::mark_owned},
     {[](const unsigned char* i) { channels.extract(i); }, [](unsigned char* i) { channels.format(i); }},
@@ -49,7 +50,8 @@ struct ClearMask {
   ClearMask() {
     for (const Codec& c : codecs)
       if (c.mark_owned) c.mark_owned(bits);
-    for (const ByteRange& r : cleared_ranges) std::memset(bits + r.first, 0xFF, r.last - r.first + 1);
+    for (const ClearedBits& r : unheld_cleared)
+      for (int i = r.first; i <= r.last; ++i) bits[i] |= r.bits;
   }
 };
 
@@ -59,6 +61,8 @@ const ClearMask& clear_mask() {
 }
 
 }  // namespace
+
+bool save_clears(int byte) { return byte >= 0 && byte < IMAGE_SIZE && clear_mask().bits[byte] != 0; }
 
 void extract(unsigned char* image) {
   for (const Codec& c : codecs) c.extract(image);
