@@ -133,8 +133,8 @@ zBitVec16 Page::allowed() const {
 
 int Page::help_topic(int item) const {
   if (spec_.help_topic) return spec_.help_topic;
-  if (item >= 1 && item <= count_ && rows_[item - 1]->help) return rows_[item - 1]->help;
-  return spec_.help_base + item;
+  if (item < 1 || item > count_) return 0;
+  return spec_.lines[item - 1].help ? spec_.lines[item - 1].help : rows_[item - 1]->help;
 }
 
 bool Page::run() {
