@@ -12,4 +12,11 @@ constexpr Setting field_row(Setting row, const char* key, std::int16_t* field) {
   return row;
 }
 
+// The same for a field of a record (a channel).
+constexpr Setting record_row(Setting row, const char* key, std::int16_t Channel::*member) {
+  row.key = key;
+  row.member = member;
+  return row;
+}
+
 #define TQ58_OWN_ROW(name, row) Setting{.key = #name, TQ58_UNPAREN row},
