@@ -60,11 +60,4 @@ void take_upload(const radiolink::UploadResult& up);
 // standard error) when none was written.
 std::string keep_in_history(const radiolink::UploadResult& up);
 
-// download --verify: after programming, the operator readies the radio
-// for sending again, and what it sends back is compared by setting with the
-// image sent (mem_size its size). Differences go to standard output; the
-// exit status.
-int check_download(platform::SerialPort& port, const std::string& path, const unsigned char* sent, int mem_size,
-                   const Args& a);
-
 }  // namespace k52
