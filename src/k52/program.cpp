@@ -60,7 +60,7 @@ struct Radio {
 // plain lines otherwise, one when a port's state changes.
 class Board {
  public:
-  Board() : terminal_(platform::stderr_is_terminal()), columns_(platform::stderr_columns()) {}
+  Board() : terminal_(progress_redrawn()), columns_(platform::stderr_columns()) {}
 
   void begin(const std::vector<Radio*>& radios) {
     std::lock_guard<std::mutex> hold(m_);
