@@ -110,9 +110,9 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "radio's (Hardware page), TStep the channel's step, Skip S for a channel in no\n"
             "scan list, Power 5.0W for H and 1.0W for L (nominal: the radio's H and L are\n"
             "set in the radio), Comment the group.\n"
-            "A tag a spreadsheet would take for a formula (starting with =, + or -) is\n"
-            "written with a ' before it, which import-channels takes off again; a tag of\n"
-            "digits only is quoted, so that its leading zeros stay."},
+            "A tag a spreadsheet would take for a formula (starting with =, +, -, @, a tab\n"
+            "or a carriage return) is written with a ' before it, which import-channels\n"
+            "takes off again; a tag of digits only is quoted, so that its leading zeros stay."},
       run, [&a] { return cmd_export_channels(a); });
   exp->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   exp->add_option("-o,--output", a.out, "Write the CSV to this file instead of standard output")->type_name("CH.csv");
@@ -138,7 +138,8 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "taken, fitted and dropped. Blank lines, lines starting with # and columns\n"
             "CHIRP does not write are passed over. Rows past the channels of the groups\n"
             "are left out (said once) unless --grow; nothing is written when no row could\n"
-            "be taken. A ' before a tag that starts with =, + or - is taken off."},
+            "be taken. A ' before a tag that starts with =, +, -, @, a tab or a carriage\n"
+            "return is taken off."},
       run, [&a] { return cmd_import_channels(a); });
   imp->add_option("FILE", a.file, "The data file the channels go onto (- for standard input)")->required()
       ->type_name("FILE.K52");

@@ -1,6 +1,7 @@
 #include "k52/link.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -29,6 +30,11 @@ std::string port_path(const std::string& port) {
       port[3] <= '4')
     return settings().com[port[3] - '1'];
   return port;
+}
+
+bool progress_redrawn() {
+  const char* term = std::getenv("TERM");
+  return platform::stderr_is_terminal() && term && *term && std::strcmp(term, "dumb") != 0;
 }
 
 bool ready(const std::string& what, bool no_wait) {

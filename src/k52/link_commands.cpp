@@ -33,13 +33,20 @@ namespace {
 
 class CliListener : public radiolink::Listener {
  public:
-  explicit CliListener(const char* verb) : verb_(verb), bar_(platform::stderr_is_terminal()) {}
+  explicit CliListener(const char* verb)
+      : verb_(verb), bar_(progress_redrawn()), lines_(!bar_ && platform::stderr_is_terminal()) {}
   ~CliListener() override {
     if (shown_) std::fputc('\n', stderr);
   }
   bool cancelled() override { return platform::interrupted(); }
   void wait(const platform::SerialPort& port, int ms) override { platform::wait_readable(port, ms); }
   void progress(const radiolink::Progress& p) override {
+    // A terminal that cannot go back: a line at every tenth.
+    if (lines_ && p.percent >= 0 && p.percent / 10 != told_ / 10) {
+      told_ = p.percent;
+      std::fprintf(stderr, "%s %3d%%\n", verb_, p.percent / 10 * 10);
+      std::fflush(stderr);
+    }
     if (!bar_ || p.percent < 0) return;
     const int full = p.percent * 30 / 100;
     std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", verb_, full, "##############################", 30 - full, "",
@@ -50,7 +57,8 @@ class CliListener : public radiolink::Listener {
 
  private:
   const char* verb_;
-  bool bar_, shown_ = false;
+  bool bar_, lines_, shown_ = false;
+  int told_ = -10;  // the last percent a line told
 };
 
 }  // namespace
