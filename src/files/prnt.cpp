@@ -1,6 +1,5 @@
 #include "files/prnt.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -53,12 +52,10 @@ void print_heading(std::string& o) {
   add(o, "        *****   Tamrel  KR52 Portable Transceiver  *****\n");
   add(o, "        ************************************************\n");
   add(o, "\n");
-  // Printed in lower case as it always was; the name itself keeps its case,
-  // since here the case of a file name matters to the next save. Its
-  // control bytes are never sent raw (to a printer, a terminal or a file
-  // some program reads): '?' as on the screen.
-  std::string name = shown_name(std::string(curr_file, strnlen(curr_file, CURR_FILE_SIZE)));
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // The name as it is, its case included: here the case of a file name
+  // tells one file from another. Its control bytes are never sent raw (to a
+  // printer, a terminal or a file some program reads): '?' as on the screen.
+  const std::string name = shown_name(std::string(curr_file, strnlen(curr_file, CURR_FILE_SIZE)));
   add(o, "                                                   File Name: %-12s\n", name.c_str());
   add(o, "\n\n");
   add(o, "Serial No:  %.*s", SERIAL_SIZE, mkt.serial);
