@@ -434,7 +434,7 @@ int cmd_program(const Args& a) {
   if (a.manufacturer && !manufacturer_password(false)) return EXIT_FAILED;
   if (!open_log(run)) return EXIT_FAILED;
   open_ports(run);
-  platform::catch_interrupt();
+  platform::catch_interrupt(true);  // a closed terminal stops the fleet as Ctrl+C does
   run.interactive = !a.no_wait && platform::stdin_is_terminal();
 
   phase(run, Phase::READ);

@@ -53,7 +53,8 @@ void writes_fail_past_size_limit();
 std::string local_timestamp();
 // The same as ISO 8601 with the offset from UTC: "2026-12-23T09:15:30+01:00".
 std::string local_time_iso();
-// A time (seconds since 1970) as the local date and time "2026-12-23 09:15:30".
+// A time (seconds since 1970) as the local date and time "2026-12-23 09:15:30";
+// "" when the system cannot tell it (a year past what it counts).
 std::string local_date_time(std::int64_t seconds);
 
 struct DirEntry {
