@@ -1,7 +1,6 @@
 #include "objects/channel_columns.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -10,13 +9,22 @@
 
 namespace {
 
-__attribute__((format(printf, 1, 2))) std::string printed(const char* fmt, ...) {
-  char buf[96];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
+// "%3d " of a channel number and "%9.5f " of a frequency.
+std::string number_text(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%3d ", n);
   return buf;
+}
+std::string mhz_text(double mhz) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%9.5f ", mhz);
+  return buf;
+}
+// "%-*s " of a text: padded to width, then a blank; a longer one is cut
+// where cut is set.
+std::string padded(std::string s, std::size_t width, bool cut) {
+  if (s.size() < width || cut) s.resize(width, ' ');
+  return s + " ";
 }
 
 // A table's text of width cells on the grid; an index outside the table
@@ -34,36 +42,36 @@ const char* tick(int v) { return tick_str[v ? 1 : 0]; }
 const char* mark(int v) { return v ? "X" : "-"; }
 std::string text(ValueList list, int index) { return list.text(index); }
 
-std::string number(const Channel&, int n) { return printed("%3d ", n); }
+std::string number(const Channel&, int n) { return number_text(n); }
 
-std::string grid_rx(const Channel& c, int) { return printed("%9.5f ", c.rx_freq); }
-std::string grid_tx(const Channel& c, int) { return c.tx_inhibit ? "---.----- " : printed("%9.5f ", c.tx_freq); }
-std::string print_tx(const Channel& c, int) { return c.tx_inhibit ? "---------  " : printed("%9.5f ", c.tx_freq); }
-std::string grid_tag(const Channel& c, int) { return printed("%-8s ", c.tag); }
-std::string print_tag(const Channel& c, int) { return printed(" %-8.8s ", c.tag); }
+std::string grid_rx(const Channel& c, int) { return mhz_text(c.rx_freq); }
+std::string grid_tx(const Channel& c, int) { return c.tx_inhibit ? "---.----- " : mhz_text(c.tx_freq); }
+std::string print_tx(const Channel& c, int) { return c.tx_inhibit ? "---------  " : mhz_text(c.tx_freq); }
+std::string grid_tag(const Channel& c, int) { return padded(c.tag, 8, false); }
+std::string print_tag(const Channel& c, int) { return " " + padded(std::string(c.tag, strnlen(c.tag, 8)), 8, true); }
 
 template <std::int16_t Channel::*F>
 std::string grid_tick(const Channel& c, int) {
-  return printed("%s ", tick(c.*F));
+  return std::string(tick(c.*F)) + " ";
 }
 template <std::int16_t Channel::*F>
 std::string print_mark(const Channel& c, int) {
-  return printed("%s ", mark(c.*F));
+  return std::string(mark(c.*F)) + " ";
 }
 template <std::int16_t Channel::*F>
 std::string grid_lead_tick(const Channel& c, int) {
-  return printed(" %s ", tick(c.*F));
+  return " " + std::string(tick(c.*F)) + " ";
 }
 template <std::int16_t Channel::*F>
 std::string print_lead_mark(const Channel& c, int) {
-  return printed(" %s ", mark(c.*F));
+  return " " + std::string(mark(c.*F)) + " ";
 }
 
 // The power save marks: " %s %s  " of the two.
-std::string grid_ps_rx(const Channel& c, int) { return printed(" %s", tick(c.ps_rx)); }
-std::string grid_ps_tx(const Channel& c, int) { return printed(" %s  ", tick(c.ps_tx)); }
-std::string print_ps_rx(const Channel& c, int) { return printed(" %s", mark(c.ps_rx)); }
-std::string print_ps_tx(const Channel& c, int) { return printed(" %s  ", mark(c.ps_tx)); }
+std::string grid_ps_rx(const Channel& c, int) { return " " + std::string(tick(c.ps_rx)); }
+std::string grid_ps_tx(const Channel& c, int) { return " " + std::string(tick(c.ps_tx)) + "  "; }
+std::string print_ps_rx(const Channel& c, int) { return " " + std::string(mark(c.ps_rx)); }
+std::string print_ps_tx(const Channel& c, int) { return " " + std::string(mark(c.ps_tx)) + "  "; }
 
 // The sub-audio columns: "CTCSS 100.0 100.0 ", "DCS     023   754 " or
 // "----- ----- ----- ". The printout leaves them out for a type the record
@@ -103,9 +111,9 @@ std::string print_lead_listed(const Channel& c, int) {
 
 // The paging or two-tone code; the grid shows code 10 as 0.
 std::string grid_code(const Channel& c, int) {
-  return c.sig_code == 0 ? "- " : printed("%d ", c.sig_code == 10 ? 0 : c.sig_code);
+  return c.sig_code == 0 ? "- " : std::to_string(c.sig_code == 10 ? 0 : c.sig_code) + " ";
 }
-std::string print_code(const Channel& c, int) { return c.sig_code == 0 ? "- " : printed("%d ", c.sig_code); }
+std::string print_code(const Channel& c, int) { return c.sig_code == 0 ? "- " : std::to_string(c.sig_code) + " "; }
 
 constexpr ValueList power_list = pwr_str, low_list = pwrlo_str, scan_list = sc_str, lock_list = lock_str;
 
