@@ -78,6 +78,8 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       {{.freq = "146.032500"}, {{"receive", "146.03125"}},
        "receive 146.032500 MHz moved to 146.03125 MHz, the nearest on the 5 kHz or the 6.25 kHz step grid (1.25 kHz down)"},
       {{.freq = "146.521000"}, {{"receive", "146.52000"}}, "(1 kHz down)"},
+      // Halfway between two grid points: the higher.
+      {{.freq = "160.297500"}, {{"receive", "160.30000"}}, "(2.5 kHz up)"},
       {{.freq = "abc"}, dropped, "Frequency \"abc\" is no frequency in MHz: row dropped"},
       {{.freq = ""}, dropped, "no Frequency: row dropped"},
       {{.freq = "446.000000"}, dropped, "446.000000 MHz is outside the band 134 to 174 MHz (VHF): row dropped"},
