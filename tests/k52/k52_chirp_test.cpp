@@ -357,29 +357,31 @@ TEST(K52Chirp, ExportThenImportKeepsEveryChannel) {
           "  - {channel: 7, enabled: yes, receive: 147.2, transmit: 147.2, type: DCS, encode: \"754\"}\n"
           "  - {channel: 8, enabled: yes, receive: 147.3, transmit: 147.3, type: DCS, decode: \"065\"}\n"
           "  - {channel: 9, enabled: yes, receive: 147.4, transmit: 150.0, tx_inhibit: yes}\n"
-          "  - {channel: 10, enabled: yes, receive: 134.5, transmit: 173.0, scan_list: B}\n");
+          "  - {channel: 10, enabled: yes, receive: 134.5, transmit: 173.0, scan_list: B}\n"
+          "  - {channel: 11, enabled: yes, receive: 146.525, transmit: 146.525}\n");
   const Result made = w.k52({"apply", "c.yaml", "-b", "v.K52", "-o", "c.K52"});
   ASSERT_EQ(made.status, 0) << made.err;
   const Result out = w.k52({"export-channels", "c.K52", "--format", "chirp", "-o", "c.csv"});
   ASSERT_EQ(out.status, 0) << out.err;
   const std::string csv = w.read("c.csv");
   for (const char* row :
-       {"\r\n1,RPT UP,146.520000,,0.000000,Tone,100.0,88.5,023,NR,023,Tone->Tone,FM,5.00,,5.0W,group 1,,,,\r\n",
-        "\r\n2,'=SUM,146.940000,-,0.600000,TSQL,88.5,103.5,023,NR,023,Tone->Tone,FM,5.00,,1.0W,group 1,,,,\r\n",
-        "\r\n3,\"0123\",146.340000,+,0.600000,Cross,67.0,71.9,023,NR,023,Tone->Tone,FM,5.00,,5.0W,group 1,,,,\r\n",
-        "\r\n4,'-5,146.031250,,0.000000,Cross,88.5,123.0,023,NR,023,->Tone,FM,6.25,S,5.0W,group 1,,,,\r\n",
-        "\r\n5,'+1,147.000000,,0.000000,DTCS,88.5,88.5,023,NR,023,Tone->Tone,FM,6.25,S,5.0W,group 1,,,,\r\n",
-        "\r\n6,\" LEAD\",147.100000,,0.000000,Cross,88.5,88.5,025,NR,047,DTCS->DTCS,FM,6.25,S,5.0W,group 1,,,,\r\n",
-        "\r\n7,CH-007,147.200000,,0.000000,Cross,88.5,88.5,754,NR,023,DTCS->,FM,5.00,S,5.0W,group 1,,,,\r\n",
-        "\r\n8,CH-008,147.300000,,0.000000,Cross,88.5,88.5,023,NR,065,->DTCS,FM,6.25,S,5.0W,group 1,,,,\r\n",
-        "\r\n9,CH-009,147.400000,off,0.000000,,88.5,88.5,023,NR,023,Tone->Tone,FM,6.25,S,5.0W,group 1,,,,\r\n",
-        "\r\n10,CH-010,134.500000,+,38.500000,,88.5,88.5,023,NR,023,Tone->Tone,FM,6.25,,5.0W,group 1,,,,\r\n"})
+       {"\r\n1,RPT UP,146.520000,,0.000000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,group 1,,,,\r\n",
+        "\r\n2,'=SUM,146.940000,-,0.600000,TSQL,88.5,103.5,023,NN,023,Tone->Tone,FM,5.00,,1.0W,group 1,,,,\r\n",
+        "\r\n3,\"0123\",146.340000,+,0.600000,Cross,67.0,71.9,023,NN,023,Tone->Tone,FM,5.00,,5.0W,group 1,,,,\r\n",
+        "\r\n4,'-5,146.031250,,0.000000,Cross,88.5,123.0,023,NN,023,->Tone,FM,6.25,S,5.0W,group 1,,,,\r\n",
+        "\r\n5,'+1,147.000000,,0.000000,DTCS,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,S,5.0W,group 1,,,,\r\n",
+        "\r\n6,\" LEAD\",147.100000,,0.000000,Cross,88.5,88.5,025,NN,047,DTCS->DTCS,FM,5.00,S,5.0W,group 1,,,,\r\n",
+        "\r\n7,CH-007,147.200000,,0.000000,Cross,88.5,88.5,754,NN,023,DTCS->,FM,5.00,S,5.0W,group 1,,,,\r\n",
+        "\r\n8,CH-008,147.300000,,0.000000,Cross,88.5,88.5,023,NN,065,->DTCS,FM,5.00,S,5.0W,group 1,,,,\r\n",
+        "\r\n9,CH-009,147.400000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,S,5.0W,group 1,,,,\r\n",
+        "\r\n10,CH-010,134.500000,+,38.500000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,group 1,,,,\r\n",
+        "\r\n11,CH-011,146.525000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,S,5.0W,group 1,,,,\r\n"})
     EXPECT_NE(csv.find(row), std::string::npos) << row << csv;
-  EXPECT_EQ(csv.find("\r\n11,"), std::string::npos);  // disabled: not exported
+  EXPECT_EQ(csv.find("\r\n12,"), std::string::npos);  // disabled: not exported
   const Result back = w.k52({"import-channels", "c.K52", "c.csv", "-o", "back.K52"});
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(lines_with(back.err, "line "), "") << back.err;
-  EXPECT_NE(back.err.find("10 rows read, 10 channels taken (0 fitted), 0 dropped"), std::string::npos) << back.err;
+  EXPECT_NE(back.err.find("11 rows read, 11 channels taken (0 fitted), 0 dropped"), std::string::npos) << back.err;
   EXPECT_EQ(w.k52({"diff", "c.K52", "back.K52"}).out, "");
   EXPECT_EQ(w.read("back.K52"), w.read("c.K52"));
   // The program's own layout guards the same tags.
@@ -388,6 +390,24 @@ TEST(K52Chirp, ExportThenImportKeepsEveryChannel) {
   w.write("own.csv", own);
   ASSERT_EQ(w.k52({"import-channels", "v.K52", "own.csv", "-o", "own.K52"}).status, 0);
   EXPECT_EQ(w.read("own.K52"), w.read("c.K52"));
+}
+
+// TStep is the step of a grid the frequency lies on, among CHIRP's: on the
+// 7.5 kHz grid alone it is 2.50, never 7.50; on the 5 kHz one too, 5.00.
+TEST(K52Chirp, ExportsAStepChirpHasForTheSevenPointFiveGrid) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  w.write("s.yaml",
+          "hardware:\n  spacing: \"5,7.5kHz\"\n"
+          "channels:\n  - {channel: 1, receive: 146.5275, transmit: 146.5275}\n"
+          "  - {channel: 2, enabled: yes, receive: 146.535, transmit: 146.535}\n");
+  ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "v.K52", "-o", "s.K52", "-m"}, "KR52\n").status, 0);
+  const Result r = w.k52({"export-channels", "s.K52", "--format", "chirp"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\r\n1,CH-001,146.527500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,2.50,"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\r\n2,CH-002,146.535000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,"), std::string::npos)
+      << r.out;
 }
 
 }  // namespace
