@@ -165,7 +165,8 @@ class Import {
       return 0;
     }
     n += shift_;
-    if (!named_.insert(static_cast<int>(n)).second) {
+    // CHIRP keeps the last row of a location (below); the own layout names each once.
+    if (!named_.insert(static_cast<int>(n)).second && !chirp_) {
       refuse(where + ": channel " + std::to_string(n) + " given twice");
       return 0;
     }
@@ -213,7 +214,16 @@ class Import {
       const bool taken = fit_chirp_row(cells, n, texts, said, tally_);
       for (const std::string& s : said) say(where + " (channel " + std::to_string(n) + "): " + s);
       if (!taken) return;
-      ++taken_;
+      if (const auto earlier = taken_rows_.find(n); earlier != taken_rows_.end()) {
+        say(where + " (channel " + std::to_string(n) + "): Location given twice: this row replaces line " +
+            std::to_string(earlier->second.first) + ", as CHIRP keeps the last");
+        for (const auto& [at, i] : index_)
+          if (at.first == n) values_.erase(i);
+        fitted_ -= earlier->second.second;
+      } else {
+        ++taken_;
+      }
+      taken_rows_[n] = {row.line, !said.empty()};
       fitted_ += !said.empty();
     } else {
       texts = cells;
@@ -277,6 +287,7 @@ class Import {
   std::vector<int> past_memory_, past_groups_;
   int highest_ = 0, grown_to_ = 0;
   std::size_t taken_ = 0, fitted_ = 0;
+  std::map<int, std::pair<int, bool>> taken_rows_;  // CHIRP's: by channel, the line and whether it was fitted
   ChirpTally tally_;
   std::map<std::size_t, std::string> values_;
   std::vector<std::string> problems_;

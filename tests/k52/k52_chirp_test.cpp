@@ -324,6 +324,10 @@ TEST(K52Chirp, EveryRowAsChirpsOwnReaderReadsIt) {
       // Row lengths.
       {row({}).substr(0, row({}).size() - 3) + "\r\n", false, DROPS, "20 fields, the header has 21: row dropped"},
       {row({}).substr(0, row({}).size() - 2) + ",more\r\n", true, TAKES, ""},
+      // A location twice: CHIRP keeps the last.
+      {row({.name = "A", .power = "1.0W"}) + row({.name = "B", .freq = "147.000000", .power = ""}), true, TAKES,
+       "line 3 (channel 2): Location given twice: this row replaces line 2, as CHIRP keeps the last",
+       {{"tag", "B"}, {"receive", "147.00000"}, {"power", "H"}}},
       // Locations as Python's int() reads them.
       {" 2 ,X,146.520000" + tail, true, TAKES, ""},
       {"0_2,X,146.520000" + tail, true, TAKES, ""},
@@ -402,10 +406,10 @@ TEST(K52Chirp, EveryRowAsChirpsOwnReaderReadsIt) {
     EXPECT_EQ(took, c.k52 == TAKES) << c.line << r.err;
     // The rule: what CHIRP takes k52 takes, what it refuses is never taken silently.
     EXPECT_TRUE(!chirp_took || took || c.k52 == DROPS_ON_PURPOSE) << c.line << r.err;
-    const std::string said = lines_with(r.err, "line 2");
+    const std::string said = lines_with(r.err, ": line ");
     EXPECT_TRUE(chirp_took || !said.empty()) << c.line << r.err;
     EXPECT_TRUE(took || said.find("row dropped") != std::string::npos) << c.line << r.err;
-    if (c.said.empty()) EXPECT_EQ(said.find("(channel 2): "), std::string::npos) << c.line << r.err;
+    if (c.said.empty()) EXPECT_EQ(said.find("): "), std::string::npos) << c.line << r.err;
     else EXPECT_NE(said.find(c.said), std::string::npos) << c.line << "wants: " << c.said << "\n" << r.err;
     if (!took) continue;
     const auto got = channels_of(w, "out.K52").at(2);
