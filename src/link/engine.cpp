@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "state/settings.h"
+
 namespace radiolink {
 
 using platform::SerialError;
@@ -31,6 +33,13 @@ const char* outcome_message(Outcome o) {
       return " Radio partly programmed ";
   }
   return "";
+}
+
+Timing timing_from_settings(int header_wait_s) {
+  Timing t;
+  t.byte_pause_ms = settings().byte_pause_ms;
+  t.header_wait_ms = header_wait_s * 1000;
+  return t;
 }
 
 void Listener::upload_step(UploadStep, int, unsigned char) {}
