@@ -96,8 +96,20 @@ class PortUse {
 class BoxListener : public radiolink::Listener {
  public:
   explicit BoxListener(zBox& box) : box_(box) {}
-  bool cancelled() override { return chk_ESC_Key() != 0; }
-  void wait(const platform::SerialPort& port, int ms) override { zEQ.wait_line(port, ms); }
+  // The keyboard is looked at no more often than every ESC_POLL_US while
+  // bytes go (at a pause of 0 a look per byte would cost more than the
+  // bytes), and at once after a wait, which ends when a key comes.
+  bool cancelled() override {
+    const std::int64_t now = platform::clock().now_us();
+    if (looked_ && now - looked_us_ < ESC_POLL_US) return false;
+    looked_ = true;
+    looked_us_ = now;
+    return chk_ESC_Key() != 0;
+  }
+  void wait(const platform::SerialPort& port, int ms) override {
+    zEQ.wait_line(port, ms);
+    looked_ = false;
+  }
   void upload_step(radiolink::UploadStep step, int frame, unsigned char) override {
     switch (step) {
       case radiolink::UploadStep::LISTENING:
@@ -150,7 +162,10 @@ class BoxListener : public radiolink::Listener {
   }
 
  private:
+  static constexpr std::int64_t ESC_POLL_US = 2000;
   zBox& box_;
+  bool looked_ = false;
+  std::int64_t looked_us_ = 0;
 };
 
 // An instruction box over the transfer box: true for Space, false for Esc.
