@@ -170,13 +170,17 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "k52 upload --port /dev/ttyUSB0 -o CUSTOMER.K52\n"
             "Tells the radio's operator what to do and, on a terminal, waits for Enter;\n"
             "Ctrl+C stops. The radio's memory is also kept in the upload history, as the\n"
-            "program keeps it. The Default Split, which the radio does not hold, is the\n"
-            "band's default."},
+            "program keeps it. The memory goes onto the data tq58 starts with (DEFAULTV.K52)\n"
+            "or onto --base, as Radio, Upload takes it: a radio with 1024 bytes leaves the\n"
+            "upper half of that image as it was, and the Default Split, which the radio does\n"
+            "not hold, is that file's."},
       run, [&a] { return cmd_upload(a); });
   up->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
   up->add_option("-o,--output", a.out, "The data file to write (- for standard output)")
       ->required()
       ->type_name("OUT.K52");
+  up->add_option("-b,--base", a.base, "The data file the radio's memory goes onto (default DEFAULTV.K52)")
+      ->type_name("FILE.K52");
   up->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
   timeout_option(up, a, "Give up when the radio sends no frame for this long (default 60; 0 waits until Ctrl+C)");
 

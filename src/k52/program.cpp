@@ -197,7 +197,7 @@ void settle(Run& run, Phase p, Radio& r) {
   if (p == Phase::READ) {
     take_upload(r.up);
     r.serial = serial_number();
-    warn_checksums(r.up.data.data(), r.up.mem_size, radio_name(r) + ": ");
+    warn_checksums(r.up.data.data(), radio_name(r) + ": ");
     r.history = keep_in_history(r.up);
     const std::vector<std::string> problems = merge_template(run.tmpl, r.up, run.args.manufacturer);
     if (!problems.empty()) {
