@@ -121,39 +121,86 @@ using A = CellAction;
 constexpr int HELP = 300;
 
 constexpr ChannelColumn columns[CHANNEL_COLUMNS] = {
-    {"enabled", 0, 4, 1, {"", "", "Ch#"}, HELP + 0, A::STEP, "enabled", A::NONE, false, number, number},
-    {"receive", 4, 10, 4, {"", "   FREQUENCY", "Receive"}, HELP + 1, A::FREQUENCY, nullptr, A::FREQUENCY, false,
-     grid_rx, grid_rx},
-    {"transmit", 14, 10, 14, {"", "", "Transmit"}, HELP + 2, A::STEP, "tx_inhibit", A::FREQUENCY, false, grid_tx,
-     print_tx},
-    {"tag", 24, 9, 24, {"", " Alpha", "  Tag"}, HELP + 3, A::TAG, nullptr, A::TAG, false, grid_tag, print_tag},
-    {"ps_rx", 33, 2, 34, {"Power", "Save", "RX"}, HELP + 4, A::STEP, "ps_rx", A::NONE, false, grid_ps_rx,
-     print_ps_rx},
-    {"ps_tx", 35, 4, 36, {"", "", " TX"}, HELP + 5, A::STEP, "ps_tx", A::NONE, false, grid_ps_tx, print_ps_tx},
-    {"type", 39, 6, 39, {"", "SUB AUDIO", "Type"}, HELP + 6, A::STEP, "type", A::NONE, false, grid_type, print_type},
-    {"decode", 45, 6, 45, {"", "", " Dec"}, HELP + 7, A::TONE_LIST, nullptr, A::NONE, true, grid_tone<true>,
-     print_tone<true>},
-    {"encode", 51, 6, 51, {"", "", " Enc"}, HELP + 8, A::TONE_LIST, nullptr, A::NONE, true, grid_tone<false>,
-     print_tone<false>},
-    {"x", 57, 2, 57, {"Power", "", "X"}, HELP + 9, A::STEP, "x", A::NONE, false, grid_tick<&Channel::x_flag>,
-     print_mark<&Channel::x_flag>},
-    {"power", 59, 2, 59, {"", "H", "L"}, HELP + 10, A::STEP, "power", A::NONE, false,
-     grid_listed<&Channel::power_low, power_list, 1>, print_listed<&Channel::power_low, power_list>},
-    {"low_level", 61, 3, 61, {"", "", "LO"}, HELP + 11, A::STEP, "low_level", A::NONE, false,
-     grid_listed<&Channel::low_level, low_list, 2>, print_listed<&Channel::low_level, low_list>},
-    {"scan_list", 64, 2, 64, {"", "S", "C"}, HELP + 12, A::STEP, "scan_list", A::NONE, false,
-     grid_listed<&Channel::scan_list, scan_list, 1>, print_lead_listed<&Channel::scan_list, scan_list>},
-    {"tot", 66, 4, 67, {"", "", "TOT"}, HELP + 13, A::STEP, "tot", A::NONE, false, grid_lead_tick<&Channel::tot>,
-     print_mark<&Channel::tot>},
-    {"lockout", 70, 5, 70, {"", "Lock", "Out"}, HELP + 14, A::STEP, "lockout", A::NONE, false,
-     grid_listed<&Channel::lockout, lock_list, 4>, print_listed<&Channel::lockout, lock_list>},
-    {"ani", 75, 2, 75, {"A", "N", "I"}, HELP + 15, A::STEP, "ani", A::NONE, false, grid_tick<&Channel::ani>,
-     print_mark<&Channel::ani>},
-    {"code", 77, 2, 77, {"P", "A", "G"}, HELP + 16, A::NEXT_CODE, nullptr, A::NONE, false, grid_code, print_code},
+    {.key = "enabled", .at = 0, .width = 4, .cursor = 1,
+     .head = {0, {"", "", "Ch#"}}, .print_head = {0, {"", "", "Ch#"}},
+     .help = HELP + 0, .space = A::STEP, .steps = "enabled", .grid = number, .print = number},
+    {.key = "receive", .at = 4, .width = 10, .cursor = 4,
+     .head = {4, {"", "   FREQUENCY", "Receive"}}, .print_head = {4, {"", "   FREQUENCY", "Receive"}},
+     .help = HELP + 1, .space = A::FREQUENCY, .typed = A::FREQUENCY, .grid = grid_rx, .print = grid_rx},
+    {.key = "transmit", .at = 14, .width = 10, .cursor = 14,
+     .head = {14, {"", "", "Transmit"}}, .print_head = {14, {"", "", "Transmit"}},
+     .help = HELP + 2, .space = A::STEP, .steps = "tx_inhibit", .typed = A::FREQUENCY, .grid = grid_tx,
+     .print = print_tx},
+    {.key = "tag", .at = 24, .width = 9, .cursor = 24,
+     .head = {24, {"", " Alpha", "  Tag"}}, .print_head = {24, {"", "", "    Tag"}},
+     .help = HELP + 3, .space = A::TAG, .typed = A::TAG, .grid = grid_tag, .print = print_tag},
+    {.key = "ps_rx", .at = 33, .width = 2, .cursor = 34,
+     .head = {33, {"Power", "Save", "RX"}}, .print_head = {34, {"Power", "Save", "RX"}},
+     .help = HELP + 4, .space = A::STEP, .steps = "ps_rx", .grid = grid_ps_rx, .print = print_ps_rx},
+    {.key = "ps_tx", .at = 35, .width = 4, .cursor = 36,
+     .head = {35, {"", "", " TX"}}, .print_head = {36, {"", "", " TX"}},
+     .help = HELP + 5, .space = A::STEP, .steps = "ps_tx", .grid = grid_ps_tx, .print = print_ps_tx},
+    {.key = "type", .at = 39, .width = 6, .cursor = 39,
+     .head = {39, {"", "SUB AUDIO", "Type"}}, .print_head = {40, {"", "SUB AUDIO", "Type"}},
+     .help = HELP + 6, .space = A::STEP, .steps = "type", .grid = grid_type, .print = print_type},
+    {.key = "decode", .at = 45, .width = 6, .cursor = 45,
+     .head = {45, {"", "", " Dec"}}, .print_head = {46, {"", "", " Dec"}},
+     .help = HELP + 7, .space = A::TONE_LIST, .complement = true, .grid = grid_tone<true>, .print = print_tone<true>},
+    {.key = "encode", .at = 51, .width = 6, .cursor = 51,
+     .head = {51, {"", "", " Enc"}}, .print_head = {52, {"", "", " Enc"}},
+     .help = HELP + 8, .space = A::TONE_LIST, .complement = true, .grid = grid_tone<false>,
+     .print = print_tone<false>},
+    {.key = "x", .at = 57, .width = 2, .cursor = 57,
+     .head = {57, {"Power", "", "X"}}, .print_head = {58, {"Power", "", "X"}},
+     .help = HELP + 9, .space = A::STEP, .steps = "x", .grid = grid_tick<&Channel::x_flag>,
+     .print = print_mark<&Channel::x_flag>},
+    {.key = "power", .at = 59, .width = 2, .cursor = 59,
+     .head = {59, {"", "H", "L"}}, .print_head = {60, {"", "H", "L"}},
+     .help = HELP + 10, .space = A::STEP, .steps = "power", .grid = grid_listed<&Channel::power_low, power_list, 1>,
+     .print = print_listed<&Channel::power_low, power_list>},
+    {.key = "low_level", .at = 61, .width = 3, .cursor = 61,
+     .head = {61, {"", "", "LO"}}, .print_head = {62, {"", "", "LO"}},
+     .help = HELP + 11, .space = A::STEP, .steps = "low_level", .grid = grid_listed<&Channel::low_level, low_list, 2>,
+     .print = print_listed<&Channel::low_level, low_list>},
+    {.key = "scan_list", .at = 64, .width = 2, .cursor = 64,
+     .head = {64, {"", "S", "C"}}, .print_head = {65, {"", " S", " C"}},
+     .help = HELP + 12, .space = A::STEP, .steps = "scan_list",
+     .grid = grid_listed<&Channel::scan_list, scan_list, 1>,
+     .print = print_lead_listed<&Channel::scan_list, scan_list>},
+    {.key = "tot", .at = 66, .width = 4, .cursor = 67,
+     .head = {66, {"", "", "TOT"}}, .print_head = {68, {"T", "O", "T"}},
+     .help = HELP + 13, .space = A::STEP, .steps = "tot", .grid = grid_lead_tick<&Channel::tot>,
+     .print = print_mark<&Channel::tot>},
+    {.key = "lockout", .at = 70, .width = 5, .cursor = 70,
+     .head = {70, {"", "Lock", "Out"}}, .print_head = {70, {"", "Lock", "Out"}},
+     .help = HELP + 14, .space = A::STEP, .steps = "lockout", .grid = grid_listed<&Channel::lockout, lock_list, 4>,
+     .print = print_listed<&Channel::lockout, lock_list>},
+    {.key = "ani", .at = 75, .width = 2, .cursor = 75,
+     .head = {75, {"A", "N", "I"}}, .print_head = {75, {"A", "N", "I"}},
+     .help = HELP + 15, .space = A::STEP, .steps = "ani", .grid = grid_tick<&Channel::ani>,
+     .print = print_mark<&Channel::ani>},
+    {.key = "code", .at = 77, .width = 2, .cursor = 77,
+     .head = {77, {"P", "A", "G"}}, .print_head = {77, {"P", "A", "G"}},
+     .help = HELP + 16, .space = A::NEXT_CODE, .grid = grid_code, .print = print_code},
 };
 
 // The code column's header in the two-tone form.
 constexpr const char* two_tone_head[3] = {"2", "T", "N"};
+
+// Header row `row` from the columns' heads (grid or printout), 80 cells.
+std::string header_row(ColumnHead ChannelColumn::*head, int row, bool two_tone) {
+  std::string out(CHANNEL_LINE_WIDTH + 1, ' ');
+  if (row < 0 || row > 2) return out;
+  for (int i = 0; i < CHANNEL_COLUMNS; ++i) {
+    const ColumnHead& h = columns[i].*head;
+    const char* text = two_tone && i == CHANNEL_COLUMNS - 1 ? two_tone_head[row] : h.rows[row];
+    const std::size_t at = static_cast<std::size_t>(h.at);
+    const std::size_t n = std::min(std::strlen(text), out.size() - at);
+    for (std::size_t k = 0; k < n; ++k)
+      if (text[k] != ' ') out[at + k] = text[k];
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -169,17 +216,10 @@ std::string channel_line(const Channel& c, int number) {
   return line;
 }
 
-std::string channel_header(int row, bool two_tone) {
-  std::string out(CHANNEL_LINE_WIDTH + 1, ' ');
-  if (row < 0 || row > 2) return out;
-  for (int i = 0; i < CHANNEL_COLUMNS; ++i) {
-    const ChannelColumn& col = columns[i];
-    const char* head = two_tone && i == CHANNEL_COLUMNS - 1 ? two_tone_head[row] : col.head[row];
-    const std::size_t n = std::min(std::strlen(head), out.size() - static_cast<std::size_t>(col.at));
-    for (std::size_t k = 0; k < n; ++k)
-      if (head[k] != ' ') out[static_cast<std::size_t>(col.at) + k] = head[k];
-  }
-  return out;
+std::string channel_header(int row, bool two_tone) { return header_row(&ChannelColumn::head, row, two_tone); }
+
+std::string channel_print_header(int row, bool two_tone) {
+  return header_row(&ChannelColumn::print_head, row, two_tone);
 }
 
 std::string channel_print_line(const Channel& c, int number) {
