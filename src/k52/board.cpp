@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "files/names.h"
+#include "k52/link.h"
 #include "platform/console.h"
 #include "platform/shown_text.h"
 
 namespace k52 {
 
-Board::Board() : terminal_(platform::stderr_is_terminal()), columns_(platform::stderr_columns()) {}
+Board::Board() : terminal_(progress_redrawn()), columns_(platform::stderr_columns()) {}
 
 void Board::begin(const std::vector<std::string>& ports) {
   std::lock_guard<std::mutex> hold(m_);

@@ -16,7 +16,7 @@
 
 namespace k52 {
 
-int check_download(platform::PosixSerialPort& port, const std::string& path, const unsigned char* sent, int sent_mem_size,
+int check_download(platform::SerialPort& port, const std::string& path, const unsigned char* sent, int sent_mem_size,
                    const Args& a) {
   std::array<unsigned char, IMAGE_SIZE> image{};
   std::copy(sent, sent + IMAGE_SIZE, image.begin());

@@ -12,7 +12,7 @@ namespace k52 {
 
 // The image sent (mem_size its size) against what the radio on the open
 // port sends back. Differences go to standard output; the exit status.
-int check_download(platform::PosixSerialPort& port, const std::string& path, const unsigned char* sent, int mem_size,
+int check_download(platform::SerialPort& port, const std::string& path, const unsigned char* sent, int mem_size,
                    const Args& a);
 
 }  // namespace k52

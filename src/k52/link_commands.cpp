@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
-#include "image/hardware.h"
+#include "files/datafile.h"
+#include "files/names.h"
 #include "image/image.h"
 #include "image/misc.h"
 #include "image/option.h"
@@ -14,7 +16,7 @@
 #include "k52/link.h"
 #include "k52/session.h"
 #include "link/engine.h"
-#include "link/history.h"
+#include "link/takeover.h"
 #include "objects/rules.h"
 #include "objects/objects.h"
 #include "platform/clock.h"
@@ -32,13 +34,20 @@ namespace {
 
 class CliListener : public radiolink::Listener {
  public:
-  explicit CliListener(const char* verb) : verb_(verb), bar_(platform::stderr_is_terminal()) {}
+  explicit CliListener(const char* verb)
+      : verb_(verb), bar_(progress_redrawn()), lines_(!bar_ && platform::stderr_is_terminal()) {}
   ~CliListener() override {
     if (shown_) std::fputc('\n', stderr);
   }
   bool cancelled() override { return platform::interrupted(); }
   void wait(const platform::SerialPort& port, int ms) override { platform::wait_readable(port, ms); }
   void progress(const radiolink::Progress& p) override {
+    // A terminal that cannot go back: a line at every tenth.
+    if (lines_ && p.percent >= 0 && p.percent / 10 != told_ / 10) {
+      told_ = p.percent;
+      std::fprintf(stderr, "%s %3d%%\n", verb_, p.percent / 10 * 10);
+      std::fflush(stderr);
+    }
     if (!bar_ || p.percent < 0) return;
     const int full = p.percent * 30 / 100;
     std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", verb_, full, "##############################", 30 - full, "",
@@ -49,16 +58,20 @@ class CliListener : public radiolink::Listener {
 
  private:
   const char* verb_;
-  bool bar_, shown_ = false;
+  bool bar_, lines_, shown_ = false;
+  int told_ = -10;  // the last percent a line told
 };
 
 }  // namespace
 
 int cmd_upload(const Args& a) {
   read_program_settings();
-  reset_model_state();
+  // A base named that cannot be read stops here; the default one missing
+  // is said, and the upload goes onto the program's own defaults.
+  if (!read_upload_base(a.base) && !a.base.empty()) return EXIT_FAILED;
   const std::string path = port_path(a.port);
-  platform::PosixSerialPort port;
+  const std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
+  platform::SerialPort& port = *line;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
   if (!ready("Then press the radio's PTT to start uploading.", a.no_wait)) return stopped(": nothing was changed");
@@ -67,7 +80,7 @@ int cmd_upload(const Args& a) {
   const radiolink::UploadResult up = transfer.upload();
   port.close();
   if (!up.ok()) return failed(up, path, false, a.timeout_s);
-  warn_checksums(up.data.data(), up.mem_size);
+  warn_checksums(up.data.data());
   take_upload(up);
   // The radio's memory as it came, into the upload history first.
   keep_in_history(up);
@@ -84,7 +97,8 @@ int cmd_download(const Args& a) {
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   const std::string path = port_path(a.port);
-  platform::PosixSerialPort port;
+  const std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
+  platform::SerialPort& port = *line;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
   if (!ready("Press the radio's MON key to start downloading.", a.no_wait)) return stopped(": nothing was sent");

@@ -44,7 +44,7 @@ using radiolink::Outcome;
 struct Radio {
   std::string port;  // as the command line gave it
   std::string path;  // the device
-  std::unique_ptr<platform::PosixSerialPort> line = std::make_unique<platform::PosixSerialPort>();
+  std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
   bool in = true;          // still going through the phases
   bool programmed = false;
   bool skipped = false;  // the operator gave up on it after a failed transfer
@@ -219,7 +219,7 @@ void settle(Run& run, Phase p, Radio& r) {
   if (p == Phase::READ) {
     take_upload(r.up);
     r.serial = serial_number();
-    warn_checksums(r.up.data.data(), r.up.mem_size, radio_name(r) + ": ");
+    warn_checksums(r.up.data.data(), radio_name(r) + ": ");
     r.history = keep_in_history(r.up);
     const std::vector<std::string> problems = merge_template(run.tmpl, r.up, run.args.manufacturer);
     if (!problems.empty()) {
@@ -298,7 +298,7 @@ bool open_log(Run& run) {
       error("no place for the programming log (neither XDG_DATA_HOME nor HOME is set): give --log FILE");
       return false;
     }
-    if (int err = platform::make_directories(log.path.substr(0, log.path.rfind('/')))) {
+    if (int err = platform::make_directories(log.path.substr(0, platform::last_path_separator(log.path)))) {
       error("cannot make the directory of the programming log " + shown_name(log.path) + ": " + std::strerror(err));
       return false;
     }

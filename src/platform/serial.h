@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,32 @@ class SerialPort {
   bool watchable() const { return fd() >= 0; }
 };
 
-// The port of the system: a terminal device driven through termios.
+// While one lives, the short sleeps of the calling thread end as close to
+// their time as the system can make them: the pauses between the bytes
+// sent are such sleeps, and a default slack of 50 us on each would add up
+// over a transfer. The slack belongs to a thread, so the thread that sends
+// makes one for the time of its transfer.
+class PreciseTimers {
+ public:
+  PreciseTimers();
+  ~PreciseTimers();
+  PreciseTimers(const PreciseTimers&) = delete;
+  PreciseTimers& operator=(const PreciseTimers&) = delete;
+
+ private:
+  long saved_ns_ = 0;  // the thread's slack before, 0 when unknown
+};
+
+// A port of this system, not yet open.
+std::unique_ptr<SerialPort> make_serial_port();
+
+// The system's name of the program's port COM1 to COM4 (index 0 to 3) when
+// the settings name none: /dev/ttyS0 on a POSIX system, COM1 on Windows.
+std::string default_serial_port(int index);
+
+#ifndef _WIN32
+// The port of a POSIX system: a terminal device driven through termios
+// (Windows has its own, behind make_serial_port()).
 class PosixSerialPort : public SerialPort {
  public:
   PosixSerialPort() = default;
@@ -115,8 +141,11 @@ class PosixSerialPort : public SerialPort {
 
   int fd_ = -1;
   std::vector<unsigned char> saved_;  // the line settings found at open
-  int saved_slack_ = 0;               // the thread's timer slack (ns) before open
+  // On the steady clock, in microseconds: when the last byte was handed
+  // over and when the system's queue was last looked at.
+  std::int64_t handed_us_ = 0, queue_seen_us_ = 0;
 };
+#endif
 
 // A port for tests: records what is sent and plays a script of what the
 // other end does, one step for each receive().

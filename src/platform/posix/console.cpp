@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include "os.h"
+
 #include "platform/serial.h"
 
 #include <fcntl.h>
@@ -107,6 +109,14 @@ void catch_interrupt(bool hangup) {
 }
 
 bool interrupted() { return stop_asked.load(); }
+
+bool wait_fd_readable(int fd, int ms) {
+  struct pollfd p = {fd, POLLIN, 0};
+  int r;
+  do r = poll(&p, 1, ms);
+  while (r < 0 && errno == EINTR);
+  return r > 0;
+}
 
 void wait_readable(const SerialPort& port, int ms) {
   pollfd p{port.fd(), POLLIN, 0};

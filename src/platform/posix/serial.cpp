@@ -2,6 +2,8 @@
 
 #include "platform/ports.h"
 
+#include "os.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -109,46 +111,13 @@ bool is_set_up(const struct termios& t) {
 
 }  // namespace
 
-std::string serial_error_text(const SerialStatus& st, const std::string& path) {
-  std::string what;
-  switch (st.error) {
-    case SerialError::NONE:
-      return path + ": ready";
-    case SerialError::NO_DEVICE:
-      what = "no such device";
-      break;
-    case SerialError::PERMISSION: {
-      what = "permission denied";
-      if (const std::string fix = access_fix(device_access(path)); !fix.empty()) what += " (" + fix + ")";
-      break;
-    }
-    case SerialError::BUSY:
-      what = "in use by another program";
-      break;
-    case SerialError::NOT_A_PORT:
-      what = "not a serial port";
-      break;
-    case SerialError::OWN_TERMINAL:
-      what = "the terminal this program runs in, not a serial port to the radio";
-      break;
-    case SerialError::TIMED_OUT:
-      what = "no answer in time";
-      break;
-    case SerialError::LINE_ERROR:
-      what = "damaged byte on the line";
-      break;
-    case SerialError::NOT_OPEN:
-      what = "not open";
-      break;
-    case SerialError::FAILED:
-      what = st.cause ? std::strerror(st.cause) : "failed";
-      if (!what.empty()) what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
-      break;
-  }
-  return path + ": " + what;
-}
+std::string serial_permission_hint(const std::string& path) { return access_fix(device_access(path)); }
 
 // ---- the system's port ----
+
+std::unique_ptr<SerialPort> make_serial_port() { return std::make_unique<PosixSerialPort>(); }
+
+std::string default_serial_port(int index) { return "/dev/ttyS" + std::to_string(index); }
 
 SerialStatus PosixSerialPort::open(const std::string& path) {
   close();
@@ -194,11 +163,7 @@ SerialStatus PosixSerialPort::open(const std::string& path) {
   // (a pseudo-terminal) refuses, which does not matter.
   int lines = TIOCM_DTR | TIOCM_RTS;
   ::ioctl(fd_, TIOCMBIS, &lines);
-  // The pauses between the bytes sent are short sleeps; the system's
-  // default slack of 50 us on each would add up over a transfer.
-  int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-  saved_slack_ = slack > 0 ? slack : 0;
-  ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+  handed_us_ = queue_seen_us_ = 0;
   return {};
 }
 
@@ -214,17 +179,34 @@ void PosixSerialPort::close() {
   ::close(fd_);
   fd_ = -1;
   saved_.clear();
-  if (saved_slack_ > 0) ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_slack_), 0, 0, 0);
-  saved_slack_ = 0;
+}
+
+PreciseTimers::PreciseTimers() {
+  const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  saved_ns_ = slack > 0 ? slack : 0;
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+}
+
+PreciseTimers::~PreciseTimers() {
+  if (saved_ns_ > 0) ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_ns_), 0, 0, 0);
 }
 
 namespace {
 std::int64_t steady_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(steady::now().time_since_epoch()).count();
 }
+std::int64_t steady_us() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(steady::now().time_since_epoch()).count();
+}
 // A byte may wait behind the one the line shifts out, no more: a line that
 // stops is then noticed within the time-out, not after a buffer of bytes.
 constexpr int QUEUE_LIMIT = 2;
+// One byte at 4800 bit/s with a start bit, 8 data bits and 2 stop bits:
+// once that long has passed since the last hand-over, the queue the
+// hand-over left below the limit has room again on a line that moves.
+constexpr std::int64_t BYTE_US = 2292;
+// A line that stopped is still looked for this often.
+constexpr std::int64_t QUEUE_CHECK_US = 50'000;
 }  // namespace
 
 bool PosixSerialPort::queue_below(int limit, std::int64_t deadline_ms) {
@@ -240,13 +222,23 @@ bool PosixSerialPort::queue_below(int limit, std::int64_t deadline_ms) {
 SerialStatus PosixSerialPort::send(unsigned char byte) {
   if (fd_ < 0) return status(SerialError::NOT_OPEN);
   const auto deadline = steady::now() + std::chrono::milliseconds(send_timeout_ms);
-  if (!queue_below(QUEUE_LIMIT, steady_ms() + send_timeout_ms)) {
-    ::tcflush(fd_, TCOFLUSH);  // the line does not move: what waits is taken back
-    return status(SerialError::TIMED_OUT);
+  // The queue is asked only when the last hand-over was less than a byte
+  // ago (and now and then all the same): a question per byte costs more
+  // than the pause at a pause of 0.
+  const std::int64_t now = steady_us();
+  if (now - handed_us_ < BYTE_US || now - queue_seen_us_ >= QUEUE_CHECK_US) {
+    if (!queue_below(QUEUE_LIMIT, steady_ms() + send_timeout_ms)) {
+      ::tcflush(fd_, TCOFLUSH);  // the line does not move: what waits is taken back
+      return status(SerialError::TIMED_OUT);
+    }
+    queue_seen_us_ = steady_us();
   }
   for (;;) {
     ssize_t n = ::write(fd_, &byte, 1);
-    if (n == 1) return {};
+    if (n == 1) {
+      handed_us_ = steady_us();
+      return {};
+    }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return from_errno(errno);
     if (!wait_for(fd_, POLLOUT, deadline)) {
@@ -329,87 +321,6 @@ SerialStatus PosixSerialPort::modem_lines(ModemLines& lines) {
   lines.dsr = bits & TIOCM_DSR;
   lines.dcd = bits & TIOCM_CAR;
   lines.ri = bits & TIOCM_RNG;
-  return {};
-}
-
-// ---- the fake ----
-
-void FakeSerialPort::play(const std::vector<unsigned char>& bytes) {
-  for (unsigned char b : bytes) script_.push_back({SerialStatus{}, b});
-}
-
-void FakeSerialPort::play_silence(int receives) {
-  for (int i = 0; i < receives; ++i) script_.push_back({status(SerialError::TIMED_OUT), 0});
-}
-
-void FakeSerialPort::play_error(SerialStatus st) { script_.push_back({st, 0}); }
-
-SerialStatus FakeSerialPort::open(const std::string& path) {
-  close();
-  ++opens;
-  opened_path = path;
-  SerialStatus st = next_open;
-  next_open = {};
-  open_ = st.ok();
-  return st;
-}
-
-void FakeSerialPort::close() {
-  if (!open_) return;
-  open_ = false;
-  ++closes;
-}
-
-SerialStatus FakeSerialPort::send(unsigned char byte) {
-  if (!open_) return status(SerialError::NOT_OPEN);
-  if (!send_failure.ok()) {
-    if (send_budget == 0) return send_failure;
-    --send_budget;
-  }
-  sent.push_back(byte);
-  return {};
-}
-
-SerialStatus FakeSerialPort::drain() {
-  if (!open_) return status(SerialError::NOT_OPEN);
-  ++drains;
-  return {};
-}
-
-SerialStatus FakeSerialPort::receive(unsigned char& byte, int timeout_ms) {
-  byte = 0;
-  if (!open_) return status(SerialError::NOT_OPEN);
-  Step s{after_script, 0};
-  if (!script_.empty()) {
-    s = script_.front();
-    script_.pop_front();
-  }
-  if (s.status.ok()) byte = s.byte;
-  if (s.status.error == SerialError::TIMED_OUT && clock && timeout_ms > 0) clock->sleep_ms(timeout_ms);
-  return s.status;
-}
-
-SerialStatus FakeSerialPort::flush() {
-  if (!open_) return status(SerialError::NOT_OPEN);
-  ++flushes;
-  return {};
-}
-
-SerialStatus FakeSerialPort::set_line(bool ModemLines::*line, bool on) {
-  if (!open_) return status(SerialError::NOT_OPEN);
-  if (!has_modem_lines) return status(SerialError::FAILED, ENOTTY);
-  lines.*line = on;
-  return {};
-}
-
-SerialStatus FakeSerialPort::set_dtr(bool on) { return set_line(&ModemLines::dtr, on); }
-SerialStatus FakeSerialPort::set_rts(bool on) { return set_line(&ModemLines::rts, on); }
-
-SerialStatus FakeSerialPort::modem_lines(ModemLines& out) {
-  out = {};
-  if (!open_) return status(SerialError::NOT_OPEN);
-  if (!has_modem_lines) return status(SerialError::FAILED, ENOTTY);
-  out = lines;
   return {};
 }
 
