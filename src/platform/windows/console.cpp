@@ -58,6 +58,15 @@ int stderr_columns() {
   return 80;
 }
 
+int stderr_rows() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) {
+    const int height = info.srWindow.Bottom - info.srWindow.Top + 1;
+    if (height > 0) return height;
+  }
+  return 24;
+}
+
 Hidden read_hidden_line(const char* prompt, std::string& line) {
   line.clear();
   HANDLE in = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -104,7 +113,9 @@ Hidden read_hidden_line(const char* prompt, std::string& line) {
   return result;
 }
 
-void catch_interrupt() { SetConsoleCtrlHandler(on_control, TRUE); }
+// A closed console window is always a request to stop here: the system
+// ends the program soon after whatever it does.
+void catch_interrupt(bool) { SetConsoleCtrlHandler(on_control, TRUE); }
 
 bool interrupted() { return stop_asked; }
 
