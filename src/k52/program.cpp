@@ -343,6 +343,10 @@ void open_ports(Run& run) {
 }  // namespace
 
 int cmd_program(const Args& a) {
+  // A reader of the log or of the progress that goes away (a closed
+  // terminal takes a pipe's reader with it) never ends the run halfway
+  // through the radios: the write fails, and the radios are accounted for.
+  platform::writes_fail_on_closed_pipe();
   read_program_settings();
   Run run{a, {}, {}, false, {}, {}};
   std::vector<std::string> problems;

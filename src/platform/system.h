@@ -57,6 +57,9 @@ inline bool make_dirs(const std::string& path) { return make_directories(path, 0
 // makes that write fail with EFBIG ("File too large") instead of ending the
 // program with SIGXFSZ, so that the writer can say so and clean up.
 void writes_fail_past_size_limit();
+// From now on a write to a pipe whose reader went fails with EPIPE instead
+// of ending the program with SIGPIPE.
+void writes_fail_on_closed_pipe();
 
 // The local date and time as "YYYYMMDD-HHMMSS".
 std::string local_timestamp();

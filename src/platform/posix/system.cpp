@@ -62,6 +62,8 @@ bool is_standard_input(const std::string& path) {
 
 void writes_fail_past_size_limit() { ::signal(SIGXFSZ, SIG_IGN); }
 
+void writes_fail_on_closed_pipe() { ::signal(SIGPIPE, SIG_IGN); }
+
 namespace {
 
 // A time as local date and time in the layout of `format`, which takes

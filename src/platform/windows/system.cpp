@@ -108,6 +108,9 @@ bool is_standard_input(const std::string& path) {
 // the disk takes fails by itself.
 void writes_fail_past_size_limit() {}
 
+// A write to a pipe whose reader went fails by itself here.
+void writes_fail_on_closed_pipe() {}
+
 namespace {
 
 std::string local_text(std::time_t when, const char* format, bool offset = false) {
