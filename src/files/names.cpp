@@ -68,7 +68,7 @@ std::string fit_name(const std::string& whole, int width) {
 }
 
 std::string fit_leaf_name(const std::string& whole, int width) {
-  const std::size_t slash = whole.rfind('/');
+  const std::size_t slash = platform::last_path_separator(whole);
   const bool leaf = slash != std::string::npos && slash + 1 < whole.size();
   const std::string name = shown_name(leaf ? whole.substr(slash + 1) : whole);
   if (static_cast<int>(name.size()) <= width) return name;
