@@ -282,9 +282,19 @@ TEST(K52FleetE2E, MorePortsThanRowsGivePlainLines) {
   ASSERT_TRUE(p->wait_until([&] { return count(p->raw_output(), "  press its PTT\r\n") == 4; })) << p->dump();
   for (RadioSim* r : f.all()) r->enter();
   ASSERT_TRUE(p->wait_until([&] { return count(p->raw_output(), "  read\r\n") == 4; })) << p->raw_output();
+  // A port's name is padded to the longest (/dev/pts/9 beside /dev/pts/10).
+  const auto has_line = [&](const std::string& port, const std::string& state) {
+    const std::string out = p->raw_output();
+    for (std::size_t at = out.find(port); at != std::string::npos; at = out.find(port, at + 1)) {
+      std::size_t i = at + port.size();
+      while (i < out.size() && out[i] == ' ') ++i;
+      if (i - at - port.size() >= 2 && out.compare(i, state.size() + 2, state + "\r\n") == 0) return true;
+    }
+    return false;
+  };
   for (RadioSim* r : f.all()) {
-    EXPECT_NE(p->raw_output().find(r->path() + "  press its PTT\r\n"), std::string::npos) << p->raw_output();
-    EXPECT_NE(p->raw_output().find(r->path() + "  read\r\n"), std::string::npos) << p->raw_output();
+    EXPECT_TRUE(has_line(r->path(), "press its PTT")) << p->raw_output();
+    EXPECT_TRUE(has_line(r->path(), "read")) << p->raw_output();
   }
   EXPECT_EQ(p->raw_output().find("\x1b["), std::string::npos) << p->raw_output();  // no cursor moves
   p->send(e2e::keys::CtrlC);
