@@ -32,8 +32,6 @@
 
 #include <chrono>
 
-#include <sys/prctl.h>
-
 #include "harness.h"
 #include "line/line_model.h"
 #include "link/engine.h"
@@ -149,8 +147,6 @@ void modelled_line_download(int pause_ms) {
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 13 + 7);
   radiolink::Timing t;
   t.byte_pause_ms = pause_ms;
-  // As the real port does when it opens: no slack on the short sleeps.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   const auto t0 = steady::now();
   const radiolink::Result r = radiolink::Transfer(line, platform::clock(), quiet, t).download(image.data(), 1, false);
   const double elapsed = ms_between(t0, steady::now());
