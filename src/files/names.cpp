@@ -44,7 +44,7 @@ bool printable(int ch) { return ch >= 0x20 && ch < 0x7F; }
 }  // namespace
 
 std::string data_file_name(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
+  const std::size_t slash = platform::last_path_separator(name);
   const std::size_t leaf = slash == std::string::npos ? 0 : slash + 1;
   // A name that ends in '/' names a directory: no file to give an extension.
   if (leaf == name.size()) return name;
@@ -65,6 +65,15 @@ std::string fit_name(const std::string& whole, int width) {
   const std::size_t keep = static_cast<std::size_t>(width - 3);
   const std::size_t head = (keep + 1) / 2, tail = keep - head;
   return name.substr(0, head) + "..." + name.substr(name.size() - tail);
+}
+
+std::string fit_leaf_name(const std::string& path, int width) {
+  const std::size_t slash = platform::last_path_separator(path);
+  const bool leaf = slash != std::string::npos && slash + 1 < path.size();
+  std::string name = shown_name(leaf ? path.substr(slash + 1) : path);
+  if (static_cast<int>(name.size()) <= width) return name;
+  if (width < 4) return name.substr(name.size() - static_cast<std::size_t>(std::max(width, 0)));
+  return "..." + name.substr(name.size() - static_cast<std::size_t>(width - 3));
 }
 
 std::string find_file_here(const std::string& name) {

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "files/datafile.h"
 #include "files/names.h"
 #include "image/image.h"
 #include "image/misc.h"
 #include "image/option.h"
+#include "k52/check_download.h"
 #include "k52/commands.h"
 #include "k52/link.h"
 #include "k52/session.h"
@@ -28,30 +30,24 @@
 
 namespace k52 {
 
-using radiolink::Outcome;
-
-const char* const operator_text =
-    "Switch the radio OFF, and while holding the PTT switch and the SEL key,\n"
-    "switch it back ON. Release the PTT switch and the SEL key.\n";
-
-std::string port_path(const std::string& port) {
-  if (port.size() == 4 && (port.compare(0, 3, "COM") == 0 || port.compare(0, 3, "com") == 0) && port[3] >= '1' &&
-      port[3] <= '4')
-    return settings().com[port[3] - '1'];
-  return port;
-}
-
 namespace {
 
 class CliListener : public radiolink::Listener {
  public:
-  explicit CliListener(const char* verb) : verb_(verb), bar_(platform::stderr_is_terminal()) {}
+  explicit CliListener(const char* verb)
+      : verb_(verb), bar_(progress_redrawn()), lines_(!bar_ && platform::stderr_is_terminal()) {}
   ~CliListener() override {
     if (shown_) std::fputc('\n', stderr);
   }
   bool cancelled() override { return platform::interrupted(); }
   void wait(const platform::SerialPort& port, int ms) override { platform::wait_readable(port, ms); }
   void progress(const radiolink::Progress& p) override {
+    // A terminal that cannot go back: a line at every tenth.
+    if (lines_ && p.percent >= 0 && p.percent / 10 != told_ / 10) {
+      told_ = p.percent;
+      std::fprintf(stderr, "%s %3d%%\n", verb_, p.percent / 10 * 10);
+      std::fflush(stderr);
+    }
     if (!bar_ || p.percent < 0) return;
     const int full = p.percent * 30 / 100;
     std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", verb_, full, "##############################", 30 - full, "",
@@ -62,127 +58,11 @@ class CliListener : public radiolink::Listener {
 
  private:
   const char* verb_;
-  bool bar_, shown_ = false;
+  bool bar_, lines_, shown_ = false;
+  int told_ = -10;  // the last percent a line told
 };
 
 }  // namespace
-
-bool ready(const std::string& what, bool no_wait) {
-  std::fprintf(stderr, "%s", operator_text);
-  std::fprintf(stderr, "%s\n", what.c_str());
-  if (no_wait || !platform::stdin_is_terminal()) return true;
-  std::fprintf(stderr, "Press Enter when the radio is ready (Ctrl+C stops).\n");
-  std::string line;
-  return static_cast<bool>(std::getline(std::cin, line)) && !platform::interrupted();
-}
-
-const char* const part_programmed =
-    "the radio may now hold a partly programmed memory and must be programmed again";
-
-int stopped(const std::string& what) {
-  error("stopped" + what);
-  return EXIT_FAILED;
-}
-
-namespace {
-
-std::string hex4(unsigned v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%04Xh", v & 0xFFFF);
-  return b;
-}
-
-}  // namespace
-
-std::string failure_text(const radiolink::Result& r, const std::string& path, bool download, int timeout_s) {
-  switch (r.outcome) {
-    case Outcome::CANCELLED:
-      return download ? "stopped: nothing was sent" : "stopped: nothing was changed";
-    case Outcome::PART_SENT:
-      return "stopped after " + std::to_string(r.sent) + " bytes: " + part_programmed;
-    case Outcome::NO_FRAME:
-      return r.detail + ": no frame within " + std::to_string(timeout_s) +
-             " s (is the radio in send mode, its PTT pressed? --timeout sets the wait)";
-    default:
-      break;
-  }
-  std::string text = trim(radiolink::outcome_message(r.outcome));
-  if (!r.cause.ok()) text += ": " + platform::serial_error_text(r.cause, path);
-  if (!r.detail.empty()) text += " (" + r.detail + ")";
-  if (r.frame >= 0) text += ", frame " + std::to_string(r.frame);
-  // A download that broke off after its first byte.
-  if (r.sent) text += std::string(": ") + part_programmed;
-  return text;
-}
-
-int failed(const radiolink::Result& r, const std::string& path, bool download, int timeout_s) {
-  error(failure_text(r, path, download, timeout_s));
-  return EXIT_FAILED;
-}
-
-void warn_checksums(const unsigned char* image, const std::string& who) {
-  for (const radiolink::BadChecksum& b : radiolink::bad_checksums(image))
-    error(who + std::string("warning: the radio's ") + b.name + " checksum is " + hex4(b.sum.held) +
-          ", but the bytes it covers sum to " + hex4(b.sum.sum) +
-          ": its memory may be damaged; the file holds it as it came");
-}
-
-bool open_port(platform::PosixSerialPort& port, const std::string& path) {
-  const platform::SerialStatus st = port.open(path);
-  if (st.ok()) return true;
-  error(platform::serial_error_text(st, path));
-  return false;
-}
-
-namespace {
-
-// The upload base: the data file's bytes once read, or a fresh state.
-struct UploadBase {
-  bool known = false;
-  DataFileBytes file;  // status OK when there is one
-};
-UploadBase upload_base;
-
-}  // namespace
-
-bool read_upload_base(const std::string& path) {
-  upload_base = {};
-  upload_base.known = true;
-  reset_model_state();  // curr_file names the default data, as at tq58's start
-  const std::string name = path.empty() ? std::string(curr_file) : path;
-  if (path == STDIO_NAME) {
-    error("--base: standard input cannot be the base of an upload");
-    return false;
-  }
-  const std::string why = read_data_file(find_data_file(name.c_str()), upload_base.file);
-  if (why.empty()) return true;
-  upload_base.file.status = DataFileBytes::MISSING;
-  error(platform::shown_text(name) + ": " + why +
-        (path.empty() ? " (the upload goes onto the program's own defaults)" : ""));
-  return false;
-}
-
-void take_upload(const radiolink::UploadResult& up) {
-  if (!upload_base.known) read_upload_base();
-  // As tq58 starts: a fresh state, its data file read and unpacked.
-  reset_model_state();
-  if (upload_base.file.status == DataFileBytes::OK) {
-    std::memcpy(eeprom_data, upload_base.file.image, IMAGE_SIZE);
-    if (upload_base.file.has_split) misc.split = split_from_bytes(upload_base.file.split);
-    extract(eeprom_data);
-  }
-  radiolink::take_over(up);
-  cpu_chg = 0;
-}
-
-std::string keep_in_history(const radiolink::UploadResult& up) {
-  const radiolink::Kept kept = radiolink::arrived(up, settings().upload_history).kept;
-  if (kept.error) {
-    error("could not keep a copy in " + kept.path + ": " + std::strerror(kept.error) + " (the upload goes on)");
-    return "";
-  }
-  return kept.path;
-}
 
 int cmd_upload(const Args& a) {
   read_program_settings();
@@ -190,7 +70,8 @@ int cmd_upload(const Args& a) {
   // is said, and the upload goes onto the program's own defaults.
   if (!read_upload_base(a.base) && !a.base.empty()) return EXIT_FAILED;
   const std::string path = port_path(a.port);
-  platform::PosixSerialPort port;
+  const std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
+  platform::SerialPort& port = *line;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
   if (!ready("Then press the radio's PTT to start uploading.", a.no_wait)) return stopped(": nothing was changed");
@@ -216,7 +97,8 @@ int cmd_download(const Args& a) {
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   const std::string path = port_path(a.port);
-  platform::PosixSerialPort port;
+  const std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
+  platform::SerialPort& port = *line;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
   if (!ready("Press the radio's MON key to start downloading.", a.no_wait)) return stopped(": nothing was sent");

@@ -219,7 +219,7 @@ TEST(LinkE2E, FailuresShowTheirMessageAndLeaveTheImage) {
     s.p->wait_quiet();
     // Nothing taken over and nothing kept.
     EXPECT_EQ(s.p->text(4, 12, 7), "100000 ");
-    EXPECT_EQ(s.p->text(5, 66, 12), "defaultv.k52");
+    EXPECT_EQ(s.p->text(5, 66, 12), "DEFAULTV.K52");
     EXPECT_TRUE(s.kept().empty());
     s.quit();
   }
@@ -251,7 +251,7 @@ TEST(LinkE2E, EscAtTheSpacePromptsAndWhileWaitingForTheRadio) {
   s.p->send_esc();
   ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("U P L O A D"); }, 1000)) << s.p->dump();
   s.p->wait_quiet();
-  EXPECT_EQ(s.p->text(5, 66, 12), "defaultv.k52");
+  EXPECT_EQ(s.p->text(5, 66, 12), "DEFAULTV.K52");
   EXPECT_EQ(sim.output().find("frame"), std::string::npos) << sim.output();
   s.quit();
   sim_owner.reset();

@@ -54,6 +54,12 @@ bool same_file(const std::string& a, const std::string& b) {
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool is_standard_input(const std::string& path) {
+  struct stat sa, sb;
+  return ::stat(path.c_str(), &sa) == 0 && ::fstat(STDIN_FILENO, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 void writes_fail_past_size_limit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 namespace {
@@ -88,6 +94,10 @@ std::string local_time_iso() { return local_text(std::time(nullptr), "%04d-%02d-
 std::string local_date_time(std::int64_t seconds) {
   return local_text(static_cast<std::time_t>(seconds), "%04d-%02d-%02d %02d:%02d:%02d");
 }
+
+bool is_absolute_path(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::size_t last_path_separator(const std::string& path) { return path.rfind('/'); }
 
 bool file_exists(const std::string& path) {
   struct stat st;
