@@ -139,7 +139,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "CHIRP does not write are passed over. Rows past the channels of the groups\n"
             "are left out (said once) unless --grow; nothing is written when no row could\n"
             "be taken. A ' before a tag that starts with =, +, -, @, a tab or a carriage\n"
-            "return is taken off."},
+            "return is taken off. Of lines of one kind, twenty are said and the rest counted."},
       run, [&a] { return cmd_import_channels(a); });
   imp->add_option("FILE", a.file, "The data file the channels go onto (- for standard input)")->required()
       ->type_name("FILE.K52");

@@ -18,11 +18,15 @@ bool digits_only(const std::string& f) {
 
 }  // namespace
 
-bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why) {
-  rows.clear();
-  std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  int line = 1;
-  CsvRow row;
+CsvReader::CsvReader(std::string_view text) : text_(text) {
+  if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) at_ = 3;
+}
+
+bool CsvReader::next(CsvRow& row, std::string& why) {
+  const std::string_view text = text_;
+  std::size_t& i = at_;
+  int& line = line_;
+  row = CsvRow();
   std::string field;
   bool quoted = false, was_quoted = false, any = false;
   int quote_line = 0;
@@ -30,14 +34,6 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
     row.fields.push_back(field);
     field.clear();
     was_quoted = false;
-  };
-  auto end_record = [&] {
-    if (any) {
-      end_field();
-      rows.push_back(std::move(row));
-    }
-    row = CsvRow();
-    any = false;
   };
   for (; i < text.size(); ++i) {
     const char c = text[i];
@@ -68,6 +64,7 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
       case '"':
         if (!field.empty() || was_quoted) {
           why = "line " + std::to_string(line) + ": a quote inside a field that does not start with one";
+          i = text.size();
           return false;
         }
         quoted = was_quoted = true;
@@ -80,12 +77,17 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
         if (i + 1 < text.size() && text[i + 1] == '\n') break;
         [[fallthrough]];
       case '\n':
-        end_record();
         ++line;
+        if (any) {
+          ++i;
+          end_field();
+          return true;
+        }
         break;
       default:
         if (was_quoted) {
           why = "line " + std::to_string(line) + ": text after the closing quote of a field";
+          i = text.size();
           return false;
         }
         field += c;
@@ -95,8 +97,17 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
     why = "line " + std::to_string(quote_line) + ": a quote is left open";
     return false;
   }
-  end_record();
+  if (!any) return false;
+  end_field();
   return true;
+}
+
+bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why) {
+  rows.clear();
+  CsvReader reader(text);
+  CsvRow row;
+  while (reader.next(row, why)) rows.push_back(std::move(row));
+  return why.empty();
 }
 
 std::string csv_record(const std::vector<std::string>& fields, const std::vector<bool>& free_text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace k52 {
@@ -13,9 +14,24 @@ struct CsvRow {
   std::vector<std::string> fields;
 };
 
-// The records of text; empty lines and lines starting with # are left out,
-// and a byte order mark at the start is skipped. false with why ("line 7: a
-// quote is left open") when the text is no CSV.
+// The records of a text one at a time, without a copy of it: empty lines
+// and lines starting with # are left out, and a byte order mark at the start
+// is skipped. The text must outlive the reader.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text);
+  // The next record into row; false at the end of the text, and also, with
+  // why ("line 7: a quote is left open"), where the text is no CSV.
+  bool next(CsvRow& row, std::string& why);
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  int line_ = 1;
+};
+
+// Every record of text, as the reader gives them; false with why when the
+// text is no CSV.
 bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why);
 
 // One record, fields quoted where they must be, ended by CRLF. A field
