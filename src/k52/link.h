@@ -16,7 +16,7 @@ namespace k52 {
 std::string port_path(const std::string& port);
 
 // Opens the port; false, and why on standard error, when it cannot.
-bool open_port(platform::PosixSerialPort& port, const std::string& path);
+bool open_port(platform::SerialPort& port, const std::string& path);
 
 // The pauses and limits of the link, with the pause after each byte the
 // settings give; an upload waits at most timeout_s for each frame (0: until
@@ -31,11 +31,6 @@ extern const char* const operator_text;
 // Enter on a terminal; a script (or no_wait) starts at once. false when the
 // operator stopped (Ctrl+C or the end of the input).
 bool ready(const std::string& what, bool no_wait);
-
-// Progress may be redrawn in place on standard error: it is a terminal
-// that moves its cursor (TERM is set, and not to dumb). Otherwise it gets
-// plain lines.
-bool progress_redrawn();
 
 // What a stop or a failure leaves in the radio, in words.
 extern const char* const part_programmed;
@@ -64,12 +59,5 @@ void take_upload(const radiolink::UploadResult& up);
 // Default Split take_upload() gave: the copy's path, or "" (and why on
 // standard error) when none was written.
 std::string keep_in_history(const radiolink::UploadResult& up);
-
-// download --verify: after programming, the operator readies the radio
-// for sending again, and what it sends back is compared by setting with the
-// image sent (mem_size its size). Differences go to standard output; the
-// exit status.
-int check_download(platform::PosixSerialPort& port, const std::string& path, const unsigned char* sent, int mem_size,
-                   const Args& a);
 
 }  // namespace k52

@@ -24,6 +24,13 @@ std::string executable_dir();
 // tree, which is laid out the same way).
 std::string data_dir();
 
+// The path names a place from a root of the file system (/x; on Windows
+// also C:\x and \\server\x), not from the current directory.
+bool is_absolute_path(const std::string& path);
+// Where the directory part of a path ends: the last separator ('/', on
+// Windows also '\\'), npos when there is none.
+std::size_t last_path_separator(const std::string& path);
+
 bool file_exists(const std::string& path);  // anything by that name
 // Both names lead to one and the same file (after symbolic links, also by
 // hard links): false when either is not there.

@@ -11,7 +11,7 @@ const PageLine front_lines[] = {{"set_mode"},    {"ptt_lock"}, {"dial_lock"}, {"
                                 {"select_knob"}, {"key_a"},    {"key_b"},     {"key_c"},    {"key_d"}};
 
 const PageSpec front_spec{
-    .row = 5, .col = 20, .value_col = 16, .line_len = 29, .title = "Front Panel", .help_base = 110,
+    .row = 5, .col = 20, .value_col = 16, .line_len = 29, .title = "Front Panel",
     .section = "front_panel", .lines = front_lines};
 
 Page page(front_spec);

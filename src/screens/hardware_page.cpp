@@ -36,7 +36,7 @@ const PageLine hw_lines[] = {
 };
 
 const PageSpec hw_spec{
-    .row = 5, .col = 5, .value_col = 21, .line_len = 33, .title = "Hardware Parameters", .help_base = 49,
+    .row = 5, .col = 5, .value_col = 21, .line_len = 33, .title = "Hardware Parameters",
     .section = "hardware", .lines = hw_lines, .shadow = true, .timer_closes = true, .hot_keys = false};
 
 Page hw_page(hw_spec);

@@ -17,7 +17,7 @@ namespace {
 const PageLine mkt_lines[] = {{"market_app"}, {"serial"}};
 
 const PageSpec mkt_spec{
-    .row = 6, .col = 20, .value_col = 20, .line_len = 36, .title = "Marketing Parameters", .help_base = 120,
+    .row = 6, .col = 20, .value_col = 20, .line_len = 36, .title = "Marketing Parameters",
     .section = "marketing",
     .lines = std::span<const PageLine>(mkt_lines, std::min<std::size_t>(std::size(mkt_lines), mkt_options))};
 

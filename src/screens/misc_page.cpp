@@ -17,11 +17,11 @@ const PageLine misc_lines[] = {
 const PageLine ps_lines[] = {{"tx_timer"}, {"penalty_timer"}, {"release_timer"}, {"apo_time"}, {"rx_save"}};
 
 const PageSpec misc_spec{
-    .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Miscellaneous", .help_base = 122,
+    .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Miscellaneous",
     .section = "miscellaneous", .lines = misc_lines};
 
 const PageSpec ps_spec{
-    .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Power Saving", .help_base = 105,
+    .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Power Saving",
     .section = "power_saving", .lines = ps_lines};
 
 Page page(misc_spec);

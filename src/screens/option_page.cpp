@@ -27,7 +27,7 @@ const PageLine option_lines[] = {
 };
 
 const PageSpec option_spec{
-    .row = 5, .col = 20, .value_col = 19, .line_len = 29, .title = "Option", .help_base = 57,
+    .row = 5, .col = 20, .value_col = 19, .line_len = 29, .title = "Option",
     .section = "option", .lines = option_lines};
 
 Page page(option_spec);

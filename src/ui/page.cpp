@@ -131,6 +131,12 @@ zBitVec16 Page::allowed() const {
   return zBitVec16(bits);
 }
 
+int Page::help_topic(int item) const {
+  if (spec_.help_topic) return spec_.help_topic;
+  if (item < 1 || item > count_) return 0;
+  return spec_.lines[item - 1].help ? spec_.lines[item - 1].help : rows_[item - 1]->help;
+}
+
 bool Page::run() {
   bool edited = false;
   zScreenArea comment(msg_spec, true);
@@ -144,7 +150,7 @@ bool Page::run() {
     if (code == MENU_CLOSED || (code == MENU_TIMER && spec_.timer_closes)) break;
     if (code <= 0) continue;
     if (code & MENU_HELP) {
-      show_help(spec_.help_topic ? spec_.help_topic : spec_.help_base + (code & 0x7F));
+      show_help(help_topic(code & 0x7F));
       continue;
     }
     if (code > MENU_SPACE && code <= MENU_SPACE + count_) {

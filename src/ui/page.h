@@ -30,6 +30,9 @@ struct PageLine {
   bool (*choose)(const LineContext&) = nullptr;
   // The colour set of the line's in-place editor, when not menu1_atr.
   const unsigned char* edit_atr = nullptr;
+  // The help topic on this page, where the setting shows on two pages and
+  // this one has a topic of its own; none: the setting's.
+  int help = 0;
 };
 
 struct PageSpec {
@@ -37,7 +40,6 @@ struct PageSpec {
   int value_col;     // offset of the value text in an item line
   int line_len;      // item line length, terminator included
   const char* title;
-  int help_base;     // F1 on line i opens topic help_base + i
   const char* section;  // the settings' section the lines are of
   std::span<const PageLine> lines;
   // Lines the page keeps closed besides those the privilege and the
@@ -47,7 +49,7 @@ struct PageSpec {
   bool timer_closes = false;  // a timer or Ctrl-Break event leaves the page too
   bool hot_keys = true;       // false: the menu gets no hot-key table
   bool comments = true;       // false: the menu gets no comment area
-  int help_topic = 0;         // nonzero: F1 on every line opens this one topic
+  int help_topic = 0;         // nonzero: F1 on every line opens this one topic, not the settings' own
   // What Space on a line does (none: nothing); returns true when
   // data_edited is to be set.
   bool (*space)(const LineContext&) = nullptr;
@@ -75,6 +77,9 @@ class Page {
   // The setting of item (from 1).
   SettingRef setting(int item) const;
   const PageSpec& spec() const { return spec_; }
+  // The help topic F1 opens on item (from 1): the page's one topic, or the
+  // setting's.
+  int help_topic(int item) const;
 
   // Every page that exists now, in the order they were made (the help text
   // has a topic for each of their lines).

@@ -56,7 +56,7 @@ std::set<int> requested_topics() {
   // F1 on every line of every parameter page.
   for (const Page* p : Page::all())
     for (int line = 1; line <= p->count(); ++line)
-      t.insert(p->spec().help_topic ? p->spec().help_topic : p->spec().help_base + line);
+      t.insert(p->help_topic(line));
   // F1 in the two-tone table, in either format.
   for (int topic : TONE_TABLE_HELP) t.insert(topic);
   return t;

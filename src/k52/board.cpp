@@ -1,0 +1,55 @@
+#include "k52/board.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "files/names.h"
+#include "platform/console.h"
+
+namespace k52 {
+
+Board::Board() : terminal_(platform::stderr_moves_cursor()), columns_(platform::stderr_columns()) {}
+
+void Board::begin(const std::vector<std::string>& ports) {
+  std::lock_guard<std::mutex> hold(m_);
+  names_.clear();
+  lines_.clear();
+  std::size_t width = 0;
+  for (const std::string& port : ports) width = std::max(width, std::min<std::size_t>(port.size(), NAME_WIDTH));
+  for (const std::string& port : ports) {
+    std::string name = fit_name(port, static_cast<int>(width));
+    names_.push_back(name + std::string(width - name.size(), ' '));
+    lines_.emplace_back();
+    if (terminal_) std::fputc('\n', stderr);
+  }
+  std::fflush(stderr);
+}
+
+void Board::show(std::size_t i, const std::string& state, int percent) {
+  std::lock_guard<std::mutex> hold(m_);
+  if (i >= lines_.size()) return;
+  std::string line = names_[i] + "  " + state;
+  if (!terminal_) {
+    if (line != lines_[i]) std::fprintf(stderr, "%s\n", line.c_str());
+    lines_[i] = line;
+    std::fflush(stderr);
+    return;
+  }
+  if (percent >= 0) {
+    constexpr int BAR = 20;
+    const int full = std::clamp(percent, 0, 100) * BAR / 100;
+    char pct[8];
+    std::snprintf(pct, sizeof pct, "%3d%%", std::clamp(percent, 0, 100));
+    line += " [" + std::string(static_cast<std::size_t>(full), '#') + std::string(static_cast<std::size_t>(BAR - full), ' ') +
+            "] " + pct;
+  }
+  // A line that wraps would move every line under it.
+  if (columns_ > 1 && line.size() >= static_cast<std::size_t>(columns_)) line.resize(static_cast<std::size_t>(columns_ - 1));
+  if (line == lines_[i]) return;
+  lines_[i] = line;
+  const std::size_t up = lines_.size() - i;
+  std::fprintf(stderr, "\x1b[%zuA\r%s\x1b[K\x1b[%zuB\r", up, line.c_str(), up);
+  std::fflush(stderr);
+}
+
+}  // namespace k52
