@@ -73,7 +73,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   apply->add_option("-b,--base", a.base, "The data file the settings go onto (- for standard input)")
       ->required()
       ->type_name("FILE.K52");
-  apply->add_option("-o,--output", a.out, "The data file to write (may be the base itself; - for standard output)")
+  apply->add_option("-o,--output", a.out, "The data file to write (may be the base itself, never SETTINGS; - for standard output)")
       ->required()
       ->type_name("OUT.K52");
   apply->add_flag("-m,--manufacturer", a.manufacturer,
@@ -144,7 +144,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   imp->add_option("FILE", a.file, "The data file the channels go onto (- for standard input)")->required()
       ->type_name("FILE.K52");
   imp->add_option("CSV", a.csv, "The CSV file (- for standard input)")->required()->type_name("CH.csv");
-  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself; - for standard output)")
+  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself, never CSV; - for standard output)")
       ->required()
       ->type_name("OUT.K52");
   imp->add_flag("-g,--grow", a.grow,
