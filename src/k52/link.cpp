@@ -1,19 +1,23 @@
 #include "k52/link.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
-#include "image/hardware.h"
+#include "files/datafile.h"
+#include "files/names.h"
 #include "image/image.h"
 #include "image/misc.h"
 #include "k52/session.h"
-#include "link/history.h"
+#include "link/takeover.h"
 #include "objects/objects.h"
 #include "objects/reset.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/system.h"
+#include "platform/shown_text.h"
+#include "state/globals.h"
 #include "state/settings.h"
 
 namespace k52 {
@@ -84,26 +88,11 @@ int failed(const radiolink::Result& r, const std::string& path, bool download, i
   return EXIT_FAILED;
 }
 
-void warn_checksums(const unsigned char* image, int mem_size, const std::string& who) {
-  struct Sum {
-    const char* name;
-    Checksum c;
-  };
-  const Sum sums[] = {{"base", base_checksum(image)}, {"extension", extension_checksum(image)}};
-  for (int i = 0; i < (mem_size ? 2 : 1); ++i) {
-    if (sums[i].c.ok()) continue;
-    error(who + std::string("warning: the radio's ") + sums[i].name + " checksum is " + hex4(sums[i].c.held) +
-          ", but the bytes it covers sum to " + hex4(sums[i].c.sum) +
+void warn_checksums(const unsigned char* image, const std::string& who) {
+  for (const radiolink::BadChecksum& b : radiolink::bad_checksums(image))
+    error(who + std::string("warning: the radio's ") + b.name + " checksum is " + hex4(b.sum.held) +
+          ", but the bytes it covers sum to " + hex4(b.sum.sum) +
           ": its memory may be damaged; the file holds it as it came");
-  }
-}
-
-radiolink::Timing timing(int timeout_s) {
-  radiolink::Timing t;
-  t.byte_pause_ms = settings().byte_pause_ms;
-  // Without a screen nobody may be there to press Esc.
-  t.header_wait_ms = timeout_s * 1000;
-  return t;
 }
 
 bool open_port(platform::SerialPort& port, const std::string& path) {
@@ -113,23 +102,54 @@ bool open_port(platform::SerialPort& port, const std::string& path) {
   return false;
 }
 
+namespace {
+
+// The upload base: the data file's bytes once read, or a fresh state.
+struct UploadBase {
+  bool known = false;
+  DataFileBytes file;  // status OK when there is one
+};
+UploadBase upload_base;
+
+}  // namespace
+
+bool read_upload_base(const std::string& path) {
+  upload_base = {};
+  upload_base.known = true;
+  reset_model_state();  // curr_file names the default data, as at tq58's start
+  const std::string name = path.empty() ? std::string(curr_file) : path;
+  if (path == STDIO_NAME) {
+    error("--base: standard input cannot be the base of an upload");
+    return false;
+  }
+  const std::string why = read_data_file(find_data_file(name.c_str()), upload_base.file);
+  if (why.empty()) return true;
+  upload_base.file.status = DataFileBytes::MISSING;
+  error(platform::shown_text(name) + ": " + why +
+        (path.empty() ? " (the upload goes onto the program's own defaults)" : ""));
+  return false;
+}
+
 void take_upload(const radiolink::UploadResult& up) {
+  if (!upload_base.known) read_upload_base();
+  // As tq58 starts: a fresh state, its data file read and unpacked.
   reset_model_state();
-  std::memcpy(eeprom_data, up.data.data(), static_cast<std::size_t>(up.copy_size));
-  extract(eeprom_data);
-  hardware.set_defaults(hardware.band);  // the split is not in the radio: the band's default
-  extract(eeprom_data);
+  if (upload_base.file.status == DataFileBytes::OK) {
+    std::memcpy(eeprom_data, upload_base.file.image, IMAGE_SIZE);
+    if (upload_base.file.has_split) misc.split = split_from_bytes(upload_base.file.split);
+    extract(eeprom_data);
+  }
+  radiolink::take_over(up);
+  cpu_chg = 0;
 }
 
 std::string keep_in_history(const radiolink::UploadResult& up) {
-  const std::string dir = settings().upload_history;
-  if (dir.empty()) return "";
-  std::string kept;
-  if (int err = radiolink::keep_upload(dir, platform::local_timestamp(), up.data.data(), misc.split, kept)) {
-    error("could not keep a copy in " + kept + ": " + std::strerror(err) + " (the upload goes on)");
+  const radiolink::Kept kept = radiolink::arrived(up, settings().upload_history).kept;
+  if (kept.error) {
+    error("could not keep a copy in " + kept.path + ": " + std::strerror(kept.error) + " (the upload goes on)");
     return "";
   }
-  return kept;
+  return kept.path;
 }
 
 }  // namespace k52

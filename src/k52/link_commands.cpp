@@ -6,7 +6,8 @@
 #include <iostream>
 #include <memory>
 
-#include "image/hardware.h"
+#include "files/datafile.h"
+#include "files/names.h"
 #include "image/image.h"
 #include "image/misc.h"
 #include "image/option.h"
@@ -15,7 +16,7 @@
 #include "k52/link.h"
 #include "k52/session.h"
 #include "link/engine.h"
-#include "link/history.h"
+#include "link/takeover.h"
 #include "objects/rules.h"
 #include "objects/objects.h"
 #include "platform/clock.h"
@@ -65,7 +66,9 @@ class CliListener : public radiolink::Listener {
 
 int cmd_upload(const Args& a) {
   read_program_settings();
-  reset_model_state();
+  // A base named that cannot be read stops here; the default one missing
+  // is said, and the upload goes onto the program's own defaults.
+  if (!read_upload_base(a.base) && !a.base.empty()) return EXIT_FAILED;
   const std::string path = port_path(a.port);
   const std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
   platform::SerialPort& port = *line;
@@ -77,7 +80,7 @@ int cmd_upload(const Args& a) {
   const radiolink::UploadResult up = transfer.upload();
   port.close();
   if (!up.ok()) return failed(up, path, false, a.timeout_s);
-  warn_checksums(up.data.data(), up.mem_size);
+  warn_checksums(up.data.data());
   take_upload(up);
   // The radio's memory as it came, into the upload history first.
   keep_in_history(up);

@@ -150,8 +150,8 @@ TEST(K52Csv, ManyRowsOfOneFaultGiveTwentyLinesAndACount) {
     int status;
   } cases[] = {
       {own, "line 22: channel \"x20\" is not one of 1 to 40", 4980, 1},
-      // Rows 1 to 10 take or drop a channel each; 4990 name one again.
-      {chirp, "line 32: channel 1 given twice: row dropped", 4970, 0},
+      // Every second row is in a mode the radio cannot receive.
+      {chirp, "line 43 (channel 2): Mode AM: the radio receives FM only: row dropped", 2480, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);

@@ -433,7 +433,7 @@ TEST(K52Report, IsThePrintoutOfTheFile) {
   std::strcpy(curr_file, "crafted.K52");
   EXPECT_EQ(r.out, report_text());
   EXPECT_NE(r.out.find("Band:                 UHF"), std::string::npos);
-  EXPECT_NE(r.out.find("File Name: crafted.k52"), std::string::npos);
+  EXPECT_NE(r.out.find("File Name: crafted.K52"), std::string::npos);
 }
 
 // A file's name is anyone's choice: the report names it without its
@@ -444,7 +444,7 @@ TEST(K52Report, NamesTheFileWithoutItsControlBytes) {
   write_crafted(w, odd);
   const Result r = w.k52({"report", odd});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("File Name: a?]0;title??.k52"), std::string::npos) << r.out.substr(0, 400);
+  EXPECT_NE(r.out.find("File Name: a?]0;title??.K52"), std::string::npos) << r.out.substr(0, 400);
   EXPECT_EQ(r.out.find_first_of("\x1b\x07"), std::string::npos);
 }
 
