@@ -87,7 +87,12 @@ class Import {
   // The rows are read from text one at a time, twice: to see the whole file
   // before anything is said of a row, and to take them.
   Import(const Args& a, const std::string& text, const CsvRow& header, std::size_t rows)
-      : a_(a), origin_(shown_input(a.csv)), text_(text), header_line_(header.line), read_(rows), all_(all_settings()),
+      : a_(a),
+        origin_(shown_input(a.csv)),
+        text_(text),
+        header_line_(header.line),
+        read_(rows),
+        all_(all_settings()),
         index_(channel_index(all_)) {
     for (const std::string& h : header.fields) header_.push_back(trim(h));
   }

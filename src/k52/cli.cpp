@@ -73,7 +73,9 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   apply->add_option("-b,--base", a.base, "The data file the settings go onto (- for standard input)")
       ->required()
       ->type_name("FILE.K52");
-  apply->add_option("-o,--output", a.out, "The data file to write (may be the base itself, never SETTINGS; - for standard output)")
+  apply
+      ->add_option("-o,--output", a.out,
+                   "The data file to write (may be the base itself, never SETTINGS; - for standard output)")
       ->required()
       ->type_name("OUT.K52");
   apply->add_flag("-m,--manufacturer", a.manufacturer,

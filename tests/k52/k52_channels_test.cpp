@@ -160,8 +160,8 @@ TEST(K52Csv, ManyRowsOfOneFaultGiveTwentyLinesAndACount) {
     w.write("many.csv", c.csv);
     const Result r = w.k52({"import-channels", "v.K52", "many.csv", "-o", "out.K52"});
     EXPECT_EQ(r.status, c.status) << r.err.substr(0, 2000);
-    const std::string count = "k52: many.csv: " + std::to_string(c.more) +
-                              " more lines of this kind not shown, the first: " + c.first + "\n";
+    const std::string count =
+        "k52: many.csv: " + std::to_string(c.more) + " more lines of this kind not shown, the first: " + c.first + "\n";
     EXPECT_NE(r.err.find(count), std::string::npos) << r.err.substr(0, 3000);
     EXPECT_LT(r.err.size(), 6000u) << r.err.substr(0, 3000);
   }
@@ -169,8 +169,9 @@ TEST(K52Csv, ManyRowsOfOneFaultGiveTwentyLinesAndACount) {
 
 // A file of 4 MB is held about once, not once per row and field.
 TEST(K52Csv, ALargeCsvIsReadWithoutCopiesOfItsRows) {
-  std::string csv = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
-                    "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+  std::string csv =
+      "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+      "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
   for (int i = 1; csv.size() < (4u << 20) - 200; ++i)
     csv += std::to_string(i) + ",CH,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,5.0W,a comment\r\n";
   Workdir w;
