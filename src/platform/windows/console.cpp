@@ -47,6 +47,7 @@ bool is_console(FILE* f) { return _isatty(_fileno(f)) != 0; }
 }  // namespace
 
 bool stderr_is_terminal() { return is_console(stderr); }
+bool stderr_moves_cursor() { return stderr_is_terminal(); }
 bool stdout_is_terminal() { return is_console(stdout); }
 
 namespace {
