@@ -30,7 +30,7 @@ constexpr double SPLIT_MAX = 99.9;
        (.label = "Transmit Timer", .list = tx_timer_texts, .page_list = tx_timer_str, .unit = "Mins",                  \
         .hot = {'T', 0}, .help = 106,                                                                                  \
         .comment = "Maximum transmit time allowed when TOT is select for a channel 0.5 .. 7 mins",                     \
-        .print = "Tx Timeout Timer:", .print_format = "%-3.3s mins"))                                                  \
+        .print = "Tx Timeout Timer:", .print_format = "%-3.3s mins", .print_value = tx_minutes))                       \
   BITS(penalty_timer, 0, (0x4D, 2, 2),                                                                                 \
        (.label = "Penalty Timer", .list = tot_pen, .unit = "Secs", .suffix = " Secs", .hot = {'P', 0},                 \
         .help = 107, .comment = "Transmit inhibit time applied when TOT is violated              0 .. 60 secs",        \

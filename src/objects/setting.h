@@ -131,10 +131,11 @@ struct Setting {
 
   // The printout's line: its label where the printout names the setting
   // otherwise than the page (none: the page's label), the printf of the
-  // value text (none: "%s" of the list entry), and whether the line is
-  // printed now (none: always).
+  // value text (none: "%s"), the value text when it is not the list entry
+  // or the page's text, and whether the line is printed now (none: always).
   const char* print = nullptr;
   const char* print_format = nullptr;
+  std::string (*print_value)() = nullptr;
   bool (*printed)() = nullptr;
 };
 
