@@ -7,7 +7,7 @@ updated=0
 install_missing() {
   local missing=()
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
   done
   [ ${#missing[@]} -gt 0 ] || return 0
   echo "Installing: ${missing[*]}"
@@ -24,7 +24,7 @@ install_missing python3-yaml python3-ruamel.yaml
 # Packaging and its tests: the .deb with its dependencies computed from the
 # programs, the manual pages read back, the desktop entry and the AppStream
 # file checked.
-install_missing dpkg-dev file man-db groff-base desktop-file-utils appstream
+install_missing dpkg-dev file man-db groff-base desktop-file-utils appstream lintian
 # The sanitizer and fuzzer runtime of the clang that is installed, whatever
 # its release.
 clang_major=$(clang -dumpversion | cut -d. -f1)

@@ -42,6 +42,7 @@
 #include "image/option.h"
 #include "objects/setting.h"
 #include "platform/pty.h"
+#include "state/about.h"
 
 namespace {
 
@@ -565,7 +566,7 @@ int main(int argc, char** argv) {
       return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("tq58-radiosim %s\n", TQ58_VERSION);
+      std::printf("tq58-radiosim %s\n%s", TQ58_VERSION, licence_notice);
       return std::fflush(stdout) == 0 ? 0 : 1;
     }
   }

@@ -80,14 +80,14 @@ int read_marker_number(BlockReader& r) {
 
 // The path with the extension of its file name replaced (or appended).
 std::string with_extension(const std::string& path, const char* ext) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = platform::last_path_separator(path);
   const std::size_t dot = path.rfind('.');
   const bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
   return (has_ext ? path.substr(0, dot) : path) + ext;
 }
 
 std::string file_part(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = platform::last_path_separator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -165,7 +165,7 @@ HelpFile::Opened HelpFile::open(const char* base, const HelpPlaces& places) {
   // help file.
   index_places_.push_back(with_extension(path, ".HDX"));
   if (!places.cache_dir.empty()) {
-    const std::string where = path[0] == '/' ? path : platform::current_dir() + "/" + path;
+    const std::string where = platform::is_absolute_path(path) ? path : platform::current_dir() + "/" + path;
     cache_dir_ = places.cache_dir;
     cache_index_ = cache_dir_ + "/" + with_extension(file_part(path), "") + "-" +
                    file_tag(where, platform::file_size(path), help_time_) + ".HDX";

@@ -44,7 +44,7 @@ bool printable(int ch) { return ch >= 0x20 && ch < 0x7F; }
 }  // namespace
 
 std::string data_file_name(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
+  const std::size_t slash = platform::last_path_separator(name);
   const std::size_t leaf = slash == std::string::npos ? 0 : slash + 1;
   // A name that ends in '/' names a directory: no file to give an extension.
   if (leaf == name.size()) return name;

@@ -1,6 +1,7 @@
 #include "k52/apply.h"
 
 #include "k52/session.h"
+#include "platform/system.h"
 
 namespace k52 {
 
@@ -37,6 +38,13 @@ void apply_values(const std::vector<SettingRef>& all, const std::map<std::size_t
   for (std::size_t i = 0; i < all.size(); ++i)
     if (was_valid[i] && all[i].present() && !all[i].valid(why))
       problems.push_back(all[i].name() + ": " + all[i].text() + " no longer fits; allowed: " + why);
+}
+
+bool output_is_text_input(const std::string& out, const std::string& input, const char* what) {
+  if (out == STDIO_NAME || input == STDIO_NAME || !platform::same_file(out, input)) return false;
+  error("not writing " + out + ": it is the " + what + " read, which the data file would replace (give another -o)");
+  error("nothing written");
+  return true;
 }
 
 int write_result(const std::string& out, const std::string& origin, const std::vector<std::string>& problems) {

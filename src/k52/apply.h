@@ -18,6 +18,11 @@ namespace k52 {
 void apply_values(const std::vector<SettingRef>& all, const std::map<std::size_t, std::string>& values,
                   bool manufacturer, std::vector<std::string>& problems);
 
+// The output `out` is the text file `input` the command reads (after links,
+// the same file), whose words a data file would replace: said, and true.
+// No option overrides it; the data file given as the base may be the output.
+bool output_is_text_input(const std::string& out, const std::string& input, const char* what);
+
 // With no problems: packs the objects and writes the data file `out`;
 // else says each problem (after `origin`: ) and writes nothing. The exit status.
 int write_result(const std::string& out, const std::string& origin, const std::vector<std::string>& problems);

@@ -286,6 +286,7 @@ int cmd_export_channels(const Args& a) {
 }
 
 int cmd_import_channels(const Args& a) {
+  if (output_is_text_input(a.out, a.csv, "CSV file")) return EXIT_FAILED;
   std::string text;
   std::vector<CsvRow> rows;
   std::string why = read_text(a.csv, CSV_LIMIT, text);

@@ -11,7 +11,7 @@
 
 #include "channels/channel1.h"
 #include "image/hardware.h"
-#include "k52/ascii.h"
+#include "platform/ascii.h"
 #include "k52/chirp.h"
 #include "k52/csv.h"
 #include "objects/rules.h"
@@ -228,7 +228,7 @@ class Fit {
     std::string given = csv_free_text(i == cells_.end() ? "" : i->second);
     while (!given.empty() && given.back() == ' ') given.pop_back();
     std::string tag, upper;
-    for (char c : ascii_of(given, '-')) {
+    for (char c : platform::ascii_of(given, '-')) {
       std::string one;
       tag += tag_text(std::string(1, c), one) ? one : "-";
     }

@@ -56,6 +56,7 @@ int cmd_show(const Args& a) {
 }
 
 int cmd_apply(const Args& a) {
+  if (output_is_text_input(a.out, a.settings, "settings file")) return EXIT_FAILED;
   std::string text;
   if (std::string why = read_text(a.settings, SETTINGS_LIMIT, text); !why.empty()) {
     error(shown_input(a.settings) + ": " + why);

@@ -44,7 +44,7 @@ bool read_template(const std::string& path, bool manufacturer, Template& t, std:
   }
   if (data_file_name(path)) {
     t.path = find_data_file(path.c_str());
-    if (!t.path.empty() && t.path[0] != '/') t.path = platform::current_dir() + "/" + t.path;
+    if (!t.path.empty() && !platform::is_absolute_path(t.path)) t.path = platform::current_dir() + "/" + t.path;
     DataFileBytes bytes;
     if (std::string why = load(path, bytes); !why.empty()) {
       problems.push_back(why);
@@ -54,7 +54,7 @@ bool read_template(const std::string& path, bool manufacturer, Template& t, std:
       if (all[i].present()) values[i] = all[i].text();
   } else {
     t.path = path;
-    if (!path.empty() && path[0] != '/' && path != "-") t.path = platform::current_dir() + "/" + path;
+    if (!path.empty() && !platform::is_absolute_path(path) && path != "-") t.path = platform::current_dir() + "/" + path;
     std::string text;
     if (std::string why = read_text(path, TEMPLATE_LIMIT, text); !why.empty()) {
       problems.push_back(why);

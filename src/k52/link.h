@@ -16,7 +16,7 @@ namespace k52 {
 std::string port_path(const std::string& port);
 
 // Opens the port; false, and why on standard error, when it cannot.
-bool open_port(platform::PosixSerialPort& port, const std::string& path);
+bool open_port(platform::SerialPort& port, const std::string& path);
 
 // The pauses and limits of the link, with the pause after each byte the
 // settings give; an upload waits at most timeout_s for each frame (0: until
@@ -64,7 +64,7 @@ std::string keep_in_history(const radiolink::UploadResult& up);
 // for sending again, and what it sends back is compared by setting with the
 // image sent (mem_size its size). Differences go to standard output; the
 // exit status.
-int check_download(platform::PosixSerialPort& port, const std::string& path, const unsigned char* sent, int mem_size,
+int check_download(platform::SerialPort& port, const std::string& path, const unsigned char* sent, int mem_size,
                    const Args& a);
 
 }  // namespace k52

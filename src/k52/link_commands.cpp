@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "image/hardware.h"
 #include "image/image.h"
@@ -141,7 +142,7 @@ radiolink::Timing timing(int timeout_s) {
   return t;
 }
 
-bool open_port(platform::PosixSerialPort& port, const std::string& path) {
+bool open_port(platform::SerialPort& port, const std::string& path) {
   const platform::SerialStatus st = port.open(path);
   if (st.ok()) return true;
   error(platform::serial_error_text(st, path));
@@ -171,7 +172,8 @@ int cmd_upload(const Args& a) {
   read_program_settings();
   reset_model_state();
   const std::string path = port_path(a.port);
-  platform::PosixSerialPort port;
+  const std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
+  platform::SerialPort& port = *line;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
   if (!ready("Then press the radio's PTT to start uploading.", a.no_wait)) return stopped(": nothing was changed");
@@ -197,7 +199,8 @@ int cmd_download(const Args& a) {
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   const std::string path = port_path(a.port);
-  platform::PosixSerialPort port;
+  const std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
+  platform::SerialPort& port = *line;
   if (!open_port(port, path)) return EXIT_FAILED;
   platform::catch_interrupt();
   if (!ready("Press the radio's MON key to start downloading.", a.no_wait)) return stopped(": nothing was sent");

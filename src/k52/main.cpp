@@ -5,6 +5,7 @@
 #include "k52/cli.h"
 #include "k52/session.h"
 #include "platform/system.h"
+#include "state/about.h"
 
 int main(int argc, char** argv) {
   // Under a file-size limit a write fails with its cause and the temporary
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
   std::function<int()> run;
   k52::define_commands(app, args, run);
   // --version after a command too, as after the program's name.
-  const std::string version = std::string("k52 ") + TQ58_VERSION;
+  // CLI11 ends what it prints with a line end of its own.
+  std::string version = std::string("k52 ") + TQ58_VERSION + "\n" + licence_notice;
+  version.pop_back();
   const char* version_help = "Print the version of k52 and exit";
   app.set_version_flag("--version", version, version_help);
   for (CLI::App* sub : app.get_subcommands({})) sub->set_version_flag("--version", version, version_help);

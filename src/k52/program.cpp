@@ -42,7 +42,7 @@ enum class Phase { READ, PROGRAM, CHECK };
 struct Radio {
   std::string port;  // as the command line gave it
   std::string path;  // the device
-  std::unique_ptr<platform::PosixSerialPort> line = std::make_unique<platform::PosixSerialPort>();
+  std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
   bool in = true;          // still going through the phases
   bool programmed = false;
   std::string serial, history;
@@ -373,7 +373,7 @@ bool open_log(Run& run) {
       error("no place for the programming log (neither XDG_DATA_HOME nor HOME is set): give --log FILE");
       return false;
     }
-    if (int err = platform::make_directories(log.path.substr(0, log.path.rfind('/')))) {
+    if (int err = platform::make_directories(log.path.substr(0, platform::last_path_separator(log.path)))) {
       error("cannot make the directory of the programming log " + shown_name(log.path) + ": " + std::strerror(err));
       return false;
     }
@@ -434,7 +434,7 @@ int cmd_program(const Args& a) {
   if (a.manufacturer && !manufacturer_password(false)) return EXIT_FAILED;
   if (!open_log(run)) return EXIT_FAILED;
   open_ports(run);
-  platform::catch_interrupt();
+  platform::catch_interrupt(true);  // a closed terminal stops the fleet as Ctrl+C does
   run.interactive = !a.no_wait && platform::stdin_is_terminal();
 
   phase(run, Phase::READ);
@@ -456,7 +456,7 @@ int cmd_program(const Args& a) {
 
 // download --verify: the radio read back after programming and compared by
 // setting with what was sent.
-int check_download(platform::PosixSerialPort& port, const std::string& path, const unsigned char* sent, int sent_mem_size,
+int check_download(platform::SerialPort& port, const std::string& path, const unsigned char* sent, int sent_mem_size,
                    const Args& a) {
   std::array<unsigned char, IMAGE_SIZE> image{};
   std::copy(sent, sent + IMAGE_SIZE, image.begin());

@@ -4,6 +4,7 @@
 #include "k52/session.h"
 #include "platform/cp437.h"
 #include "state/globals.h"
+#include "platform/system.h"
 
 #include <cstdio>
 
@@ -37,7 +38,7 @@ int cmd_report(const Args& a) {
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   // The report names the file as the program names its current one.
-  const std::string leaf = a.file.substr(a.file.find_last_of('/') + 1);
+  const std::string leaf = a.file.substr(platform::last_path_separator(a.file) + 1);
   std::snprintf(curr_file, CURR_FILE_SIZE, "%s", leaf.c_str());
   return put_text(a, utf8_of_cp437(report_text()));
 }

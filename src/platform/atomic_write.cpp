@@ -1,117 +1,29 @@
 #include "platform/atomic_write.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
+
+#include "os.h"
+#include "platform/system.h"
 
 namespace platform {
 
-int FileOps::lstat_mode(const std::string& path, unsigned& mode) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return errno;
-  mode = st.st_mode;
-  return 0;
-}
-
-int FileOps::read_link(const std::string& path, std::string& target) {
-  std::string buf(PATH_MAX, '\0');
-  ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
-  if (n < 0) return errno;
-  if (static_cast<std::size_t>(n) >= buf.size()) return ENAMETOOLONG;
-  buf.resize(static_cast<std::size_t>(n));
-  target = buf;
-  return 0;
-}
-
-int FileOps::create_temp(const std::string& prefix, std::string& path, int& handle) {
-  std::string name = prefix + "XXXXXX";
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);  // O_EXCL, mode 0600
-  if (fd < 0) return errno;
-  path = name;
-  handle = fd;
-  return 0;
-}
-
-int FileOps::write(int handle, const unsigned char* data, std::size_t size, std::size_t& written) {
-  ssize_t n;
-  do n = ::write(handle, data, size);
-  while (n < 0 && errno == EINTR);
-  if (n < 0) return errno;
-  written = static_cast<std::size_t>(n);
-  return 0;
-}
-
-int FileOps::set_mode(int handle, unsigned mode) {
-  return ::fchmod(handle, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
-}
-
-int FileOps::sync(int handle) { return ::fsync(handle) == 0 ? 0 : errno; }
-
-int FileOps::close(int handle) {
-  // After a failed close the descriptor is gone all the same; never retry.
-  return ::close(handle) == 0 ? 0 : errno;
-}
-
-int FileOps::rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-int FileOps::rename_new(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without the flag: a second name that cannot replace
-  // anything, then the temporary name goes.
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    ::unlink(from.c_str());
-    return 0;
-  }
-  if (errno != EPERM && errno != ENOTSUP) return errno;
-  // Nor hard links (a FAT stick): looked at, then renamed, the best there is.
-  struct stat st;
-  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
-  return rename(from, to);
-}
-
-int FileOps::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
-
-int FileOps::sync_dir(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int err = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return err;
-}
-
-unsigned FileOps::new_file_mode() {
-  mode_t mask = ::umask(0);  // the only way to read it is to set it
-  ::umask(mask);
-  return 0666u & ~static_cast<unsigned>(mask);
-}
-
-int FileOps::may_write(const std::string& path) {
-  return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
-}
-
-FileOps& system_file_ops() {
-  static FileOps ops;
-  return ops;
-}
-
 namespace {
 
+// The kinds of file in the mode bits FileOps answers, the same on every
+// system.
+constexpr unsigned TYPE_BITS = 0170000, LINK = 0120000, REGULAR = 0100000, DIRECTORY = 0040000;
+bool is_link(unsigned mode) { return (mode & TYPE_BITS) == LINK; }
+bool is_regular(unsigned mode) { return (mode & TYPE_BITS) == REGULAR; }
+bool is_dir(unsigned mode) { return (mode & TYPE_BITS) == DIRECTORY; }
+
 std::string dir_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
+  std::size_t slash = path.find_last_of(PATH_SEPARATORS);
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string base_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
+  std::size_t slash = path.find_last_of(PATH_SEPARATORS);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -126,11 +38,11 @@ int resolve_target(FileOps& ops, std::string& path, unsigned& mode) {
       return 0;
     }
     if (err) return err;
-    if (!S_ISLNK(mode)) return 0;
+    if (!is_link(mode)) return 0;
     std::string target;
     if ((err = ops.read_link(path, target))) return err;
     if (target.empty()) return ENOENT;
-    path = target[0] == '/' ? target : dir_of(path) + "/" + target;
+    path = is_absolute_path(target) ? target : dir_of(path) + "/" + target;
   }
   return ELOOP;
 }
@@ -178,7 +90,7 @@ int find_target(FileOps& ops, WriteRule rule, std::string& target, unsigned& mod
   }
   if (err) return err;
   if (rule == WriteRule::NEW_FILE) return EEXIST;
-  return S_ISLNK(mode) ? ELOOP : 0;
+  return is_link(mode) ? ELOOP : 0;
 }
 
 }  // namespace
@@ -206,7 +118,7 @@ int write_file_atomic(const std::string& path, const unsigned char* data, std::s
   std::string target = path;
   unsigned mode = 0;
   if (int err = find_target(ops, rule, target, mode)) return err;
-  if (mode != 0 && !S_ISREG(mode)) return S_ISDIR(mode) ? EISDIR : EINVAL;  // never replace a device
+  if (mode != 0 && !is_regular(mode)) return is_dir(mode) ? EISDIR : EINVAL;  // never replace a device
   // A file kept read-only is not replaced behind its back.
   if (mode != 0) {
     if (int err = ops.may_write(target)) return err;
@@ -228,18 +140,6 @@ int write_file_atomic(const std::string& path, const unsigned char* data, std::s
 
 int write_new_file(const std::string& path, const unsigned char* data, std::size_t size, FileOps& ops) {
   return write_file_atomic(path, data, size, WriteRule::NEW_FILE, ops);
-}
-
-int write_output(const std::string& path, const unsigned char* data, std::size_t size) {
-  struct stat st;
-  // Where a link leads: /dev/stdout names the pipe itself.
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
-    return write_file_atomic(path, data, size);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int err = write_all(system_file_ops(), fd, data, size);
-  if (::close(fd) != 0 && !err) err = errno;
-  return err;
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <thread>
 
+#include "os.h"
+
 namespace platform {
 namespace {
 
@@ -26,7 +28,7 @@ class SteadyClock : public Clock {
   void time_of_day(int& hour, int& minute, int& second) override {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
-    localtime_r(&t, &tm);
+    local_tm(t, tm);
     hour = tm.tm_hour;
     minute = tm.tm_min;
     second = tm.tm_sec;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -39,6 +40,11 @@ class Printer {
   virtual PrintStatus close() = 0;
 };
 
+// The printer of this system, not yet open.
+std::unique_ptr<Printer> make_printer();
+
+// The printer of a POSIX system (the Windows one is its own).
+#ifndef _WIN32
 class PosixPrinter : public Printer {
  public:
   PosixPrinter() = default;
@@ -62,6 +68,7 @@ class PosixPrinter : public Printer {
   int fd_ = -1;
   int pid_ = -1;  // the command, when the destination is one
 };
+#endif
 
 // A printer for tests: keeps what is written in `output`.
 class FakePrinter : public Printer {

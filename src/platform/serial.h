@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,16 @@ class SerialPort {
   bool watchable() const { return fd() >= 0; }
 };
 
-// The port of the system: a terminal device driven through termios.
+// A port of this system, not yet open.
+std::unique_ptr<SerialPort> make_serial_port();
+
+// The system's name of the program's port COM1 to COM4 (index 0 to 3) when
+// the settings name none: /dev/ttyS0 on a POSIX system, COM1 on Windows.
+std::string default_serial_port(int index);
+
+#ifndef _WIN32
+// The port of a POSIX system: a terminal device driven through termios
+// (Windows has its own, behind make_serial_port()).
 class PosixSerialPort : public SerialPort {
  public:
   PosixSerialPort() = default;
@@ -117,6 +127,7 @@ class PosixSerialPort : public SerialPort {
   std::vector<unsigned char> saved_;  // the line settings found at open
   int saved_slack_ = 0;               // the thread's timer slack (ns) before open
 };
+#endif
 
 // A port for tests: records what is sent and plays a script of what the
 // other end does, one step for each receive().

@@ -24,6 +24,13 @@ std::string executable_dir();
 // tree, which is laid out the same way).
 std::string data_dir();
 
+// The path names a place from a root of the file system (/x; on Windows
+// also C:\x and \\server\x), not from the current directory.
+bool is_absolute_path(const std::string& path);
+// Where the directory part of a path ends: the last separator ('/', on
+// Windows also '\\'), npos when there is none.
+std::size_t last_path_separator(const std::string& path);
+
 bool file_exists(const std::string& path);  // anything by that name
 // Both names lead to one and the same file (after symbolic links, also by
 // hard links): false when either is not there.
@@ -53,7 +60,8 @@ void writes_fail_past_size_limit();
 std::string local_timestamp();
 // The same as ISO 8601 with the offset from UTC: "2026-12-23T09:15:30+01:00".
 std::string local_time_iso();
-// A time (seconds since 1970) as the local date and time "2026-12-23 09:15:30".
+// A time (seconds since 1970) as the local date and time "2026-12-23 09:15:30";
+// "" when the system cannot tell it (a year past what it counts).
 std::string local_date_time(std::int64_t seconds);
 
 struct DirEntry {

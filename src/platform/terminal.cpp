@@ -1,9 +1,6 @@
 #include "platform/terminal.h"
 
-#include <poll.h>
-
-#include <cerrno>
-
+#include "os.h"
 #include "platform/clock.h"
 
 namespace platform {
@@ -21,11 +18,7 @@ class NullTerminal : public Terminal {
   Ready wait_input_or_fd(int timeout_ms, std::vector<Event>& out, int fd) override {
     if (fd < 0) return {wait_input(timeout_ms, out), false};
     // No keyboard: only the descriptor.
-    struct pollfd p = {fd, POLLIN, 0};
-    int r;
-    do r = poll(&p, 1, timeout_ms);
-    while (r < 0 && errno == EINTR);
-    return {false, r > 0};
+    return {false, wait_fd_readable(fd, timeout_ms)};
   }
   void beep(int, int) override {}
   void shutdown() override {}

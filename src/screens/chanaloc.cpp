@@ -114,10 +114,12 @@ void scrolling_list(const ListEditor& e) {
       show_help(e.help_topic);
       start = r & 0x7F;
       list.refresh(start);
-    } else if (r >= 1 && r <= limit) {  // Enter after PgDn may stand on one that cannot be chosen
+    } else if (r >= 1 && r <= limit) {
       act(e, r);
       start = r;
       list.refresh(r);
+    } else {
+      start = list.current();  // Enter on one that cannot be chosen: the bar stays
     }
   }
 }

@@ -163,15 +163,15 @@ int ChannelGrid::edit(int index, const zEvent& ev) {
   return result;
 }
 
-// The value is put in the band and on a step grid whatever ended the edit;
-// a new receive frequency brings the transmit frequency with it, at the
-// Default Split.
+// The value is put in the band and on a step grid when Enter, Up or Down
+// ended the edit; a new receive frequency brings the transmit frequency
+// with it, at the Default Split. Esc leaves the channel as it was.
 int ChannelGrid::edit_frequency(Channel& c, int key, bool receive) {
   Freq_editor editor;
   const int row = cursor - top + GRID_TOP_ROW + 1;
   double mhz = receive ? c.rx_freq : c.tx_freq;
   const int r = editor.edit(row, col_pos[column], mhz, key);
-  set_channel_frequency(c, mhz, receive);
+  if (r != 0) set_channel_frequency(c, mhz, receive);
   return r;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/printout.h"
 
+#include <memory>
 #include <string>
 
 #include "dialogs/crit_err.h"
@@ -70,6 +71,6 @@ void printout(platform::Printer& printer) {
 }
 
 void printout() {
-  platform::PosixPrinter printer;
-  printout(printer);
+  const std::unique_ptr<platform::Printer> printer = platform::make_printer();
+  printout(*printer);
 }

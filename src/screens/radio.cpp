@@ -75,7 +75,7 @@ std::string wrap(const std::string& text, int width) {
 // The selected port, opened for one transfer and let go when it ends.
 class PortUse {
  public:
-  PortUse() : port_(installed_port ? *installed_port : own_) {}
+  PortUse() : own_(platform::make_serial_port()), port_(installed_port ? *installed_port : *own_) {}
   ~PortUse() { port_.close(); }
   // Opens the port; on failure shows why and answers false.
   bool open() {
@@ -90,7 +90,7 @@ class PortUse {
   platform::SerialPort& port() { return port_; }
 
  private:
-  platform::PosixSerialPort own_;
+  std::unique_ptr<platform::SerialPort> own_;
   platform::SerialPort& port_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/curses/tty.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
+#include "state/about.h"
 #include "state/settings.h"
 #include "shell/tq58.h"
 #include "ui/colors.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
       std::fputs(help_text, stdout);
       return std::fflush(stdout) == 0 ? 0 : 1;
     case UNIX_VERSION:
-      std::printf("tq58 %s\n", VERSION);
+      std::printf("tq58 %s\n%s", VERSION, licence_notice);
       return std::fflush(stdout) == 0 ? 0 : 1;
     case UNIX_NONE:
       break;

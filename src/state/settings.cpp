@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/plain_file.h"
+#include "platform/serial.h"
 #include "platform/system.h"
 #include "platform/xdg.h"
 
@@ -12,7 +13,7 @@ const char* const DEFAULT_PASSWORD_SHA256 =
 const char* const DIRECTORY_SETTINGS = "tq58.ini";
 
 IniSettings::IniSettings() {
-  for (int i = 0; i < 4; ++i) com[i] = "/dev/ttyS" + std::to_string(i);
+  for (int i = 0; i < 4; ++i) com[i] = platform::default_serial_port(i);
   lpt[0] = lpt[1] = "|lp";
   password_sha256 = DEFAULT_PASSWORD_SHA256;
   if (const std::string data = platform::user_dir(platform::UserDir::DATA); !data.empty())
@@ -178,7 +179,7 @@ SettingsProblems load_settings() {
   apply_environment(s, problems, [](const char* name) -> const char* { return std::getenv(name); });
   // A relative history means the directory the program starts in, not
   // whichever one the file dialog reaches later.
-  if (!s.upload_history.empty() && s.upload_history[0] != '/') {
+  if (!s.upload_history.empty() && !platform::is_absolute_path(s.upload_history)) {
     if (const std::string here = platform::current_dir(); !here.empty())
       s.upload_history = here + "/" + s.upload_history;
   }

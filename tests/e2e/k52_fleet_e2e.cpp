@@ -2,8 +2,10 @@
 // one line per port, the radio that misses the check and its own prompt,
 // what every radio received and kept, the log and the exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -48,11 +50,11 @@ struct Fleet {
     radios.push_back(std::make_unique<RadioSim>(SIM, args));
     return *radios.back();
   }
-  std::unique_ptr<Pty> program() {
+  std::unique_ptr<Pty> program(int byte_pause_ms = 0) {
     std::vector<std::string> args = {K52, "program", "fleet.yaml"};
     for (const auto& r : radios) args.insert(args.end(), {"--port", r->path()});
     std::vector<std::string> env = e2e::clean_env(dir);
-    env.insert(env.end(), {"TQ58_BYTE_PAUSE_MS=0", "TQ58_UPLOAD_HISTORY=" + dir.file("uploads"),
+    env.insert(env.end(), {"TQ58_BYTE_PAUSE_MS=" + std::to_string(byte_pause_ms), "TQ58_UPLOAD_HISTORY=" + dir.file("uploads"),
                            "XDG_DATA_HOME=" + dir.file("data")});
     return std::make_unique<Pty>(args, env, dir.path(), e2e::Options{40, 100});
   }
@@ -222,6 +224,49 @@ TEST(K52FleetE2E, CtrlCStopsEveryRadioAndSaysWhereEachWasLeft) {
   EXPECT_EQ(p->restore_problems(), "");
   EXPECT_EQ(f.log().size(), 3u);
   EXPECT_FALSE(pressed.wait_for("transfer 2", 300)) << pressed.output();
+}
+
+// The terminal closed: every radio still gets its row in the log, whether
+// the hang-up came while the radios were programmed or while a prompt
+// waited (a shell passes on its own hang-up: a second one comes).
+TEST(K52FleetE2E, AHangUpStopsEveryRadioAndTheLogSaysWhereEachWasLeft) {
+  const std::string programming = "stopped while programming: the radio may now hold a partly programmed memory and "
+                                  "must be programmed again";
+  for (const bool during : {true, false}) {
+    Fleet f;
+    RadioSim& one = f.radio();
+    RadioSim& two = f.radio();
+    for (RadioSim* r : f.all()) ASSERT_FALSE(r->path().empty()) << r->output();
+    auto p = f.program(20);  // a download of some 20 s
+    ASSERT_TRUE(p->wait_for_text(READY)) << p->dump();
+    if (during) {
+      p->send(e2e::keys::Enter);
+      ASSERT_TRUE(f.wait_lines(*p, f.all(), "press its PTT")) << p->dump();
+      one.enter();
+      two.enter();
+      ASSERT_TRUE(f.wait_lines(*p, f.all(), "read", 20000)) << p->dump();
+      ASSERT_TRUE(p->wait_until([&] { return count(p->raw_output(), READY) == 2; })) << p->dump();
+      p->send(e2e::keys::Enter);
+      ASSERT_TRUE(one.wait_for("a frame is coming") && two.wait_for("a frame is coming")) << one.output();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const int pid = p->pid();
+    p->hang_up();
+    ::kill(pid, SIGHUP);
+    EXPECT_EQ(p->exit_status(10000), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    const std::vector<std::string> log = f.log();
+    ASSERT_EQ(log.size(), 3u) << during;
+    std::string results;
+    for (std::size_t i = 1; i < log.size(); ++i) results += log[i] + "\n";
+    if (during) {
+      EXPECT_EQ(count(results, programming), 2u) << results;
+    } else {
+      EXPECT_EQ(count(results, "stopped: not read, the radio is as it was"), 2u) << results;
+      EXPECT_FALSE(one.wait_for("transfer", 200)) << one.output();
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.dir.file("got1.K52")));
+  }
 }
 
 }  // namespace

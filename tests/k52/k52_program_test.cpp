@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "k52_run.h"
 #include "radiosim.h"
+#include "support/small_disk.h"
 
 using k52test::Result;
 using k52test::Workdir;
@@ -21,6 +23,7 @@ using k52test::Workdir;
 namespace {
 
 const char* const LISTENING = "  press its PTT";
+const char* const LOG_HEADER = "time,port,serial,template,result,base_checksum,extension_checksum,history\r\n";
 
 // Runs k52 with the arguments and, whenever a line says that a port is
 // listened for, presses the PTT of the radio on it (unless it is one that
@@ -309,6 +312,31 @@ TEST(K52Program, TheDefaultLogIsNeverWrittenThroughALink) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("it is a symbolic link, which is not followed"), std::string::npos) << r.err;
   EXPECT_EQ(b.w.read("elsewhere"), "kept\n");
+}
+
+TEST(K52Program, ARowTheFullDiskCutsShortLeavesTheLogAsItWas) {
+  const testfiles::SmallDisk disk(16);
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  Bench b;
+  b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  b.radio("DEFAULTV.K52");
+  const std::string log = disk.at("log.csv");
+  // Some bytes are left in the log's last page: a row goes in only in part.
+  const std::string held = std::string(LOG_HEADER) + std::string(4096 - 30 - std::string(LOG_HEADER).size(), 'x') + "\r\n";
+  std::ofstream(log, std::ios::binary) << held;
+  disk.fill();
+  Result r = operate(b.w, b.all(), b.program("fine.yaml", {"--log", log, "--no-verify"}));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot add to the programming log " + log + ": No space left on device"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(testfiles::read_text(log), held);
+  // With room again the next row starts on a line of its own.
+  disk.free();
+  r = operate(b.w, b.all(), b.program("fine.yaml", {"--log", log, "--no-verify"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(testfiles::read_text(log));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(fields(rows[2])[4], "programmed (not verified)");
 }
 
 TEST(K52DownloadVerify, ReadsTheRadioBackAndTellsEveryDifference) {

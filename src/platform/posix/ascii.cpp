@@ -1,11 +1,11 @@
-#include "k52/ascii.h"
+#include "platform/ascii.h"
 
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
 #include <memory>
 
-namespace k52 {
+namespace platform {
 
 namespace {
 
@@ -29,6 +29,8 @@ icu::Transliterator* to_latin_ascii() {
 
 }  // namespace
 
+bool ascii_transliterates_all() { return to_latin_ascii() != nullptr; }
+
 std::string ascii_of(std::string_view utf8, char other) {
   if (printable_ascii(utf8)) return std::string(utf8);
   // Bytes that are no UTF-8 read as U+FFFD, which has no transliteration.
@@ -42,4 +44,4 @@ std::string ascii_of(std::string_view utf8, char other) {
   return out;
 }
 
-}  // namespace k52
+}  // namespace platform

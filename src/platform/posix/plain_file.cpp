@@ -1,10 +1,13 @@
 #include "platform/plain_file.h"
 
+#include "os.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cctype>
 #include <cstring>
 
 namespace platform {
@@ -68,5 +71,11 @@ PlainFile read_plain_file(const std::string& path, std::size_t limit) {
 }
 
 std::string error_text(int error) { return std::strerror(error); }
+
+std::string system_error_text(int cause) {
+  std::string text = std::strerror(cause);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include "os.h"
+
 #include "platform/serial.h"
 
 #include <fcntl.h>
@@ -9,6 +11,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -16,15 +20,25 @@ namespace platform {
 
 namespace {
 
-volatile std::sig_atomic_t stop_asked = 0;
+// Set by the signal handler, read by every thread that transfers.
+std::atomic<bool> stop_asked{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a signal handler");
 
 void on_stop(int sig) {
-  if (stop_asked) {
+  const int saved = errno;  // the code the signal interrupted may be about to read it
+  if (sig == SIGHUP) {
+    // The terminal went: a shell passes its own hang-up on, so more may
+    // come, and a pipe's reader may have gone with it. Neither ends the run.
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+  } else if (stop_asked.load()) {
     signal(sig, SIG_DFL);
     raise(sig);
-    return;
   }
-  stop_asked = 1;
+  stop_asked.store(true);
+  errno = saved;
 }
 
 }  // namespace
@@ -79,19 +93,28 @@ Hidden read_hidden_line(const char* prompt, std::string& line) {
   return result;
 }
 
-void catch_interrupt() {
+void catch_interrupt(bool hangup) {
   struct sigaction sa{};
   sa.sa_handler = on_stop;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  if (hangup) sigaction(SIGHUP, &sa, nullptr);
 }
 
-bool interrupted() { return stop_asked != 0; }
+bool interrupted() { return stop_asked.load(); }
+
+bool wait_fd_readable(int fd, int ms) {
+  struct pollfd p = {fd, POLLIN, 0};
+  int r;
+  do r = poll(&p, 1, ms);
+  while (r < 0 && errno == EINTR);
+  return r > 0;
+}
 
 void wait_readable(const SerialPort& port, int ms) {
   pollfd p{port.fd(), POLLIN, 0};
-  if (!stop_asked) poll(&p, 1, ms);
+  if (!stop_asked.load()) poll(&p, 1, ms);
 }
 
 }  // namespace platform

@@ -89,6 +89,10 @@ std::string local_date_time(std::int64_t seconds) {
   return local_text(static_cast<std::time_t>(seconds), "%04d-%02d-%02d %02d:%02d:%02d");
 }
 
+bool is_absolute_path(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::size_t last_path_separator(const std::string& path) { return path.rfind('/'); }
+
 bool file_exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;

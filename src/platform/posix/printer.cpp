@@ -192,6 +192,8 @@ PrintStatus PosixPrinter::wait_command() {
   return exit_status(wstatus);
 }
 
+std::unique_ptr<Printer> make_printer() { return std::make_unique<PosixPrinter>(); }
+
 PrintStatus PosixPrinter::close() {
   if (fd_ < 0) return {};
   PrintStatus st;
@@ -202,38 +204,6 @@ PrintStatus PosixPrinter::close() {
     if (st.ok()) st = cmd;
   }
   return st;
-}
-
-// ---- the fake ----
-
-PrintStatus FakePrinter::open(const std::string& dest) {
-  close();
-  ++opens;
-  destination = dest;
-  PrintStatus st = next_open;
-  next_open = {};
-  open_ = st.ok();
-  return st;
-}
-
-PrintStatus FakePrinter::write(const char* data, std::size_t size) {
-  if (!open_) return status(PrintError::WRITE_FAULT, EBADF);
-  if (!write_failure.ok()) {
-    std::size_t n = std::min(size, write_budget);
-    output.append(data, n);
-    write_budget -= n;
-    if (n < size) return write_failure;
-    return {};
-  }
-  output.append(data, size);
-  return {};
-}
-
-PrintStatus FakePrinter::close() {
-  if (!open_) return {};
-  open_ = false;
-  ++closes;
-  return close_result;
 }
 
 }  // namespace platform
