@@ -14,11 +14,12 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
+#include "image/values.h"
+#include "objects/setting.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "state/globals.h"
-#include "image/values.h"
-#include "objects/setting.h"
+#include "state/text_format.h"
 
 namespace {
 
@@ -26,17 +27,8 @@ namespace {
 __attribute__((format(printf, 2, 3))) void add(std::string& out, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  va_list again;
-  va_copy(again, ap);
-  const int n = std::vsnprintf(nullptr, 0, fmt, ap);
+  append_format_v(out, fmt, ap);
   va_end(ap);
-  if (n > 0) {
-    const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(out.data() + at, static_cast<std::size_t>(n) + 1, fmt, again);
-    out.resize(at + static_cast<std::size_t>(n));
-  }
-  va_end(again);
 }
 
 // The text of a value of a table without a setting of its own.

@@ -20,18 +20,13 @@
 #include "platform/shown_text.h"
 #include "state/password.h"
 #include "state/settings.h"
+#include "state/text_format.h"
 
 namespace k52 {
 
 namespace {
 
 constexpr std::size_t SETTINGS_LIMIT = 4u << 20;  // a settings file is a few kilobytes
-
-std::string hex4(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04Xh", v & 0xFFFF);
-  return buf;
-}
 
 std::string byte_at(int i) {
   char buf[32];

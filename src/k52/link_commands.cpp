@@ -25,6 +25,7 @@
 #include "state/globals.h"
 #include "state/settings.h"
 #include "objects/reset.h"
+#include "state/text_format.h"
 
 namespace k52 {
 
@@ -84,15 +85,6 @@ int stopped(const std::string& what) {
   return EXIT_FAILED;
 }
 
-namespace {
-
-std::string hex4(unsigned v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%04Xh", v & 0xFFFF);
-  return b;
-}
-
-}  // namespace
 
 std::string failure_text(const radiolink::Result& r, const std::string& path, bool download, int timeout_s) {
   switch (r.outcome) {
