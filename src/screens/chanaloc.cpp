@@ -21,7 +21,6 @@ const zMenuData* chan_menu = nullptr;
 
 namespace {
 
-constexpr int MAX_CHANNELS = 102;
 constexpr int LINE_SIZE = 14;  // 13 characters and the terminator
 constexpr int GROUP_LINE_SIZE = 32;  // 29 characters, room for a count from elsewhere
 
