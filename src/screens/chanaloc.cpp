@@ -51,7 +51,6 @@ void reset_list_lines() {
 }
 
 namespace {
-[[maybe_unused]] const bool filled = (reset_list_lines(), true);
 
 // The twelve menu data of the short form: the first 1, 2, ... 12 lines.
 const zMenuData short_menus[SHORT_LIST_MAX] = {
