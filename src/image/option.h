@@ -44,11 +44,11 @@ constexpr int SQ_THRESHOLD_MAX = 12;
         .page_format = "%2d", .width = 2))                                                                             \
   BITS(encryption_device, 1, (0x11, 3, 1),                                                                             \
        (.label = "Encryption Device", .who = Who::MANUFACTURER, .list = yesno_str, .hot = {'n', 1}, .help = 66,        \
-        .comment = "Determine Encryption device installed                            <RETURN>"))                       \
+        .comment = "Determine Encryption device installed                            <RETURN>", .page_line = 9))                       \
   BITS(encryption_func, 0, (0x14, 6, 1),                                                                               \
        (.label = "Encryption Func", .list = off_on, .allowed = encryption_allowed, .note = encryption_note,            \
         .dealer_may = has_encryption_device, .hot = {'E', 0}, .help = 65,                                              \
-        .comment = "Disable / Enable Encryption function                             <RETURN>",                        \
+        .comment = "Disable / Enable Encryption function                             <RETURN>", .page_line = 8,                        \
         .print = "Encryption Function:", .printed = has_encryption_device))                                            \
   BITS(ctcss_device, 1, (0x11, 1, 1),                                                                                  \
        (.label = "CTCSS Device", .who = Who::MANUFACTURER, .list = yesno_str, .hot = {'C', 0}, .help = 67,             \

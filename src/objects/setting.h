@@ -128,6 +128,9 @@ struct Setting {
   // page cuts the value into it again, and a cut sounds the error beep.
   bool recut = false;
   bool page_edits = true;     // false: the page shows it only
+  // Its line on its page when that is not its place in the table (the
+  // page asks for the encryption function before the device it needs).
+  int page_line = 0;
 
   // The printout's line: its label where the printout names the setting
   // otherwise than the page (none: the page's label), the printf of the

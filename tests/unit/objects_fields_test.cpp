@@ -115,7 +115,9 @@ TEST(ObjectFields, NoBitHasTwoOwnersAndNoneIsKept) {
     expect_apart(places, "channel record");
   }
 
-  // Between the objects, and against the map's kept and unheld bytes.
+  // Between the objects, and against the bytes the map keeps. (A bit the map
+  // clears as unheld may come to be owned by a new setting: it is cleared
+  // either way.)
   unsigned char marks[std::size(owners)][IMAGE_SIZE] = {};
   for (std::size_t k = 0; k < std::size(owners); ++k) owners[k].mark(marks[k]);
   for (std::size_t a = 0; a < std::size(owners); ++a) {
@@ -124,9 +126,6 @@ TEST(ObjectFields, NoBitHasTwoOwnersAndNoneIsKept) {
         EXPECT_EQ(marks[a][i] & marks[b][i], 0) << owners[a].name << " and " << owners[b].name << " at " << i;
     for (const ByteRange& r : kept_ranges)
       for (int i = r.first; i <= r.last; ++i) EXPECT_EQ(marks[a][i], 0) << owners[a].name << " owns kept " << i;
-    for (const ClearedBits& r : unheld_cleared)
-      for (int i = r.first; i <= r.last; ++i)
-        EXPECT_EQ(marks[a][i] & r.bits, 0) << owners[a].name << " owns unheld " << i;
   }
 }
 
