@@ -3,8 +3,8 @@
 #include "k52/commands.h"
 #include "k52/session.h"
 #include "platform/cp437.h"
-#include "state/globals.h"
 #include "platform/system.h"
+#include "state/globals.h"
 
 #include <cstdio>
 

@@ -2,9 +2,9 @@
 // Parameters.
 #include <cstring>
 
+#include "objects/rules.h"
 #include "screens/edit.h"
 #include "screens/signal_page.h"
-#include "objects/rules.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "ui/menu.h"

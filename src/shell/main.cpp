@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "dialogs/help.h"
+#include "platform/curses/tty.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
-#include "platform/curses/tty.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
 #include "shell/reset.h"
+#include "shell/tq58.h"
 #include "state/about.h"
 #include "state/settings.h"
-#include "shell/tq58.h"
 #include "ui/colors.h"
 #include "ui/toolkit/zscreen.h"
 

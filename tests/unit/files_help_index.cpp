@@ -16,9 +16,9 @@
 
 #include "dialogs/help.h"
 #include "files/helpfile.h"
+#include "platform/system.h"
 #include "support/env.h"
 #include "support/files.h"
-#include "platform/system.h"
 #include "ui/colors.h"
 
 namespace fs = std::filesystem;
