@@ -125,7 +125,7 @@ TEST_F(HelpIndex, LinesEndAtTheirLastCrHoweverLong) {
     SCOPED_TRACE(c.what);
     spit(dir + "/TQ58.HLP", "\\" + std::string(5000, ' ') + "8\r\n" + c.line + "\\9\r\n");
     HelpFile help;
-    ASSERT_EQ(help.open("TQ58", places), HelpFile::OPENED);
+    ASSERT_EQ(help.open("TQ58", places), FileRead::OK);
     help.scan();
     ASSERT_EQ(help.index().size(), 2u);
     EXPECT_EQ(help.index()[0].topic, 8);
@@ -158,7 +158,7 @@ TEST_F(HelpIndex, AHugeLineIsNeverHeldWhole) {
     };
     const long before = peak_kib();
     HelpFile help;
-    if (help.open("TQ58", places) != HelpFile::OPENED || !help.build_index()) ::_exit(2);
+    if (help.open("TQ58", places) != FileRead::OK || !help.build_index()) ::_exit(2);
     const HelpFile::Entry* one = help.find(1);
     const HelpFile::Entry* two = help.find(2);
     if (!one || !two) ::_exit(3);
@@ -200,7 +200,7 @@ TEST_F(HelpIndex, AtMostTenThousandTopicsAreIndexed) {
   }
   spit(dir + "/TQ58.HLP", help);
   HelpFile file;
-  ASSERT_EQ(file.open("TQ58", places), HelpFile::OPENED);
+  ASSERT_EQ(file.open("TQ58", places), FileRead::OK);
   file.scan();
   EXPECT_EQ(file.index().size(), HelpFile::MAX_INDEX_ENTRIES);
   EXPECT_EQ(file.index().back().topic, 10000);
