@@ -51,25 +51,34 @@ void print_heading(std::string& o) {
   add(o, "\n\n");
 }
 
+// Where a part's values start: after `indent` spaces, a label of `width`.
+struct Column {
+  int indent = 5, width = 22;
+};
+constexpr Column signalling_column = {8, 18};
+
 // A setting's line: its printout label (or its page label and a colon),
-// then its value as the row says: its own printout text, or the list entry
-// or the page's text.
-void print_setting(std::string& o, const char* section, const char* key) {
+// then its value as the row says: its own printout text, or the list entry,
+// the code, or the page's text.
+void print_setting(std::string& o, const char* section, const char* key, Column at = {}) {
   const SettingRef s = setting(section, key);
   const Setting& r = s.row();
   if (r.printed && !r.printed()) return;
   const std::string label = r.print ? r.print : std::string(r.label) + ":";
-  const std::string value = r.print_value ? r.print_value() : r.kind == Kind::LIST ? s.entry() : s.page_text();
-  add(o, "     %-22s", label.c_str());
+  const std::string value = r.print_value         ? r.print_value()
+                            : r.kind == Kind::LIST  ? s.entry()
+                            : r.kind == Kind::DIGITS ? std::string(r.code, strnlen(r.code, r.code_max + 1))
+                                                     : s.page_text();
+  add(o, "%*s%-*s", at.indent, "", at.width, label.c_str());
   add(o, r.print_format ? r.print_format : "%s", value.c_str());
   add(o, "\n");
 }
 
 // The lines of a part of the printout, in its order; "" is an empty line.
-void print_settings(std::string& o, const char* section, std::initializer_list<const char*> keys) {
+void print_settings(std::string& o, const char* section, std::initializer_list<const char*> keys, Column at = {}) {
   for (const char* key : keys) {
     if (*key)
-      print_setting(o, section, key);
+      print_setting(o, section, key, at);
     else
       add(o, "\n");
   }
@@ -177,23 +186,20 @@ void print_channels(std::string& o) {
   }
 }
 
-void print_ani(std::string& o, const SignalParams& s) {
+// The lines of these two parts come from the rows of the signalling, whose
+// object s is.
+void print_ani(std::string& o, const SignalParams&) {
   section_title(o, "ANI Parameters");
-  add(o, "        ANI Transmit:     %s\n", text(ani_tx, s.ani_transmit).c_str());
-  add(o, "        ANI Delay:        %s\n", text(ani_delay, s.ani_delay_time).c_str());
-  add(o, "        ANI Speed:        %s\n\n", text(ani_speed, s.ani_speed_time).c_str());
-  add(o, "        ANI Code:         %15.15s\n", s.ani_code);
-  add(o, "\n\n");
+  print_settings(o, "signalling", {"ani_transmit", "ani_delay_time", "ani_speed_time", "", "ani_code", "", ""},
+                 signalling_column);
 }
 
-void print_dtmf(std::string& o, const SignalParams& s) {
+void print_dtmf(std::string& o, const SignalParams&) {
   section_title(o, "DTMF Parameters");
-  add(o, "        DTMF Speed:       %s\n", text(dtmf_speed, s.dtmf_speed_time).c_str());
-  add(o, "        Answer Back:      %s\n", text(off_on, s.answer_back).c_str());
-  add(o, "        DTMF Delay:       %s\n", text(dtmf_delay, s.dtmf_delay_time).c_str());
-  add(o, "        Call times:       %s\n", text(dtmf_call, s.call_times).c_str());
-  add(o, "        DTMF A to D INH:  %s\n\n", text(endis_str, s.ad_keys).c_str());
-  for (int n = 1; n <= DTMF_CODES; ++n) add(o, "        DTMF Code %2d:     %15.15s\n", n, s.dtmf_codes[n - 1]);
+  print_settings(o, "signalling", {"dtmf_speed_time", "answer_back", "dtmf_delay_time", "call_times", "ad_keys", ""},
+                 signalling_column);
+  for (int n = 1; n <= DTMF_CODES; ++n)
+    print_setting(o, "signalling", ("dtmf_" + std::to_string(n)).c_str(), signalling_column);
   add(o, "\n\n");
 }
 

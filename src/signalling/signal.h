@@ -55,23 +55,26 @@ inline constexpr const char* type_str[] = {"Standard    ", "User Defined"};
   OWN(ani_code, (.label = "ANI Code", .kind = Kind::DIGITS, .code = sp.ani_code, .code_max = CODE_CHARS,               \
                  .hot = {'C', 4}, .help = 203,                                                                         \
                  .comment = "ANI Code (Max. 15 digits)                                        <RETURN>",               \
-                 .page_format = "%-15.15s"))                                                                           \
+                 .page_format = "%-15.15s", .print_format = "%15.15s"))                                                \
   BITS(dtmf_speed_time, 0, (DTMF_OPTIONS_AT, 4, 1),                                                                    \
        (.label = "DTMF Speed", .list = dtmf_speed, .hot = {'T', 1}, .help = 204,                                       \
         .comment = "DTMF Transmit Speed                                                  <RETURN>"))                   \
   PAGING(dtmf_delay_time, 0, (DTMF_OPTIONS_AT, 2, 1),                                                                  \
          (.label = "Delay Time", .list = dtmf_delay, .present = paging_form, .hot = {'D', 0}, .help = 205,             \
-          .comment = "Delay Time between PTT pressed and first DTMF out                    <RETURN>"))                 \
+          .comment = "Delay Time between PTT pressed and first DTMF out                    <RETURN>",                  \
+          .print = "DTMF Delay:"))                                                                                     \
   PAGING(answer_back, 0, (DTMF_OPTIONS_AT, 3, 1),                                                                      \
          (.label = "Answer Back", .list = off_on, .present = paging_form, .hot = {'B', 7}, .help = 206,                \
           .comment = "Enabled/Disabled Answer Back function                                <RETURN>"))                 \
   /* On the DTMF page in the paging form, on the 2 Tone Parameters page (topic 213) in the two-tone form. */           \
   BITS(call_times, 2, (DTMF_OPTIONS_AT, 0, 2),                                                                         \
        (.label = "Call Times", .list = dtmf_call, .hot = {'C', 0}, .help = 207,                                        \
-        .comment = "Number of times of alert tone will be emitted on paging call receive <RETURN>"))                   \
+        .comment = "Number of times of alert tone will be emitted on paging call receive <RETURN>",                    \
+        .print = "Call times:"))                                                                                       \
   BITS(ad_keys, 0, (DTMF_OPTIONS_AT, 5, 1),                                                                            \
        (.label = "DTMF A to D Keys", .list = endis_str, .hot = {'A', 5}, .help = 208,                                  \
-        .comment = "Disable DTMF A to D keys                                             <RETURN>"))                   \
+        .comment = "Disable DTMF A to D keys                                             <RETURN>",                    \
+        .print = "DTMF A to D INH:"))                                                                                  \
   TWO_TONE(auto_reset, 0, (DTMF_OPTIONS_AT, 6, 1),                                                                     \
            (.label = "Auto Reset", .list = off_on, .present = two_tone_form, .hot = {'A', 0}, .help = 211,             \
             .comment = "Automatic reset after scan resume time 2 expired                     <RETURN>"))               \
