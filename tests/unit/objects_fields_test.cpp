@@ -68,52 +68,29 @@ void expect_apart(const std::vector<Place>& places, const char* list) {
             << list << ": " << places[a].name << " and " << places[b].name << " share byte " << i;
 }
 
+// The places of each list's lines; the signalling in each form with the
+// settings of both (the forms differ in bits 2 and 3 of byte 6Ch).
+using Places = std::vector<Place>;
+#define LIST(expr) [] { Places places; expr return places; }
+struct List {
+  const char* name;
+  Places (*places)();
+};
+const List lists[] = {
+    {"option", LIST(OPTION_FIELDS(PLACE_OF, TQ58_SKIP))},
+    {"hardware", LIST(HARDWARE_FIELDS(PLACE_OF, TQ58_SKIP))},
+    {"scan", LIST(SCAN_FIELDS(PLACE_OF, TQ58_SKIP))},
+    {"front panel", LIST(FRONT_FIELDS(PLACE_OF, TQ58_SKIP))},
+    {"miscellaneous", LIST(POWER_SAVING_FIELDS(PLACE_OF, TQ58_SKIP) MISC_FIELDS(PLACE_OF, TQ58_SKIP))},
+    {"marketing", LIST(MARKETING_FIELDS(PLACE_OF, TQ58_SKIP))},
+    {"signalling, paging form", LIST(SIGNAL_FIELDS(PLACE_OF, PLACE_OF, TQ58_SKIP, TQ58_SKIP))},
+    {"signalling, two-tone form", LIST(SIGNAL_FIELDS(PLACE_OF, TQ58_SKIP, PLACE_OF, TQ58_SKIP))},
+    {"channel record", LIST(CHANNEL_FIELDS(CHANNEL_PLACE_OF, RECORD_PLACE_OF, TQ58_SKIP))},
+};
+#undef LIST
+
 TEST(ObjectFields, NoBitHasTwoOwnersAndNoneIsKept) {
-  {
-    std::vector<Place> places;
-    OPTION_FIELDS(PLACE_OF, TQ58_SKIP)
-    expect_apart(places, "option");
-  }
-  {
-    std::vector<Place> places;
-    HARDWARE_FIELDS(PLACE_OF, TQ58_SKIP)
-    expect_apart(places, "hardware");
-  }
-  {
-    std::vector<Place> places;
-    SCAN_FIELDS(PLACE_OF, TQ58_SKIP)
-    expect_apart(places, "scan");
-  }
-  {
-    std::vector<Place> places;
-    FRONT_FIELDS(PLACE_OF, TQ58_SKIP)
-    expect_apart(places, "front panel");
-  }
-  {
-    std::vector<Place> places;
-    POWER_SAVING_FIELDS(PLACE_OF, TQ58_SKIP)
-    MISC_FIELDS(PLACE_OF, TQ58_SKIP)
-    expect_apart(places, "miscellaneous");
-  }
-  {
-    std::vector<Place> places;
-    MARKETING_FIELDS(PLACE_OF, TQ58_SKIP)
-    expect_apart(places, "marketing");
-  }
-  {
-    // Each form with the settings of both; the forms differ in bits 2 and 3 of byte 6Ch.
-    std::vector<Place> places;
-    SIGNAL_FIELDS(PLACE_OF, PLACE_OF, TQ58_SKIP, TQ58_SKIP)
-    expect_apart(places, "signalling, paging form");
-    places.clear();
-    SIGNAL_FIELDS(PLACE_OF, TQ58_SKIP, PLACE_OF, TQ58_SKIP)
-    expect_apart(places, "signalling, two-tone form");
-  }
-  {
-    std::vector<Place> places;
-    CHANNEL_FIELDS(CHANNEL_PLACE_OF, RECORD_PLACE_OF, TQ58_SKIP)
-    expect_apart(places, "channel record");
-  }
+  for (const List& l : lists) expect_apart(l.places(), l.name);
 
   // Between the objects, and against the bytes the map keeps. (A bit the map
   // clears as unheld may come to be owned by a new setting: it is cleared
