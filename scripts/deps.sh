@@ -29,3 +29,20 @@ install_missing dpkg-dev file man-db groff-base desktop-file-utils appstream lin
 # its release.
 clang_major=$(clang -dumpversion | cut -d. -f1)
 install_missing "libclang-rt-${clang_major}-dev"
+# k52's CHIRP tests read every row with CHIRP's own generic CSV reader too:
+# Debian's chirp package, unpacked without installing it (its GUI is not
+# wanted), with the two libraries the reader needs.
+install_missing python3-future python3-six
+chirp_root=${TQ58_CHIRP_ROOT:-/var/cache/tq58/chirp}
+if [ ! -f "$chirp_root/usr/lib/python3/dist-packages/chirp/drivers/generic_csv.py" ]; then
+  echo "Unpacking CHIRP's reader into $chirp_root"
+  download=$(mktemp -d)
+  chmod 755 "$download"  # apt's own user downloads into it
+  if ! (cd "$download" && apt-get download -qq chirp=1:20221106+py3-1 2>/dev/null); then
+    $SUDO apt-get update -qq
+    (cd "$download" && apt-get download -qq chirp)
+  fi
+  $SUDO mkdir -p "$chirp_root"
+  $SUDO dpkg-deb -x "$download"/chirp_*.deb "$chirp_root"
+  rm -rf "$download"
+fi

@@ -489,18 +489,26 @@ int run_receive(platform::PtyDevice& line, const Options& o) {
 }
 
 // The radio's PTT: each line typed (Enter) is one press, counted by a
-// thread of its own so that a download can come meanwhile.
+// thread of its own so that a download can come meanwhile. With a start
+// after some seconds the first press is the clock's, instead of Enter's: an
+// Enter typed before it is no press (else the radio would send twice, the
+// second time across the PC's download).
 std::atomic<int> ptt_presses{0};
+std::atomic<bool> enter_presses{true};
 
 void count_presses(double start_after) {
-  if (start_after >= 0)
+  if (start_after >= 0) {
+    enter_presses = false;
     std::thread([start_after] {
       std::this_thread::sleep_for(std::chrono::duration<double>(start_after));
       ++ptt_presses;
+      enter_presses = true;
     }).detach();
+  }
   std::thread([] {
     std::string ignored;
-    while (std::getline(std::cin, ignored)) ++ptt_presses;
+    while (std::getline(std::cin, ignored))
+      if (enter_presses) ++ptt_presses;
   }).detach();
 }
 

@@ -29,3 +29,8 @@ std::string shown_name(const std::string& name);
 // giving way to "..." so that the start and the end stay readable, and
 // bytes that are no printable ASCII shown as '?'.
 std::string fit_name(const std::string& name, int width);
+
+// The file's own name (after its directory) for a field of width cells,
+// its case kept: when longer, "..." and the end of the name. Bytes that are
+// no printable ASCII as '?'.
+std::string fit_leaf_name(const std::string& path, int width);

@@ -1,6 +1,5 @@
 #include "files/prnt.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "image/option.h"
 #include "image/scan.h"
 #include "image/values.h"
+#include "objects/channel_columns.h"
 #include "objects/setting.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
@@ -39,12 +39,10 @@ void print_heading(std::string& o) {
   add(o, "        *****   Tamrel  KR52 Portable Transceiver  *****\n");
   add(o, "        ************************************************\n");
   add(o, "\n");
-  // Printed in lower case as it always was; the name itself keeps its case,
-  // since here the case of a file name matters to the next save. Its
-  // control bytes are never sent raw (to a printer, a terminal or a file
-  // some program reads): '?' as on the screen.
-  std::string name = shown_name(std::string(curr_file, strnlen(curr_file, CURR_FILE_SIZE)));
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // The name as it is, its case included: here the case of a file name
+  // tells one file from another. Its control bytes are never sent raw (to a
+  // printer, a terminal or a file some program reads): '?' as on the screen.
+  const std::string name = shown_name(std::string(curr_file, strnlen(curr_file, CURR_FILE_SIZE)));
   add(o, "                                                   File Name: %-12s\n", name.c_str());
   add(o, "\n\n");
   add(o, "Serial No:  %.*s", SERIAL_SIZE, mkt.serial);
@@ -113,9 +111,6 @@ void print_keys(std::string& o) {
 // The texts of group_flag.
 const char* const group_flag_str[] = {"PRI Disabled", "PRI Enabled", "ZEK Group"};
 
-// The X-mark of a flag: the printout's own, not the grid's check mark.
-const char* mark(int flag) { return flag ? "X" : "-"; }
-
 // The title of a signalling section.
 void section_title(std::string& o, const char* title) {
   add(o, "\n\n     %s", title);
@@ -133,33 +128,7 @@ void print_params(std::string& out) {
 }
 
 void print_chdata(std::string& o, const Channel& ch) {
-  add(o, "%9.5f ", ch.rx_freq);
-  if (ch.tx_inhibit)
-    add(o, "---------  ");
-  else
-    add(o, "%9.5f ", ch.tx_freq);
-  add(o, " %-8.8s ", ch.tag);
-  add(o, " %s %s  ", mark(ch.ps_rx), mark(ch.ps_tx));
-  switch (ch.tone_type) {
-    case 0:
-      add(o, "----- ----- ----- ");
-      break;
-    case 1:
-      add(o, "CTCSS %s %s ", text(ctcss_tab, ch.ctcss_dec).c_str(), text(ctcss_tab, ch.ctcss_enc).c_str());
-      break;
-    case 2:
-      add(o, "DCS     %s   %s ", text(dcs_tab, ch.dcs_dec).c_str(), text(dcs_tab, ch.dcs_enc).c_str());
-      break;
-    default:  // a type the record cannot hold: the columns are left out
-      break;
-  }
-  add(o, "%s %s %s ", mark(ch.x_flag), text(pwr_str, ch.power_low).c_str(), text(pwrlo_str, ch.low_level).c_str());
-  add(o, " %s %s ", text(sc_str, ch.scan_list).c_str(), mark(ch.tot));
-  add(o, "%s %s ", text(lock_str, ch.lockout).c_str(), mark(ch.ani));
-  if (ch.sig_code != 0)
-    add(o, "%d ", ch.sig_code);
-  else
-    add(o, "%s ", "-");
+  for (const ChannelColumn& col : channel_columns().subspan(1)) o += col.print(ch, 0);
 }
 
 void print_channels(std::string& o) {
@@ -169,17 +138,14 @@ void print_channels(std::string& o) {
     const int count = channels.group_count[g];
     if (count == 0) continue;
     add(o, "GROUP %d:  %s   \n\n", g + 1, text(group_flag_str, channels.group_flag[g]).c_str());
-    add(o, "                                  Power                   Power     T      A %s  \n", two_tone ? "2" : "P");
-    add(o, "       FREQUENCY                  Save  SUB AUDIO           H     S O Lock N %s  \n", two_tone ? "T" : "A");
-    add(o, "Ch# Receive   Transmit      Tag   RX TX Type   Dec   Enc  X L LO  C T Out  I %s  \n", two_tone ? "N" : "G");
+    for (int row = 0; row < 3; ++row) o += channel_print_header(row, two_tone) + "\n";
     add(o, "-------------------------------------------------------------------------------\n\n");
     // Every record counts, printed or not; a count beyond the table (an
     // image written elsewhere) ends at its last record.
     for (int i = 0; i < count && cursor < CHANNEL_RECORDS; ++i, ++cursor) {
       const Channel& ch = channels.chan[cursor];
       if (!ch.enabled || (ch.rx_freq == 0 && ch.tx_freq == 0)) continue;
-      add(o, "%3d ", cursor + 1);
-      print_chdata(o, ch);
+      o += channel_print_line(ch, cursor + 1);
       add(o, "\n");
     }
     add(o, "\n\n");

@@ -147,7 +147,7 @@ class Import {
     if (!unknown.empty()) say(header_line() + ": columns CHIRP does not write, left alone: " + joined(unknown));
     const std::size_t at = std::find(header_.begin(), header_.end(), "Location") - header_.begin();
     for (std::size_t r = 1; r < rows_.size(); ++r)
-      if (at < rows_[r].fields.size() && trim(rows_[r].fields[at]) == "0") shift_ = 1;
+      if (long n = -1; at < rows_[r].fields.size() && chirp_whole(rows_[r].fields[at], n) && n == 0) shift_ = 1;
     if (shift_) say("the locations start at 0: location n goes to channel n + 1");
     return true;
   }
@@ -159,13 +159,14 @@ class Import {
     // radio's are counted, not refused one by one.
     const long most = chirp_ ? 1000000 : MAX_CHANNELS;
     long n = 0;
-    if (!parse_whole(given, "", n) || n + shift_ < 1 || n + shift_ > most) {
+    if (!(chirp_ ? chirp_whole(given, n) : parse_whole(given, "", n)) || n + shift_ < 1 || n + shift_ > most) {
       refuse(where + ": " + (chirp_ ? "Location" : "channel") + " \"" + given + "\" is not one of 1 to " +
              std::to_string(channel_capacity()));
       return 0;
     }
     n += shift_;
-    if (!named_.insert(static_cast<int>(n)).second) {
+    // CHIRP keeps the last row of a location (below); the own layout names each once.
+    if (!named_.insert(static_cast<int>(n)).second && !chirp_) {
       refuse(where + ": channel " + std::to_string(n) + " given twice");
       return 0;
     }
@@ -186,7 +187,12 @@ class Import {
       return;
     }
     // CHIRP's rows may be longer than its header (older CHIRP wrote one
-    // more empty field) or shorter (the cells left out are empty).
+    // more empty field), not shorter: CHIRP drops such a row.
+    if (chirp_ && row.fields.size() < header_.size()) {
+      say(where + ": " + std::to_string(row.fields.size()) + (row.fields.size() == 1 ? " field" : " fields") +
+          ", the header has " + std::to_string(header_.size()) + ": row dropped");
+      return;
+    }
     std::map<std::string, std::string> cells;
     for (std::size_t c = 0; c < header_.size(); ++c) cells.emplace(header_[c], c < row.fields.size() ? row.fields[c] : "");
     std::size_t beyond = 0;
@@ -208,7 +214,16 @@ class Import {
       const bool taken = fit_chirp_row(cells, n, texts, said, tally_);
       for (const std::string& s : said) say(where + " (channel " + std::to_string(n) + "): " + s);
       if (!taken) return;
-      ++taken_;
+      if (const auto earlier = taken_rows_.find(n); earlier != taken_rows_.end()) {
+        say(where + " (channel " + std::to_string(n) + "): Location given twice: this row replaces line " +
+            std::to_string(earlier->second.first) + ", as CHIRP keeps the last");
+        for (const auto& [at, i] : index_)
+          if (at.first == n) values_.erase(i);
+        fitted_ -= earlier->second.second;
+      } else {
+        ++taken_;
+      }
+      taken_rows_[n] = {row.line, !said.empty()};
       fitted_ += !said.empty();
     } else {
       texts = cells;
@@ -272,6 +287,7 @@ class Import {
   std::vector<int> past_memory_, past_groups_;
   int highest_ = 0, grown_to_ = 0;
   std::size_t taken_ = 0, fitted_ = 0;
+  std::map<int, std::pair<int, bool>> taken_rows_;  // CHIRP's: by channel, the line and whether it was fitted
   ChirpTally tally_;
   std::map<std::size_t, std::string> values_;
   std::vector<std::string> problems_;
@@ -290,8 +306,16 @@ int cmd_import_channels(const Args& a) {
   std::string text;
   std::vector<CsvRow> rows;
   std::string why = read_text(a.csv, CSV_LIMIT, text);
-  if (why.empty()) parse_csv(text, rows, why);
+  // Quotes are read where they fall as CHIRP's reader takes them; the
+  // program's own layout must have them where they belong.
+  CsvQuotes quotes;
+  if (why.empty()) parse_csv(text, rows, why, &quotes);
   if (why.empty() && rows.empty()) why = "no header line";
+  if (why.empty() && !quotes.first.empty()) {
+    std::vector<std::string> header;
+    for (const std::string& h : rows[0].fields) header.push_back(trim(h));
+    if (!is_chirp_header(header)) why = quotes.first;
+  }
   if (!why.empty()) {
     error(shown_input(a.csv) + ": " + why);
     error("nothing written");
@@ -299,6 +323,8 @@ int cmd_import_channels(const Args& a) {
   }
   DataFileBytes bytes;
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
+  if (!quotes.left_open.empty())
+    error(shown_input(a.csv) + ": " + quotes.left_open + ": the rest of the file is its field, as CHIRP reads it");
   return Import(a, rows).run();
 }
 

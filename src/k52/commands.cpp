@@ -13,6 +13,7 @@
 #include "k52/compare.h"
 #include "k52/session.h"
 #include "k52/yaml_io.h"
+#include "link/takeover.h"
 #include "objects/objects.h"
 #include "objects/setting.h"
 #include "platform/atomic_write.h"
@@ -121,10 +122,8 @@ int cmd_check(const Args& a) {
   if (bytes.size != DATA_FILE_SIZE)
     finding("size " + std::to_string(bytes.size) + " bytes, a data file holds " + std::to_string(DATA_FILE_SIZE) +
             (bytes.has_split ? "" : ": the Default Split is missing"));
-  if (const Checksum base = base_checksum(bytes.image); !base.ok())
-    finding("base checksum " + hex4(base.held) + ", the bytes it covers sum to " + hex4(base.sum));
-  if (const Checksum ext = extension_checksum(bytes.image); mem_size == 1 && !ext.ok())
-    finding("extension checksum " + hex4(ext.held) + ", the bytes it covers sum to " + hex4(ext.sum));
+  for (const radiolink::BadChecksum& b : radiolink::bad_checksums(bytes.image))
+    finding(std::string(b.name) + " checksum " + hex4(b.sum.held) + ", the bytes it covers sum to " + hex4(b.sum.sum));
   std::string why;
   for (const SettingRef& s : all_settings())
     if (s.present() && !s.valid(why)) finding(s.name() + ": " + s.text() + " is outside what it can take; allowed: " + why);

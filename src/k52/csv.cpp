@@ -18,7 +18,7 @@ bool digits_only(const std::string& f) {
 
 }  // namespace
 
-bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why) {
+bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why, CsvQuotes* quotes) {
   rows.clear();
   std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   int line = 1;
@@ -39,6 +39,13 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
     row = CsvRow();
     any = false;
   };
+  // A quote out of place: the strict reading stops, the loose one goes on.
+  auto out_of_place = [&](const char* what) {
+    const std::string where = "line " + std::to_string(line) + ": " + what;
+    if (!quotes) why = where;
+    else if (quotes->first.empty()) quotes->first = where;
+    return quotes != nullptr;
+  };
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (!any) {
@@ -58,6 +65,11 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
         } else {
           quoted = false;
         }
+      } else if (quotes && c == '\r') {
+        // Python reads CR LF and a CR alone as LF.
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        ++line;
+        field += '\n';
       } else {
         if (c == '\n') ++line;
         field += c;
@@ -67,8 +79,9 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
     switch (c) {
       case '"':
         if (!field.empty() || was_quoted) {
-          why = "line " + std::to_string(line) + ": a quote inside a field that does not start with one";
-          return false;
+          if (!out_of_place("a quote inside a field that does not start with one")) return false;
+          field += c;
+          break;
         }
         quoted = was_quoted = true;
         quote_line = line;
@@ -84,16 +97,17 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
         ++line;
         break;
       default:
-        if (was_quoted) {
-          why = "line " + std::to_string(line) + ": text after the closing quote of a field";
-          return false;
-        }
+        if (was_quoted && !out_of_place("text after the closing quote of a field")) return false;
         field += c;
     }
   }
   if (quoted) {
     why = "line " + std::to_string(quote_line) + ": a quote is left open";
-    return false;
+    if (!quotes) return false;
+    // The field takes the rest of the text.
+    if (quotes->first.empty()) quotes->first = why;
+    quotes->left_open = why;
+    why.clear();
   }
   end_record();
   return true;

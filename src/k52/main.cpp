@@ -22,6 +22,20 @@ int main(int argc, char** argv) {
   const char* version_help = "Print the version of k52 and exit";
   app.set_version_flag("--version", version, version_help);
   for (CLI::App* sub : app.get_subcommands({})) sub->set_version_flag("--version", version, version_help);
+  // A word where the command goes that names none: said with the commands
+  // there are (the parser would only ask for a command).
+  if (argc > 1 && argv[1][0] != '-') {
+    std::string names;
+    bool known = false;
+    for (const CLI::App* sub : app.get_subcommands({})) {
+      names += (names.empty() ? "" : ", ") + sub->get_name();
+      known = known || sub->check_name(argv[1]);
+    }
+    if (!known) {
+      k52::error(std::string("unknown command \"") + argv[1] + "\"; the commands are " + names);
+      return k52::EXIT_USAGE;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -198,7 +198,8 @@ int stdout_written(int cause) {
 }
 
 void read_program_settings() {
-  for (const std::string& p : load_settings()) error(p + " (ignored)");
+  // Each problem says already what became of the line or the file.
+  for (const std::string& p : load_settings()) error(p);
 }
 
 // Names and values from files and the command line can hold any byte: each

@@ -115,7 +115,7 @@ double nearest_grid_frequency(double mhz) {
   for (const std::int32_t step : {hardware.step1(), hardware.step2()}) {
     for (const double k : {std::floor(n / step), std::ceil(n / step)}) {
       const double d = std::fabs(k * step - n);
-      if (distance < 0 || d < distance - 1e-6 || (std::fabs(d - distance) <= 1e-6 && k * step < best)) {
+      if (distance < 0 || d < distance - 1e-6 || (std::fabs(d - distance) <= 1e-6 && k * step > best)) {
         best = k * step;
         distance = d;
       }

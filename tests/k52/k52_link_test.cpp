@@ -31,7 +31,9 @@ TEST(K52Link, UploadWritesTheRadiosMemoryAndKeepsACopy) {
   EXPECT_NE(r.err.find("Upload is completed"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find('%'), std::string::npos);  // no progress bar off a terminal
   EXPECT_EQ(w.read("got.K52").substr(0, 2048), w.read("radio.K52").substr(0, 2048));
-  EXPECT_EQ(w.k52({"diff", "radio.K52", "got.K52"}).out, "");
+  // The radio does not hold the Default Split: it is that of the data tq58
+  // starts with, as after Radio, Upload there.
+  EXPECT_EQ(w.k52({"diff", "radio.K52", "got.K52"}).out, "miscellaneous split: 5.0 MHz -> 0.0 MHz\n");
   const std::string kept = w.k52({"check", "got.K52"}).out;
   EXPECT_EQ(kept, "");
   EXPECT_EQ(std::system(("ls " + w.path("uploads") + "/*.k52 >/dev/null").c_str()), 0);

@@ -3,10 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 #include <utime.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "k52_run.h"
 #include "platform/serial.h"
@@ -16,6 +21,9 @@ using k52test::Result;
 using k52test::Workdir;
 
 namespace {
+
+// A sysfs attribute of a megabyte on one line.
+void megabyte_line(const std::string& path) { std::ofstream(path) << std::string(1 << 20, 'x') << "\n"; }
 
 TEST(K52Ports, OneDeviceALineWithWhereItLeadsItsAdapterAndWhetherItIsFree) {
   testfiles::PortTree t;
@@ -41,6 +49,34 @@ TEST(K52Ports, OneDeviceALineWithWhereItLeadsItsAdapterAndWhetherItIsFree) {
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.out, "");
   EXPECT_NE(empty.err.find("no serial port found"), std::string::npos) << empty.err;
+}
+
+// An adapter's attributes that are a FIFO (nobody writes), /dev/zero (no
+// end) and a file of a megabyte: each is read without waiting and only so
+// far. A stable name whose device went is said to lead nowhere.
+TEST(K52Ports, OddAttributesAndADanglingStableName) {
+  testfiles::PortTree t;
+  ASSERT_FALSE(t.terminal("ttyUSB0").empty());
+  t.usb("ttyUSB0", {"0403", "6001", "", "", ""});
+  const std::string device = t.sys() + "/devices/pci0000:00/0000:00:14.0/usb1/1-1";
+  ASSERT_EQ(mkfifo((device + "/manufacturer").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", device + "/product");
+  megabyte_line(device + "/serial");
+  t.stable_name("usb-gone-if00-port0", "ttyUSB7");
+  Workdir w;
+  w.env = {"K52_DEV_DIR=" + t.dev(), "K52_SYSFS_DIR=" + t.sys()};
+  const int pid = w.start({"ports"});
+  for (int i = 0; i < 100 && !w.ended(pid); ++i) usleep(100 * 1000);
+  if (!w.ended(pid)) {
+    ::kill(pid, SIGKILL);
+    w.finish(pid);
+    FAIL() << "k52 ports did not end within 10 s";
+  }
+  const Result r = w.finish(pid);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, t.dev() + "/serial/by-id/usb-gone-if00-port0\t-> " + t.path("ttyUSB7") +
+                       ", which is not there (a dangling link)\n" + t.path("ttyUSB0") + "\tfree; serial " +
+                       std::string(4096, 'x') + ", USB 0403:6001\n");
 }
 
 class K52History : public ::testing::Test {

@@ -49,7 +49,9 @@ std::vector<Input> inputs() {
   for (const char* name : {"DEFAULTV.K52", "defaultu.k52"})
     all.push_back({name, file_bytes(std::filesystem::path(TQ58_BUILD_DATADIR) / name)});
   std::vector<std::filesystem::path> seeds;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(TQ58_FUZZ_SEEDS))
+  // The seeds of the fuzzers that feed images and keys (the YAML reader's
+  // seeds are texts that hold no image).
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(TQ58_FUZZ_SEEDS) / "input"))
     if (e.is_regular_file()) seeds.push_back(e.path());
   std::sort(seeds.begin(), seeds.end());
   for (const auto& p : seeds) all.push_back({"seed " + p.filename().string(), file_bytes(p)});
