@@ -41,7 +41,8 @@ Help::Help(const char* base, const unsigned char* atr, const HelpPlaces& places)
   previous_viewer_ = set_help_viewer([this](int topic) { display(topic); });
 
   switch (file_.open(base, places)) {
-    case FileRead::OK: break;
+    case FileRead::OK:
+      break;
     case FileRead::MISSING:
       tell(start_atr, "Sorry, no help file available\nCheck your distrubution disc\n     for 'TQ58.HLP'");
       return;

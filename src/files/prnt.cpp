@@ -63,8 +63,8 @@ void print_setting(std::string& o, const char* section, const char* key, Column 
   const Setting& r = s.row();
   if (r.printed && !r.printed()) return;
   const std::string label = r.print ? r.print : std::string(r.label) + ":";
-  const std::string value = r.print_value         ? r.print_value()
-                            : r.kind == Kind::LIST  ? s.entry()
+  const std::string value = r.print_value            ? r.print_value()
+                            : r.kind == Kind::LIST   ? s.entry()
                             : r.kind == Kind::DIGITS ? std::string(r.code, strnlen(r.code, r.code_max + 1))
                                                      : s.page_text();
   add(o, "%*s%-*s", at.indent, "", at.width, label.c_str());
@@ -103,8 +103,9 @@ void print_scan(std::string& o) {
 
 void print_keys(std::string& o) {
   add(o, "Key Definition\n\n");
-  print_settings(o, "front_panel", {"set_mode", "ptt_lock", "dial_lock", "key_lock", "monitor_key", "select_knob",
-                                    "key_a", "key_b", "key_c", "key_d", "", ""});
+  print_settings(o, "front_panel",
+                 {"set_mode", "ptt_lock", "dial_lock", "key_lock", "monitor_key", "select_knob", "key_a", "key_b",
+                  "key_c", "key_d", "", ""});
   print_setting(o, "miscellaneous", "power_on");
 }
 

@@ -174,10 +174,12 @@ std::string SettingRef::page_text() const {
   if (r.page_value) return r.page_value();
   switch (r.kind) {
     case Kind::LIST: return (r.page_list.count() ? r.page_list : r.list).text(index()) + r.suffix;
-    case Kind::NUMBER: return r.page_format ? format_text(r.page_format, index() * r.scale) : std::to_string(index());
+    case Kind::NUMBER:
+      return r.page_format ? format_text(r.page_format, index() * r.scale) : std::to_string(index());
     case Kind::DECIMAL:
       return r.page_format ? format_text(r.page_format, shown_real()) : decimal_text(real(), r.decimals);
-    case Kind::DIGITS: return r.page_format ? format_text(r.page_format, r.code) : text();
+    case Kind::DIGITS:
+      return r.page_format ? format_text(r.page_format, r.code) : text();
     case Kind::CUSTOM: return text();
   }
   return "";

@@ -7,9 +7,13 @@
 
 namespace {
 
-const PageSpec front_spec{
-    .row = 5, .col = 20, .value_col = 16, .line_len = 29, .title = "Front Panel",
-    .section = "front_panel", .every_row = true};
+const PageSpec front_spec{.row = 5,
+                          .col = 20,
+                          .value_col = 16,
+                          .line_len = 29,
+                          .title = "Front Panel",
+                          .section = "front_panel",
+                          .every_row = true};
 
 Page page(front_spec);
 

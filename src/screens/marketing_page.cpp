@@ -11,9 +11,13 @@ namespace {
 
 // The serial number is the manufacturer's and is shown only: neither
 // privilege may choose its line.
-const PageSpec mkt_spec{
-    .row = 6, .col = 20, .value_col = 20, .line_len = 36, .title = "Marketing Parameters",
-    .section = "marketing", .every_row = true};
+const PageSpec mkt_spec{.row = 6,
+                        .col = 20,
+                        .value_col = 20,
+                        .line_len = 36,
+                        .title = "Marketing Parameters",
+                        .section = "marketing",
+                        .every_row = true};
 
 Page page(mkt_spec);
 

@@ -11,13 +11,22 @@ namespace {
 
 const PageLine misc_lines[] = {{"home_channel", nullptr, menu3_atr}};
 
-const PageSpec misc_spec{
-    .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Miscellaneous",
-    .section = "miscellaneous", .lines = misc_lines, .every_row = true};
+const PageSpec misc_spec{.row = 4,
+                         .col = 20,
+                         .value_col = 19,
+                         .line_len = 34,
+                         .title = "Miscellaneous",
+                         .section = "miscellaneous",
+                         .lines = misc_lines,
+                         .every_row = true};
 
-const PageSpec ps_spec{
-    .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Power Saving",
-    .section = "power_saving", .every_row = true};
+const PageSpec ps_spec{.row = 4,
+                       .col = 20,
+                       .value_col = 19,
+                       .line_len = 34,
+                       .title = "Power Saving",
+                       .section = "power_saving",
+                       .every_row = true};
 
 Page page(misc_spec);
 

@@ -22,9 +22,14 @@ bool toggle_extend_eeprom(const LineContext&) {
 
 const PageLine option_lines[] = {{"extend_eeprom", toggle_extend_eeprom}};
 
-const PageSpec option_spec{
-    .row = 5, .col = 20, .value_col = 19, .line_len = 29, .title = "Option",
-    .section = "option", .lines = option_lines, .every_row = true};
+const PageSpec option_spec{.row = 5,
+                           .col = 20,
+                           .value_col = 19,
+                           .line_len = 29,
+                           .title = "Option",
+                           .section = "option",
+                           .lines = option_lines,
+                           .every_row = true};
 
 Page page(option_spec);
 

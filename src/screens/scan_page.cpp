@@ -6,9 +6,13 @@
 
 namespace {
 
-const PageSpec scan_spec{
-    .row = 4, .col = 20, .value_col = 20, .line_len = 39, .title = "Scan Parameters",
-    .section = "scan", .every_row = true};
+const PageSpec scan_spec{.row = 4,
+                         .col = 20,
+                         .value_col = 20,
+                         .line_len = 39,
+                         .title = "Scan Parameters",
+                         .section = "scan",
+                         .every_row = true};
 
 Page page(scan_spec);
 

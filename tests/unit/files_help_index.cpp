@@ -1,7 +1,6 @@
 // The help index: built from a help file, written where it can be, read
 // back, and rebuilt when the help file is newer.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

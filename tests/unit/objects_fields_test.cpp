@@ -33,9 +33,9 @@ struct Owner {
   void (*mark)(unsigned char*);
 };
 constexpr Owner owners[] = {
-    {"hardware", Hardware::mark_owned},       {"option", OptionParams::mark_owned},
-    {"channels", Channels::mark_owned},       {"scan", ScanParams::mark_owned},
-    {"signalling", SignalParams::mark_owned}, {"front panel", FrontParams::mark_owned},
+    {"hardware", Hardware::mark_owned},        {"option", OptionParams::mark_owned},
+    {"channels", Channels::mark_owned},        {"scan", ScanParams::mark_owned},
+    {"signalling", SignalParams::mark_owned},  {"front panel", FrontParams::mark_owned},
     {"miscellaneous", MiscParams::mark_owned}, {"marketing", MarketingParams::mark_owned},
 };
 
@@ -71,7 +71,11 @@ void expect_apart(const std::vector<Place>& places, const char* list) {
 // The places of each list's lines; the signalling in each form with the
 // settings of both (the forms differ in bits 2 and 3 of byte 6Ch).
 using Places = std::vector<Place>;
-#define LIST(expr) [] { Places places; expr return places; }
+#define LIST(expr)      \
+  [] {                  \
+    Places places;      \
+    expr return places; \
+  }
 struct List {
   const char* name;
   Places (*places)();
