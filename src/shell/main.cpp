@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "dialogs/help.h"
+#include "platform/curses/tty.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
-#include "platform/curses/tty.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
+#include "shell/reset.h"
+#include "shell/tq58.h"
 #include "state/about.h"
 #include "state/settings.h"
-#include "shell/tq58.h"
 #include "ui/colors.h"
 #include "ui/toolkit/zscreen.h"
 
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
     case UNIX_NONE:
       break;
   }
+  // Every layer's state as at program load, in order (the colour sets and
+  // the list editors' lines among them).
+  reset_program_state();
   start_dir = platform::current_dir();
   if (!platform::stdin_is_terminal()) {
     std::fprintf(stderr, "tq58: standard input is not a terminal; run tq58 in a terminal window\n");
