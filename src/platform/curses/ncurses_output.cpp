@@ -141,7 +141,8 @@ void NcursesTerminal::show_small_message(bool refused) {
 }
 
 int NcursesTerminal::pair_for(int fg, int bg) {
-  int& p = pairs_[static_cast<std::size_t>(fg * 16 + bg)];
+  const int colours = fg * 16 + bg;
+  int& p = pairs_[static_cast<std::size_t>(colours)];
   if (p == 0 && next_pair_ < COLOR_PAIRS && next_pair_ < 32767) {
     if (init_pair(static_cast<short>(next_pair_), static_cast<short>(fg), static_cast<short>(bg)) == OK)
       p = next_pair_++;
