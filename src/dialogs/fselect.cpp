@@ -255,6 +255,7 @@ void FileSelect::scroll_to(int top) {
   update_vsb();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the name may live in the listing init() rebuilds
 void FileSelect::change_dir(std::string path) {
   const std::string before = platform::current_dir();
   if (!platform::set_current_dir(path)) {
