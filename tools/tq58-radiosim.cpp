@@ -178,8 +178,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.fault_on = v;
     } else if (a == "--read-only") {
       o.read_only = true;
-    } else if (a == "--blocks" && i + 1 < argc && byte_pair(argv[++i], 10, o.blocks)) {
-    } else if (a == "--headers" && i + 1 < argc && byte_pair(argv[++i], 16, o.headers)) {
+    } else if ((a == "--blocks" && i + 1 < argc && byte_pair(argv[++i], 10, o.blocks)) ||
+               (a == "--headers" && i + 1 < argc && byte_pair(argv[++i], 16, o.headers))) {
     } else {
       std::fprintf(stderr, "tq58-radiosim: %s: not understood\n", a.c_str());
       return false;
