@@ -35,6 +35,7 @@ const char* const small_text = "TQ58 needs a terminal of at least 80 x 25 charac
 
 std::string ncurses_detail::capability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's own mark of a capability that is no string
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
   return s;
 }
