@@ -67,10 +67,10 @@ std::string fit_name(const std::string& whole, int width) {
   return name.substr(0, head) + "..." + name.substr(name.size() - tail);
 }
 
-std::string fit_leaf_name(const std::string& whole, int width) {
-  const std::size_t slash = whole.rfind('/');
-  const bool leaf = slash != std::string::npos && slash + 1 < whole.size();
-  std::string name = shown_name(leaf ? whole.substr(slash + 1) : whole);
+std::string fit_leaf_name(const std::string& path, int width) {
+  const std::size_t slash = platform::last_path_separator(path);
+  const bool leaf = slash != std::string::npos && slash + 1 < path.size();
+  std::string name = shown_name(leaf ? path.substr(slash + 1) : path);
   if (static_cast<int>(name.size()) <= width) return name;
   if (width < 4) return name.substr(name.size() - static_cast<std::size_t>(std::max(width, 0)));
   return "..." + name.substr(name.size() - static_cast<std::size_t>(width - 3));

@@ -33,4 +33,4 @@ std::string fit_name(const std::string& whole, int width);
 // The file's own name (after its directory) for a field of width cells,
 // its case kept: when longer, "..." and the end of the name. Bytes that are
 // no printable ASCII as '?'.
-std::string fit_leaf_name(const std::string& whole, int width);
+std::string fit_leaf_name(const std::string& path, int width);

@@ -148,9 +148,7 @@ void print_channels(std::string& o) {
     const int count = channels.group_count[g];
     if (count == 0) continue;
     add(o, "GROUP %d:  %s   \n\n", g + 1, text(group_flag_str, channels.group_flag[g]).c_str());
-    add(o, "                                  Power                   Power     T      A %s  \n", two_tone ? "2" : "P");
-    add(o, "       FREQUENCY                  Save  SUB AUDIO           H     S O Lock N %s  \n", two_tone ? "T" : "A");
-    add(o, "Ch# Receive   Transmit      Tag   RX TX Type   Dec   Enc  X L LO  C T Out  I %s  \n", two_tone ? "N" : "G");
+    for (int row = 0; row < 3; ++row) o += channel_print_header(row, two_tone) + "\n";
     add(o, "-------------------------------------------------------------------------------\n\n");
     // Every record counts, printed or not; a count beyond the table (an
     // image written elsewhere) ends at its last record.

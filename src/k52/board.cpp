@@ -6,6 +6,7 @@
 #include "files/names.h"
 #include "k52/link.h"
 #include "platform/console.h"
+#include "platform/shown_text.h"
 
 namespace k52 {
 
@@ -15,13 +16,18 @@ void Board::begin(const std::vector<std::string>& ports) {
   std::lock_guard<std::mutex> hold(m_);
   names_.clear();
   lines_.clear();
+  // The lines and the one under them: a cursor moved up past the top row
+  // stays there, and would draw every line above onto it.
+  redraw_ = terminal_ && ports.size() < static_cast<std::size_t>(platform::stderr_rows());
   std::size_t width = 0;
-  for (const std::string& port : ports) width = std::max(width, std::min<std::size_t>(port.size(), NAME_WIDTH));
-  for (const std::string& port : ports) {
+  std::vector<std::string> shown;
+  for (const std::string& port : ports) shown.push_back(platform::shown_text(port));  // control bytes as \xNN
+  for (const std::string& port : shown) width = std::max(width, std::min<std::size_t>(port.size(), NAME_WIDTH));
+  for (const std::string& port : shown) {
     std::string name = fit_name(port, static_cast<int>(width));
     names_.push_back(name + std::string(width - name.size(), ' '));
     lines_.emplace_back();
-    if (terminal_) std::fputc('\n', stderr);
+    if (redraw_) std::fputc('\n', stderr);
   }
   std::fflush(stderr);
 }
@@ -30,7 +36,7 @@ void Board::show(std::size_t i, const std::string& state, int percent) {
   std::lock_guard<std::mutex> hold(m_);
   if (i >= lines_.size()) return;
   std::string line = names_[i] + "  " + state;
-  if (!terminal_) {
+  if (!redraw_) {
     if (line != lines_[i]) std::fprintf(stderr, "%s\n", line.c_str());
     lines_[i] = line;
     std::fflush(stderr);

@@ -1,6 +1,7 @@
 // The board of ports: while radios are transferred at once, one line per
 // port on a terminal (its state and bar, redrawn in place), plain lines
-// otherwise, one when a port's state changes. Any thread may show on it.
+// otherwise (and on a terminal with too few rows for a line per port), one
+// when a port's state changes. Any thread may show on it.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,8 @@ class Board {
  private:
   static constexpr std::size_t NAME_WIDTH = 32;
   std::mutex m_;
-  bool terminal_;
+  bool terminal_;  // standard error is one
+  bool redraw_ = false;  // and the block of lines fits on it
   int columns_;
   std::vector<std::string> names_, lines_;
 };

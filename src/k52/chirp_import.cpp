@@ -19,6 +19,7 @@
 #include "platform/ascii.h"
 #include "k52/chirp.h"
 #include "k52/csv.h"
+#include "objects/channel_rules.h"
 #include "objects/rules.h"
 #include "objects/setting.h"
 
@@ -314,7 +315,7 @@ class Fit {
   // sent or heard as it is named.
   static void reverse(std::string& code) {
     const int i = tone_index(2, code);
-    if (i > 0) code = dcs_tab[dcs_complement[i]];
+    if (i > 0) code = dcs_tab[dcs_complement_of(i)];
   }
 
   // The radio has one type for both directions, CTCSS or DCS.

@@ -30,6 +30,7 @@
 #include "platform/console.h"
 #include "platform/parallel.h"
 #include "platform/ports.h"
+#include "platform/shown_text.h"
 #include "platform/system.h"
 #include "platform/xdg.h"
 
@@ -45,6 +46,7 @@ struct Radio {
   std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
   bool in = true;          // still going through the phases
   bool programmed = false;
+  bool skipped = false;  // the operator gave up on it after a failed transfer
   std::string serial, history;
   std::array<unsigned char, IMAGE_SIZE> sent{};
   int mem_size = 0;
@@ -77,8 +79,11 @@ void write_log(Log& log, const Radio& r, const std::string& template_path, bool 
     base = checksum(r, BASE_SUM_AT);
     if (r.mem_size) ext = checksum(r, EXT_SUM_AT);
   }
-  const std::string line = csv_record({platform::local_time_iso(), shown_name(r.port), r.serial, shown_name(template_path),
-                                       shown_name(r.result), base, ext, shown_name(r.history)});
+  // A port's name as any of the program's lines show it, and guarded as a
+  // text in case a spreadsheet would take it for a formula.
+  const std::string line = csv_record({platform::local_time_iso(), platform::shown_text(r.port), r.serial,
+                                       shown_name(template_path), shown_name(r.result), base, ext, shown_name(r.history)},
+                                      {false, true});
   if (int err = platform::append_locked(log.path, LOG_HEADER, line, log.follow_links)) {
     error("cannot add to the programming log " + shown_name(log.path) + ": " + std::strerror(err));
     log.failed = true;
@@ -111,7 +116,7 @@ bool prompt_all(Run& run, Phase p, std::size_t n) {
 }
 
 std::string radio_name(const Radio& r) {
-  return shown_name(r.port) + (r.serial.empty() ? "" : " (serial " + r.serial + ")");
+  return platform::shown_text(r.port) + (r.serial.empty() ? "" : " (serial " + r.serial + ")");
 }
 
 // Why the last transfer of a radio failed, in words.
@@ -119,13 +124,15 @@ std::string cause(const Run& run, Phase p, const Radio& r) {
   return failure_text(r.last, r.path, p == Phase::PROGRAM, run.args.timeout_s);
 }
 
-// A radio that missed a phase: its own prompt; true to try it again.
-bool prompt_retry(Phase p, const Radio& r, const std::string& why) {
+// A radio that missed a phase: its own prompt; true to try it again. A
+// radio the operator skips is marked so.
+bool prompt_retry(Phase p, Radio& r, const std::string& why) {
   std::fprintf(stderr, "\n%s: %s: %s.\n%s%s\nPress Enter to try this radio again, or type s and Enter to skip it (Ctrl+C stops).\n",
                radio_name(r).c_str(), words(p).missed, why.c_str(), operator_text, words(p).step_one);
   std::string line;
   if (!std::getline(std::cin, line) || platform::interrupted()) return false;
-  return trim(line).empty();
+  r.skipped = !trim(line).empty();
+  return !r.skipped;
 }
 
 // The phase's transfer on every radio of the list at once.
@@ -186,13 +193,14 @@ void settle(Run& run, Phase p, Radio& r) {
   if (!r.last.ok()) {
     if (platform::interrupted()) return stop(run, r, p, r.last.sent > 0);
     const std::string why = cause(run, p, r);
+    const std::string skipped = r.skipped ? "skipped: " : "";
     switch (p) {
       case Phase::READ:
-        return finish(run, r, "read failed: " + why, false, false);
+        return finish(run, r, skipped + "read failed: " + why, false, false);
       case Phase::PROGRAM:
-        return finish(run, r, "programming failed: " + why, false, r.last.sent > 0);
+        return finish(run, r, skipped + "programming failed: " + why, false, r.last.sent > 0);
       case Phase::CHECK:
-        return finish(run, r, "programmed, but reading it back failed: " + why, false, true);
+        return finish(run, r, skipped + "programmed, but reading it back failed: " + why, false, true);
     }
   }
   if (p == Phase::READ) {
@@ -293,7 +301,7 @@ bool name_ports(Run& run) {
     r.path = port_path(port);
     for (const Radio& other : run.radios)
       if (other.path == r.path || platform::same_file(other.path, r.path)) {
-        error("--port " + shown_name(port) + ": the same port as " + shown_name(other.port));
+        error("--port " + platform::shown_text(port) + ": the same port as " + platform::shown_text(other.port));
         return false;
       }
     run.radios.push_back(std::move(r));
@@ -307,7 +315,7 @@ void open_ports(Run& run) {
   for (Radio& r : run.radios) {
     const platform::SerialStatus st = r.line->open(r.path);
     if (st.ok()) continue;
-    const std::string why = shown_name(platform::serial_error_text(st, r.path));
+    const std::string why = platform::shown_text(platform::serial_error_text(st, r.path));
     error(why);
     finish(run, r, "not read: " + why, false, false);
   }

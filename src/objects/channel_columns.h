@@ -20,23 +20,29 @@ enum class CellAction : unsigned char {
   NEXT_CODE,  // the next code defined (next_channel_code), a beep when it stays
 };
 
+// A column's three header rows, written from a cell (blanks before a word
+// place it; a blank never covers another column's word).
+struct ColumnHead {
+  int at;
+  const char* rows[3];
+};
+
 struct ChannelColumn {
-  const char* key;  // the channel setting shown ("receive")
-  int at;           // the first cell of its text on the grid line
-  int width;        // its cells there
-  int cursor;       // the cell the cursor stands on
-  // Rows 9 to 11 of the grid, written from `at` (blanks before a word
-  // place it); the last column has them per signalling form.
-  const char* head[3];
-  int help;         // the help topic of the column
-  CellAction space;        // Space, or the right button standing for it
-  const char* steps;       // CellAction::STEP: the setting stepped
-  CellAction typed;        // a key with another character
-  bool complement;         // F3: the DCS complement (complement_dcs)
+  const char* key;                      // the channel setting shown ("receive")
+  int at;                               // the first cell of its text on the grid line
+  int width;                            // its cells there
+  int cursor;                           // the cell the cursor stands on
+  ColumnHead head;                      // on the grid (rows 9 to 11)
+  ColumnHead print_head;                // in the printout, over its channel lines
+  int help;                             // the help topic of the column
+  CellAction space;                     // Space, or the right button standing for it
+  const char* steps = nullptr;          // CellAction::STEP: the setting stepped
+  CellAction typed = CellAction::NONE;  // a key with another character
+  bool complement = false;              // F3: the DCS complement (complement_dcs)
   // The text on the grid line (fitted to width by channel_line) and in the
   // printout (as it is), for the channel numbered n.
-  std::string (*grid)(const Channel& c, int n);
-  std::string (*print)(const Channel& c, int n);
+  std::string (*grid)(const Channel& c, int n) = nullptr;
+  std::string (*print)(const Channel& c, int n) = nullptr;
 };
 
 constexpr int CHANNEL_COLUMNS = 17;
@@ -50,6 +56,8 @@ std::string channel_line(const Channel& c, int number);
 // The header rows 9 to 11 (row 0 to 2), 80 cells; two_tone: the last column
 // holds the two-tone code (Sub CPU "2Tone"), else the paging code.
 std::string channel_header(int row, bool two_tone);
+// The printout's header rows (0 to 2) over a group's channels, 80 cells.
+std::string channel_print_header(int row, bool two_tone);
 // The printout's line of a channel, without the line end.
 std::string channel_print_line(const Channel& c, int number);
 // The column of a screen cell of the grid line: the one whose cursor cell

@@ -11,9 +11,13 @@ void encode_follows_decode(Channel& c) {
   if (enc == 0) enc = dec;
 }
 
+int dcs_complement_of(int index) {
+  return index >= 0 && index < DCS_CODES ? dcs_complement[static_cast<std::size_t>(index)] : index;
+}
+
 void complement_dcs(Channel& c, bool decode) {
   std::int16_t& dcs = decode ? c.dcs_dec : c.dcs_enc;
-  if (dcs >= 0 && dcs < DCS_CODES) dcs = dcs_complement[static_cast<std::size_t>(dcs)];
+  dcs = static_cast<std::int16_t>(dcs_complement_of(dcs));
 }
 
 int next_channel_code(int code) {

@@ -11,10 +11,13 @@ class Channel;
 // names (DCS for type 2, else CTCSS).
 void encode_follows_decode(Channel& c);
 
-// The DCS decode (or encode) becomes its complement, the code the radio
-// hears when the data is inverted (023 and 047). It works on the DCS entry
-// whatever the type, so a CTCSS channel keeps it for a later switch to
-// DCS; an entry outside the table stays.
+// The DCS entry (dcs_tab index) of the complement of code `index`, the code
+// the radio hears when the data is inverted (023 and 047); an index
+// outside the table comes back as it is.
+int dcs_complement_of(int index);
+// The DCS decode (or encode) becomes its complement. It works on the DCS
+// entry whatever the type, so a CTCSS channel keeps it for a later switch
+// to DCS.
 void complement_dcs(Channel& c, bool decode);
 
 // The paging or two-tone code a channel steps to from code: the next one

@@ -12,6 +12,8 @@ bool stdout_is_terminal();
 // The width of the terminal on standard error in columns; 80 when it does
 // not say.
 int stderr_columns();
+// Its height in rows; 24 when it does not say.
+int stderr_rows();
 
 // Asks on the controlling terminal with echo off and reads one line. Ctrl+C
 // there cancels (and leaves the terminal as it was, like every other end).

@@ -35,6 +35,8 @@ bool file_exists(const std::string& path);  // anything by that name
 // Both names lead to one and the same file (after symbolic links, also by
 // hard links): false when either is not there.
 bool same_file(const std::string& a, const std::string& b);
+// The name leads to the file standard input reads (/dev/stdin, /dev/fd/0).
+bool is_standard_input(const std::string& path);
 bool is_directory(const std::string& path);
 // The name itself is a symbolic link (to anything, or to nothing).
 bool is_symlink(const std::string& path);

@@ -50,13 +50,13 @@ struct Fleet {
     radios.push_back(std::make_unique<RadioSim>(SIM, args));
     return *radios.back();
   }
-  std::unique_ptr<Pty> program(int byte_pause_ms = 0) {
+  std::unique_ptr<Pty> program(int byte_pause_ms = 0, e2e::Options terminal = {40, 100}) {
     std::vector<std::string> args = {K52, "program", "fleet.yaml"};
     for (const auto& r : radios) args.insert(args.end(), {"--port", r->path()});
     std::vector<std::string> env = e2e::clean_env(dir);
     env.insert(env.end(), {"TQ58_BYTE_PAUSE_MS=" + std::to_string(byte_pause_ms), "TQ58_UPLOAD_HISTORY=" + dir.file("uploads"),
                            "XDG_DATA_HOME=" + dir.file("data")});
-    return std::make_unique<Pty>(args, env, dir.path(), e2e::Options{40, 100});
+    return std::make_unique<Pty>(args, env, dir.path(), terminal);
   }
   // The row of the screen that is the port's line, "" when there is none.
   static std::string port_row(const Pty& p, const RadioSim& r) {
@@ -145,7 +145,7 @@ TEST(K52FleetE2E, ThreeRadiosAtOnceOneMissingTheCheckIsSkippedAndAccountedFor) {
   EXPECT_EQ(p->exit_status(10000), 1) << p->dump();
   EXPECT_TRUE(p->contains("(serial 100001): programmed and verified")) << p->dump();
   EXPECT_TRUE(p->contains("(serial 100002): programmed and verified")) << p->dump();
-  EXPECT_TRUE(p->contains("(serial 100003): programmed, but reading it back failed: BCC Error")) << p->dump();
+  EXPECT_TRUE(p->contains("(serial 100003): skipped: programmed, but reading it back failed: BCC Error")) << p->dump();
   EXPECT_TRUE(p->contains("2 of 3 radios programmed and verified")) << p->dump();
   EXPECT_EQ(p->restore_problems(), "");
 
@@ -173,7 +173,7 @@ TEST(K52FleetE2E, ThreeRadiosAtOnceOneMissingTheCheckIsSkippedAndAccountedFor) {
               std::string::npos)
         << results;
   EXPECT_EQ(count(results, ",programmed and verified,"), 2u) << results;
-  EXPECT_EQ(count(results, ",\"programmed, but reading it back failed: BCC Error"), 1u) << results;
+  EXPECT_EQ(count(results, ",\"skipped: programmed, but reading it back failed: BCC Error"), 1u) << results;
   EXPECT_EQ(f.kept(), 5u);  // three reads, two read-backs
 }
 
@@ -267,6 +267,38 @@ TEST(K52FleetE2E, AHangUpStopsEveryRadioAndTheLogSaysWhereEachWasLeft) {
     }
     EXPECT_FALSE(std::filesystem::exists(f.dir.file("got1.K52")));
   }
+}
+
+// More ports than the terminal has rows: the lines cannot be redrawn in
+// place (a cursor moved up past the top row stays on it), so they come as
+// plain lines, one when a port's state changes.
+TEST(K52FleetE2E, MorePortsThanRowsGivePlainLines) {
+  Fleet f;
+  for (int i = 0; i < 4; ++i) f.radio();
+  for (RadioSim* r : f.all()) ASSERT_FALSE(r->path().empty()) << r->output();
+  auto p = f.program(0, {4, 100});
+  ASSERT_TRUE(p->wait_for_text("(Ctrl+C stops).")) << p->dump();
+  p->send(e2e::keys::Enter);
+  ASSERT_TRUE(p->wait_until([&] { return count(p->raw_output(), "  press its PTT\r\n") == 4; })) << p->dump();
+  for (RadioSim* r : f.all()) r->enter();
+  ASSERT_TRUE(p->wait_until([&] { return count(p->raw_output(), "  read\r\n") == 4; })) << p->raw_output();
+  // A port's name is padded to the longest (/dev/pts/9 beside /dev/pts/10).
+  const auto has_line = [&](const std::string& port, const std::string& state) {
+    const std::string out = p->raw_output();
+    for (std::size_t at = out.find(port); at != std::string::npos; at = out.find(port, at + 1)) {
+      std::size_t i = at + port.size();
+      while (i < out.size() && out[i] == ' ') ++i;
+      if (i - at - port.size() >= 2 && out.compare(i, state.size() + 2, state + "\r\n") == 0) return true;
+    }
+    return false;
+  };
+  for (RadioSim* r : f.all()) {
+    EXPECT_TRUE(has_line(r->path(), "press its PTT")) << p->raw_output();
+    EXPECT_TRUE(has_line(r->path(), "read")) << p->raw_output();
+  }
+  EXPECT_EQ(p->raw_output().find("\x1b["), std::string::npos) << p->raw_output();  // no cursor moves
+  p->send(e2e::keys::CtrlC);
+  EXPECT_EQ(p->exit_status(5000), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // that radio's PTT as its operator would.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -273,16 +274,52 @@ TEST(K52Program, CtrlCWhileProgrammingStopsEveryRadioBetweenTwoBytesAndSaysWhatI
   EXPECT_FALSE(b.w.exists("got1.K52"));
 }
 
+// A radio that starts sending by itself after a second, at the pace of a
+// real line, its operator pressing Enter as well: it is read once, and
+// takes the download whole.
+TEST(K52Program, ARadioStartedByTheClockIsReadOnceAndProgrammed) {
+  Bench b;
+  b.w.write("fleet.yaml", "scan:\n  dw_timer: 2000\n");
+  e2e::RadioSim& radio = b.radio("DEFAULTV.K52", {"--start-after", "1", "--byte-us", "2292"});
+  const Result r = operate(b.w, b.all(), b.program("fleet.yaml", {"-y"}));
+  EXPECT_EQ(r.status, 0) << r.err << radio.output();
+  EXPECT_NE(r.out.find("(serial 100001): programmed and verified"), std::string::npos) << r.out;
+  EXPECT_EQ(shown(b.w, "got1.K52", "dw_timer"), "2000 msecs");
+}
+
+// A port's name with control bytes shows them as \xNN in the summary and
+// the log; one a spreadsheet would take for a formula is guarded there.
+TEST(K52Program, PortNamesAreShownSafelyInTheSummaryAndTheLog) {
+  Bench b;
+  b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  const Result r = b.w.k52({"program", "fine.yaml", "--port", "=1+1", "--port", "tty\x1b]0;x\x07"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("\n=1+1: not read: =1+1: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\ntty\\x1B]0;x\\x07: not read: tty\\x1B]0;x\\x07: "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  const std::vector<std::string> log = b.log();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(fields(log[1])[1], "'=1+1");
+  EXPECT_EQ(fields(log[2])[1], "tty\\x1B]0;x\\x07");
+}
+
 TEST(K52Program, NothingIsTouchedWhenTheCommandOrTheTemplateIsWrong) {
   Bench b;
   b.w.write("bad.yaml", "scan:\n  dw_timer: 2000\n  no_such_key: 1\n");
   b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  // A frequency of neither band: no radio can take it.
+  b.w.write("noband.yaml", "channels:\n  - channel: 1\n    receive: 300.0\n");
+  ASSERT_EQ(mkfifo(b.w.path("fifo.yaml").c_str(), 0600), 0);  // reading it would wait for a writer
   e2e::RadioSim& radio = b.radio("DEFAULTV.K52");
   const struct {
     std::vector<std::string> args;
     int status;
     std::string said;
   } cases[] = {
+      {b.program("noband.yaml"), 1, "on a UHF radio: channel 1 receive: \"300.0\" is not allowed"},
+      {b.program("fifo.yaml"), 1, "fifo.yaml: not a plain file"},
+      {b.program("/dev/stdin"), 1, "/dev/stdin: not a plain file"},
       {b.program("bad.yaml"), 1, "no_such_key"},
       {b.program("-"), 1, "a template cannot come from standard input"},
       {b.program("missing.K52"), 1, "no radio was touched"},

@@ -52,6 +52,12 @@ int stderr_columns() {
   return 80;
 }
 
+int stderr_rows() {
+  struct winsize ws{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
+  return 24;
+}
+
 Hidden read_hidden_line(const char* prompt, std::string& line) {
   line.clear();
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
