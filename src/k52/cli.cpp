@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <set>
+#include <utility>
 
 #include "objects/setting.h"
 
@@ -19,7 +20,7 @@ struct Command {
 CLI::App* command(CLI::App& app, const Command& c, std::function<int()>& run, std::function<int()> work) {
   CLI::App* sub = app.add_subcommand(c.name, c.summary);
   sub->footer(std::string("Example:\n  ") + c.example);
-  sub->callback([&run, work] { run = work; });
+  sub->callback([&run, work = std::move(work)] { run = work; });
   return sub;
 }
 
