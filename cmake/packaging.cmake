@@ -26,12 +26,19 @@ set(TQ58_SHARE_OUT ${CMAKE_BINARY_DIR}/share)
 set(TQ58_PACKAGING_SRC ${CMAKE_SOURCE_DIR}/packaging)
 
 # Manual pages: roff in man/, the version filled in, compressed as Debian
-# keeps them (gzip -n: the same bytes at every build).
+# keeps them (gzip -n: the same bytes at every build). The pages name the
+# installed files under the prefix they are installed to, which a package
+# sets only at install time (/usr for cpack): the build tree's pages name the
+# configured prefix, and the install writes its own with the prefix then.
 set(TQ58_MAN_OUT ${TQ58_SHARE_OUT}/man/man1)
 set(TQ58_MAN_PAGES)
 foreach(program IN LISTS TQ58_PROGRAMS)
+  set(template ${CMAKE_BINARY_DIR}/man/${program}.1.in)
   set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
-  configure_file(${CMAKE_SOURCE_DIR}/man/${program}.1.in ${page} @ONLY)
+  set(TQ58_MAN_PREFIX "@TQ58_MAN_PREFIX@")
+  configure_file(${CMAKE_SOURCE_DIR}/man/${program}.1.in ${template} @ONLY)
+  set(TQ58_MAN_PREFIX ${CMAKE_INSTALL_PREFIX})
+  configure_file(${template} ${page} @ONLY)
   add_custom_command(
     OUTPUT ${TQ58_MAN_OUT}/${program}.1.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TQ58_MAN_OUT}
@@ -39,8 +46,17 @@ foreach(program IN LISTS TQ58_PROGRAMS)
     DEPENDS ${page}
     COMMENT "Compressing the manual page ${program}(1)")
   list(APPEND TQ58_MAN_PAGES ${TQ58_MAN_OUT}/${program}.1.gz)
+  install(CODE "
+    set(TQ58_MAN_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    set(staged \"${CMAKE_BINARY_DIR}/man/install/${program}.1\")
+    configure_file(\"${template}\" \"\${staged}\" @ONLY)
+    execute_process(COMMAND \"${GZIP}\" -9nf \"\${staged}\" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"\${staged} could not be compressed\")
+    endif()
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man1\" TYPE FILE
+         FILES \"\${staged}.gz\")")
 endforeach()
-install(FILES ${TQ58_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Bash completion: k52 writes its own from its command definitions (in the
 # root file); one file serves tq58 and tq58-radiosim, under both names, as
@@ -68,6 +84,20 @@ add_custom_command(
   COMMENT "Writing the documentation directory")
 install(FILES ${TQ58_DOC_OUT}/README.md.gz ${TQ58_DOC_OUT}/TQ58.HLP DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The licence in the form Debian reads (a machine-readable copyright file),
+# the Debian changelog, and lintian's notes on what it would take for a fault.
+set(TQ58_CHANGELOG_GZ ${TQ58_DOC_OUT}/changelog.gz)
+add_custom_command(
+  OUTPUT ${TQ58_CHANGELOG_GZ}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TQ58_DOC_OUT}
+  COMMAND ${GZIP} -9n -c ${TQ58_PACKAGING_SRC}/changelog > ${TQ58_CHANGELOG_GZ}
+  DEPENDS ${TQ58_PACKAGING_SRC}/changelog
+  COMMENT "Compressing the changelog")
+configure_file(${TQ58_PACKAGING_SRC}/copyright ${TQ58_DOC_OUT}/copyright COPYONLY)
+install(FILES ${TQ58_CHANGELOG_GZ} ${TQ58_DOC_OUT}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${TQ58_PACKAGING_SRC}/tq58.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME tq58)
+
 # The desktop entry (a terminal program), its icon and the AppStream file
 # software centres list it by.
 set(TQ58_DESKTOP ${TQ58_SHARE_OUT}/applications/${TQ58_APP_ID}.desktop)
@@ -82,7 +112,7 @@ install(FILES ${TQ58_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/sc
 
 add_custom_target(packaging_files ALL DEPENDS
   ${TQ58_MAN_PAGES} ${TQ58_COMPLETION_OUT}/tq58 ${TQ58_COMPLETION_OUT}/tq58-radiosim
-  ${TQ58_DOC_OUT}/README.md.gz ${TQ58_DOC_OUT}/TQ58.HLP)
+  ${TQ58_DOC_OUT}/README.md.gz ${TQ58_DOC_OUT}/TQ58.HLP ${TQ58_CHANGELOG_GZ})
 
 # Installed programs carry no debug information or symbol table, whether
 # installed with --strip or not: strip runs on the installed copies, as

@@ -13,6 +13,8 @@ targets=(
   "input_fuzz 512 tests/fuzz/seeds/input"
   # The radio link's receiving side: room for two whole frames and noise.
   "link_fuzz 4200"
+  # A settings file for apply: room for all that k52 show writes.
+  "yaml_fuzz 32768 tests/fuzz/seeds/yaml"
 )
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

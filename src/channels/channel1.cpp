@@ -102,17 +102,11 @@ namespace {
 
 // Record bytes 0-3 and the power-save bits of bytes 10 and 11.
 using F = BitField<Channel>;
-constexpr F record_map[] = {
-    {&Channel::rx_step2, 0, 7, 1},   {&Channel::tx_step2, 0, 6, 1},
-    {&Channel::rx_shift, 0, 5, 1},   {&Channel::tx_shift, 0, 4, 1},
-    {&Channel::tx_inhibit, 0, 3, 1}, {&Channel::tot, 0, 2, 1},
-    {&Channel::lockout, 0, 0, 2},    {&Channel::x_flag, 1, 7, 1},
-    {&Channel::power_low, 1, 6, 1},  {&Channel::low_level, 1, 4, 2},
-    {&Channel::ani, 2, 7, 1},        {&Channel::kora, 2, 5, 2},
-    {&Channel::fine_high, 3, 6, 2},  {&Channel::fine_mid, 3, 3, 3},
-    {&Channel::fine_low, 3, 0, 3},   {&Channel::ps_rx, 10, 7, 1},
-    {&Channel::ps_tx, 11, 7, 1},
-};
+#define CHANNEL_MAP_ROW(key, member, init, bits, row) F{&Channel::member, TQ58_UNPAREN bits},
+#define RECORD_MAP_ROW(type, member, init, bits) F{&Channel::member, TQ58_UNPAREN bits},
+constexpr F record_map[] = {CHANNEL_FIELDS(CHANNEL_MAP_ROW, RECORD_MAP_ROW, TQ58_SKIP)};
+#undef CHANNEL_MAP_ROW
+#undef RECORD_MAP_ROW
 
 // Byte 1, bits 3-0: which sub-audio the record holds.
 constexpr unsigned char DECODE_ON = 0x08, DECODE_DCS = 0x04, ENCODE_ON = 0x02, ENCODE_DCS = 0x01;
@@ -292,7 +286,13 @@ FlagBit flag_bit(int g, int byte8, int byte9) {  // g 0-8
 
 }  // namespace
 
-int channel_capacity() { return mem_size == 1 ? 102 : BASE_CHANNELS; }
+int channel_capacity() { return mem_size == 1 ? MAX_CHANNELS : BASE_CHANNELS; }
+
+int Channels::allocated() const {
+  int sum = 0;
+  for (signed char k : group_count) sum += k;
+  return sum;
+}
 
 Channels::Channels() {
   const int cap = channel_capacity();
@@ -382,6 +382,17 @@ void Channels::format(unsigned char* image) const {
     sum = static_cast<unsigned char>(sum + k);
   }
   for (int g = 0; g < GROUPS; ++g) image[COUNTS_EXT + g] = static_cast<unsigned char>(group_count[g]);
+}
+
+void Channels::mark_owned(unsigned char* mask) {
+  for (int n = 1; n <= MAX_CHANNELS; ++n)
+    for (int i = 0; i < CHANNEL_RECORD; ++i) mask[record_at(n) + i] = 0xFF;
+  mark_bit_arrays<Channel>(mask, flag_arrays);
+  for (int g = 0; g < GROUPS; ++g)
+    for (const FlagBit f : {flag_bit(g, PRI_FLAGS, PRI_FLAG9), flag_bit(g, ZEK_FLAGS, ZEK_FLAG9),
+                            flag_bit(g, ZEK_COPY, ZEK_COPY9)})
+      mask[f.byte_offset] |= f.mask;
+  for (int g = 0; g < GROUPS; ++g) mask[COUNTS_BASE + g] = mask[COUNTS_EXT + g] = 0xFF;
 }
 
 void Channels::zero_freqs(int band, int upper_only) {

@@ -9,6 +9,17 @@
 //   the first record in bit 7, as the channel table keeps its flags.
 // Packing ORs into bytes the caller has cleared; every value is masked to its
 // width first, so a field never spills into a neighbour.
+//
+// An object declares its fields once, in a list macro whose lines read
+//   BITS(member, default, (offset, shift, width[, bias, inverted, unit]), (setting row))
+//   OWN(key, (setting row))
+// BITS: a whole-number member held in a run of bits; OWN: a setting whose
+// value and packing the object keeps itself (a real number, a code, a
+// value spread over several places). The object's class declares its BITS
+// members from the list, its codec packs them, and the settings table
+// (objects/) makes one row of each line: the row text is the designated
+// initialisers of a Setting after its key and field, which the list's
+// member names.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +27,10 @@
 #include <span>
 #include <type_traits>
 #include <variant>
+
+#define TQ58_UNPAREN(...) __VA_ARGS__
+#define TQ58_SKIP(...)
+#define TQ58_DECLARE_MEMBER(member, init, bits, row) std::int16_t member = init;
 
 // The member of T that a row describes. The objects hold their fields in
 // several integer types, so a row can name any of them directly.
@@ -118,6 +133,13 @@ void pack_fields(const T& obj, unsigned char* image, std::span<const BitField<T>
   }
 }
 
+// Marks in mask the bits the fields own.
+template <class T>
+void mark_fields(unsigned char* mask, std::span<const BitField<T>> map, int base = 0) {
+  for (const BitField<T>& f : map)
+    bitfield_detail::or_unit(mask + base + f.offset, f.unit, ((1u << f.width) - 1) << f.shift);
+}
+
 // One bit per record: record first + k of the run is bit 7 - k % 8 of the
 // byte at offset + k / 8.
 template <class T>
@@ -144,6 +166,12 @@ void unpack_bit_arrays(std::span<T> items, const unsigned char* image, std::span
       a.field.set(item, others | (static_cast<int>(b) << a.bit));
     }
   }
+}
+
+template <class T>
+void mark_bit_arrays(unsigned char* mask, std::span<const BitArray<T>> map) {
+  for (const BitArray<T>& a : map)
+    for (int k = 0; k < a.count; ++k) mask[a.offset + k / 8] |= static_cast<unsigned char>(1u << (7 - k % 8));
 }
 
 template <class T>

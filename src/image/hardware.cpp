@@ -11,8 +11,7 @@ Hardware hardware;
 namespace {
 
 // Image bytes of the hardware parameters.
-constexpr int REF1 = 52, REF2 = 54, BAND_CONST = 56, BAND_MARK = 58, SPACING = 59;
-constexpr int OFF_TIME = 63, DCS = 67;
+constexpr int REF1 = 52, REF2 = 54, BAND_CONST = 56, BAND_MARK = 58, DCS = 67;
 constexpr unsigned char VHF_MARK = 0x1B, UHF_MARK = 0x43;
 
 struct BandDefaults {
@@ -46,10 +45,14 @@ int clock_shift(const ClockShift& k, double mhz) {
 
 // Reference divider for a step: the nearest whole number of steps.
 void put_divider(unsigned char* at, double ref_xtal, std::int32_t step) {
-  const long r = static_cast<long>(ref_xtal / (step / 100000.0) + 0.5);
+  const long r = std::lround(ref_xtal / (step / 100000.0));
   at[0] = static_cast<unsigned char>(r & 0xFF);
   at[1] = static_cast<unsigned char>((r >> 8) & 0xFF);
 }
+
+#define HARDWARE_MAP_ROW(member, init, bits, row) BitField<Hardware>{&Hardware::member, TQ58_UNPAREN bits},
+constexpr BitField<Hardware> hardware_map[] = {HARDWARE_FIELDS(HARDWARE_MAP_ROW, TQ58_SKIP)};
+#undef HARDWARE_MAP_ROW
 
 }  // namespace
 
@@ -78,19 +81,15 @@ void Hardware::set_defaults(int) {
 }
 
 void Hardware::extract(const unsigned char* image) {
-  spacing = static_cast<std::int16_t>(image[SPACING] >> 6);
+  unpack_fields<Hardware>(*this, image, hardware_map);
   band = image[BAND_MARK] > 0x24 ? 1 : 0;
   const int r = (image[REF1 + 1] & 0x1F) << 8 | image[REF1];
   ref_xtal = static_cast<double>(r) * chan_space1[spacing] / 100000;
   first_if = band == 1 ? 44.3 : 17.7;
-  injection = static_cast<std::int16_t>((image[SPACING] >> 5) & 1);
-  ps_off_time = static_cast<std::int16_t>(image[OFF_TIME] & 0x3F);
-  dcs_rx_polarity = (image[DCS] & 0x02) ? 0 : 1;
-  dcs_tx_polarity = static_cast<std::int16_t>(image[DCS] & 0x01);
 }
 
 void Hardware::format(unsigned char* image) const {
-  image[SPACING] |= static_cast<unsigned char>((spacing & 3) << 6);
+  pack_fields<Hardware>(*this, image, hardware_map);
   if (band == 1) {
     image[BAND_MARK] = UHF_MARK;
     image[BAND_CONST] = 0xB0;
@@ -103,10 +102,12 @@ void Hardware::format(unsigned char* image) const {
   }
   put_divider(image + REF1, ref_xtal, step1());
   put_divider(image + REF2, ref_xtal, step2());
-  image[SPACING] |= static_cast<unsigned char>((injection & 1) << 5);
-  image[OFF_TIME] = static_cast<unsigned char>(ps_off_time & 0x3F);
-  image[DCS] |= static_cast<unsigned char>(((1 - dcs_rx_polarity) & 1) << 1);
-  image[DCS] |= static_cast<unsigned char>(dcs_tx_polarity & 1);
+}
+
+void Hardware::mark_owned(unsigned char* mask) {
+  mark_fields<Hardware>(mask, hardware_map);
+  for (int i = REF1; i <= BAND_MARK; ++i) mask[i] = 0xFF;
+  mask[DCS] |= 0x04;
 }
 
 int Hardware::check_freq(double* mhz) const {

@@ -1,29 +1,14 @@
 #include "image/option.h"
 
-#include "image/bitfield.h"
 #include "state/globals.h"
 
 OptionParams option;
 std::int16_t mem_size = 0;
 
-
 namespace {
-using F = BitField<OptionParams>;
-constexpr F option_map[] = {
-    {&OptionParams::tag, 0x14, 0, 1},
-    {&OptionParams::lighting, 0x14, 2, 1},
-    {&OptionParams::beep, 0x14, 1, 1},
-    {&OptionParams::scan_list, 0x14, 3, 1},
-    {&OptionParams::kora, 0x14, 4, 1},
-    {&OptionParams::lock, 0x14, 5, 1},
-    {&OptionParams::encryption_func, 0x14, 6, 1},
-    {&OptionParams::encryption_device, 0x11, 3, 1},
-    {&OptionParams::sq_threshold, 0x15, 0, 4},
-    {&OptionParams::ctcss_device, 0x11, 1, 1},
-    {&OptionParams::extend_eeprom, 0x11, 2, 1},
-};
-// Sub CPU: byte 0x11 bit 0 set = none; otherwise the low nibble of byte 0x10
-// is 1 for two-tone and 5 for KR-Trunk.
+#define OPTION_MAP_ROW(member, init, bits, row) BitField<OptionParams>{&OptionParams::member, TQ58_UNPAREN bits},
+constexpr BitField<OptionParams> option_map[] = {OPTION_FIELDS(OPTION_MAP_ROW, TQ58_SKIP)};
+#undef OPTION_MAP_ROW
 constexpr int CPU_FLAGS = 0x10, CPU_NONE = 0x11;
 constexpr unsigned char cpu_code[] = {0, 1, 5};
 }  // namespace
@@ -47,4 +32,10 @@ void OptionParams::format(unsigned char* image) const {
     image[CPU_NONE] |= 0x01;
   else if (subcpu == 1 || subcpu == 2)
     image[CPU_FLAGS] |= cpu_code[subcpu];
+}
+
+void OptionParams::mark_owned(unsigned char* mask) {
+  mark_fields<OptionParams>(mask, option_map);
+  mask[CPU_NONE] |= 0x01;
+  mask[CPU_FLAGS] |= 0x0F;
 }

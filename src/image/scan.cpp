@@ -1,22 +1,15 @@
 #include "image/scan.h"
 
-#include "image/bitfield.h"
 #include "state/globals.h"
 
 ScanParams scan;
 
-
 namespace {
-using F = BitField<ScanParams>;
-constexpr F scan_map[] = {
-    {&ScanParams::dw_timer, 0x4A, 0, 4},
-    {&ScanParams::talk_back, 0x4A, 4, 1},
-    {&ScanParams::revert_channel, 0x4A, 5, 2},
-    {&ScanParams::resume_time1, 0x4B, 0, 4},
-    {&ScanParams::resume_time2, 0x4B, 4, 4},
-    {&ScanParams::user_scan_edit, 0x4D, 4, 1},
-};
+#define SCAN_MAP_ROW(member, init, bits, row) BitField<ScanParams>{&ScanParams::member, TQ58_UNPAREN bits},
+constexpr BitField<ScanParams> scan_map[] = {SCAN_FIELDS(SCAN_MAP_ROW, TQ58_SKIP)};
+#undef SCAN_MAP_ROW
 }  // namespace
 
 void ScanParams::extract(const unsigned char* image) { unpack_fields<ScanParams>(*this, image, scan_map); }
 void ScanParams::format(unsigned char* image) const { pack_fields<ScanParams>(*this, image, scan_map); }
+void ScanParams::mark_owned(unsigned char* mask) { mark_fields<ScanParams>(mask, scan_map); }

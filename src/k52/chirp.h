@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace k52 {
@@ -19,10 +20,16 @@ bool is_chirp_header(const std::vector<std::string>& header);
 // It names some of them, but not those two.
 bool looks_like_chirp_header(const std::vector<std::string>& header);
 
+// A whole number as CHIRP's reader takes one (a Location): white space
+// around it, a sign, underscores between digits ("1_000"); false for
+// another text or one past 10^15.
+bool chirp_whole(std::string_view text, long& value);
+
 // What fitting a row found, beside its own lines, for the summary.
 struct ChirpTally {
-  int watts = 0;          // rows whose power was given in watts
-  int polarity_kept = 0;  // rows whose DCS polarity is not the radio's
+  int watts = 0;              // rows whose power was given in watts
+  int no_power = 0;           // rows with an empty Power
+  int polarity_reversed = 0;  // rows with a DCS code reversed (R)
   // rows whose name was not ASCII while the system can only fold accents
   // (no ICU, as on a Windows without icu.dll)
   int folded_only = 0;

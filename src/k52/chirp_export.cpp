@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "channels/channel1.h"
-#include "image/hardware.h"
 #include "k52/chirp.h"
 #include "k52/csv.h"
 #include "objects/rules.h"
@@ -25,6 +24,14 @@ constexpr const char* UNUSED_TONE = "88.5";
 constexpr const char* UNUSED_CODE = "023";
 // CHIRP writes a transmit frequency this far away as a split.
 constexpr double SPLIT_MHZ = 70;
+
+// The step of the grid the frequency lies on, of those most of CHIRP's
+// radios take: 5 kHz first (146.525 MHz lies on both), then 6.25 kHz, else
+// 2.5 kHz, on which the 7.5 kHz grid lies too.
+std::string tuning_step(double mhz) {
+  const long long hz10 = std::llround(mhz * 100000);  // in 10 Hz
+  return hz10 % 500 == 0 ? "5.00" : hz10 % 625 == 0 ? "6.25" : "2.50";
+}
 
 // The group holding channel n.
 int group_of(int n) {
@@ -85,7 +92,9 @@ std::string chirp_csv() {
   std::string out = csv_record(columns);
   std::vector<bool> free_text(columns.size());
   free_text[1] = true;  // Name
-  const std::string polarity = {hardware.dcs_tx_polarity ? 'R' : 'N', hardware.dcs_rx_polarity ? 'R' : 'N'};
+  // The DCS data polarity of the Hardware page makes up for the radio's own
+  // receiver and transmitter: every code is sent and heard as it is named.
+  const std::string polarity = "NN";
   for (int n = 1; n <= total_chans && n <= channel_capacity(); ++n) {
     const Channel& c = channels.chan[n - 1];
     if (!c.enabled) continue;
@@ -101,9 +110,8 @@ std::string chirp_csv() {
       offset = printed("%.6f", std::fabs(diff));
     }
     const Tones t = tones_of(n);
-    const int step = c.rx_step2 ? hardware.step2() : hardware.step1();
     out += csv_record({std::to_string(n), text_of("tag", n), printed("%.6f", c.rx_freq), duplex, offset, t.mode,
-                       t.r_tone, t.c_tone, t.code, polarity, t.rx_code, t.cross, "FM", printed("%.2f", step / 100.0),
+                       t.r_tone, t.c_tone, t.code, polarity, t.rx_code, t.cross, "FM", tuning_step(c.rx_freq),
                        c.scan_list == 0 ? "S" : "", c.power_low ? "1.0W" : "5.0W", "group " + std::to_string(group_of(n)),
                        "", "", "", ""},
                       free_text);

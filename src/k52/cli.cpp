@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <set>
+#include <utility>
 
 #include "objects/setting.h"
 
@@ -19,7 +20,7 @@ struct Command {
 CLI::App* command(CLI::App& app, const Command& c, std::function<int()>& run, std::function<int()> work) {
   CLI::App* sub = app.add_subcommand(c.name, c.summary);
   sub->footer(std::string("Example:\n  ") + c.example);
-  sub->callback([&run, work] { run = work; });
+  sub->callback([&run, work = std::move(work)] { run = work; });
   return sub;
 }
 
@@ -73,7 +74,9 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   apply->add_option("-b,--base", a.base, "The data file the settings go onto (- for standard input)")
       ->required()
       ->type_name("FILE.K52");
-  apply->add_option("-o,--output", a.out, "The data file to write (may be the base itself; - for standard output)")
+  apply
+      ->add_option("-o,--output", a.out,
+                   "The data file to write (may be the base itself, never SETTINGS; - for standard output)")
       ->required()
       ->type_name("OUT.K52");
   apply->add_flag("-m,--manufacturer", a.manufacturer,
@@ -106,13 +109,13 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "and one column per field of the channel grid; import-channels reads it back.\n"
             "--format chirp writes the enabled channels in the generic CSV layout of CHIRP\n"
             "(its 21 columns): Duplex from the transmit frequency (off when transmit is\n"
-            "inhibited), Tone, TSQL, DTCS or Cross from the CTCSS or DCS, DtcsPolarity the\n"
-            "radio's (Hardware page), TStep the channel's step, Skip S for a channel in no\n"
-            "scan list, Power 5.0W for H and 1.0W for L (nominal: the radio's H and L are\n"
-            "set in the radio), Comment the group.\n"
-            "A tag a spreadsheet would take for a formula (starting with =, + or -) is\n"
-            "written with a ' before it, which import-channels takes off again; a tag of\n"
-            "digits only is quoted, so that its leading zeros stay."},
+            "inhibited), Tone, TSQL, DTCS or Cross from the CTCSS or DCS, DtcsPolarity NN,\n"
+            "TStep 5.00 on the 5 kHz grid, else 6.25 on the 6.25 kHz grid, else 2.50, Skip\n"
+            "S for a channel in no scan list, Power 5.0W for H and 1.0W for L (nominal:\n"
+            "the radio's H and L are set in the radio), Comment the group.\n"
+            "A tag a spreadsheet would take for a formula (starting with =, +, -, @, a tab\n"
+            "or a carriage return) is written with a ' before it, which import-channels\n"
+            "takes off again; a tag of digits only is quoted, so that its leading zeros stay."},
       run, [&a] { return cmd_export_channels(a); });
   exp->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   exp->add_option("-o,--output", a.out, "Write the CSV to this file instead of standard output")->type_name("CH.csv");
@@ -132,18 +135,22 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "distance said; Name becomes the tag (other letters transliterated, lower case\n"
             "up, any other character -); Tone, TSQL, DTCS and Cross the CTCSS or DCS; Skip\n"
             "S no scan list, else both (a channel that keeps its receive frequency keeps\n"
-            "its list); Power below 3 W is L, else H. A row CHIRP itself would refuse, or\n"
-            "in a mode other than FM or NFM, is dropped; every value the radio cannot hold\n"
-            "is fitted or left out; a line says each, and a last line what was read,\n"
-            "taken, fitted and dropped. Blank lines, lines starting with # and columns\n"
-            "CHIRP does not write are passed over. Rows past the channels of the groups\n"
-            "are left out (said once) unless --grow; nothing is written when no row could\n"
-            "be taken. A ' before a tag that starts with =, + or - is taken off."},
+            "its list); Power below 3 W is L, else H; a DCS code reversed (R) its\n"
+            "complement. Every row CHIRP's own reader takes is taken, but in a mode other\n"
+            "than FM or NFM or outside the band; a row it would refuse is dropped with the\n"
+            "reason, or taken with a line when the value is in a column the row does not\n"
+            "use; every value the radio cannot hold is fitted or left out; a line says\n"
+            "each, and a last line what was read, taken, fitted and dropped. Blank lines,\n"
+            "lines starting with # and columns CHIRP does not write are passed over. Rows\n"
+            "past the channels of the groups are left out (said once) unless --grow;\n"
+            "nothing is written when no row could be taken. A ' before a tag that starts\n"
+            "with =, +, -, @, a tab or a carriage return is taken off. Of lines of one kind,\n"
+            "twenty are said and the rest counted."},
       run, [&a] { return cmd_import_channels(a); });
   imp->add_option("FILE", a.file, "The data file the channels go onto (- for standard input)")->required()
       ->type_name("FILE.K52");
   imp->add_option("CSV", a.csv, "The CSV file (- for standard input)")->required()->type_name("CH.csv");
-  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself; - for standard output)")
+  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself, never CSV; - for standard output)")
       ->required()
       ->type_name("OUT.K52");
   imp->add_flag("-g,--grow", a.grow,
@@ -167,13 +174,17 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "k52 upload --port /dev/ttyUSB0 -o CUSTOMER.K52\n"
             "Tells the radio's operator what to do and, on a terminal, waits for Enter;\n"
             "Ctrl+C stops. The radio's memory is also kept in the upload history, as the\n"
-            "program keeps it. The Default Split, which the radio does not hold, is the\n"
-            "band's default."},
+            "program keeps it. The memory goes onto the data tq58 starts with (DEFAULTV.K52)\n"
+            "or onto --base, as Radio, Upload takes it: a radio with 1024 bytes leaves the\n"
+            "upper half of that image as it was, and the Default Split, which the radio does\n"
+            "not hold, is that file's."},
       run, [&a] { return cmd_upload(a); });
   up->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
   up->add_option("-o,--output", a.out, "The data file to write (- for standard output)")
       ->required()
       ->type_name("OUT.K52");
+  up->add_option("-b,--base", a.base, "The data file the radio's memory goes onto (default DEFAULTV.K52)")
+      ->type_name("FILE.K52");
   up->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
   timeout_option(up, a, "Give up when the radio sends no frame for this long (default 60; 0 waits until Ctrl+C)");
 
@@ -213,7 +224,8 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
       ->type_name("PATH|COMn");
   program->add_option("--log", a.log,
                       "The programming log to add a line for each radio to (default\n"
-                      "$XDG_DATA_HOME/tq58/programming-log.csv)")
+                      "$XDG_DATA_HOME/tq58/programming-log.csv; - for standard output, the summary\n"
+                      "then going to standard error)")
       ->type_name("FILE.csv");
   program->add_flag("--no-verify", a.no_verify, "Do not read the radios back after programming");
   program->add_flag("-m,--manufacturer", a.manufacturer,

@@ -12,26 +12,22 @@
 #include "k52/apply.h"
 #include "k52/compare.h"
 #include "k52/session.h"
-#include "objects/setting.h"
 #include "k52/yaml_io.h"
+#include "link/takeover.h"
 #include "objects/objects.h"
+#include "objects/setting.h"
 #include "platform/atomic_write.h"
 #include "platform/console.h"
 #include "platform/shown_text.h"
 #include "state/password.h"
 #include "state/settings.h"
+#include "state/text_format.h"
 
 namespace k52 {
 
 namespace {
 
 constexpr std::size_t SETTINGS_LIMIT = 4u << 20;  // a settings file is a few kilobytes
-
-std::string hex4(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04Xh", v & 0xFFFF);
-  return buf;
-}
 
 std::string byte_at(int i) {
   char buf[32];
@@ -56,6 +52,7 @@ int cmd_show(const Args& a) {
 }
 
 int cmd_apply(const Args& a) {
+  if (output_is_text_input(a.out, a.settings, "settings file")) return EXIT_FAILED;
   std::string text;
   if (std::string why = read_text(a.settings, SETTINGS_LIMIT, text); !why.empty()) {
     error(shown_input(a.settings) + ": " + why);
@@ -125,10 +122,8 @@ int cmd_check(const Args& a) {
   if (bytes.size != DATA_FILE_SIZE)
     finding("size " + std::to_string(bytes.size) + " bytes, a data file holds " + std::to_string(DATA_FILE_SIZE) +
             (bytes.has_split ? "" : ": the Default Split is missing"));
-  if (const Checksum base = base_checksum(bytes.image); !base.ok())
-    finding("base checksum " + hex4(base.held) + ", the bytes it covers sum to " + hex4(base.sum));
-  if (const Checksum ext = extension_checksum(bytes.image); mem_size == 1 && !ext.ok())
-    finding("extension checksum " + hex4(ext.held) + ", the bytes it covers sum to " + hex4(ext.sum));
+  for (const radiolink::BadChecksum& b : radiolink::bad_checksums(bytes.image))
+    finding(std::string(b.name) + " checksum " + hex4(b.sum.held) + ", the bytes it covers sum to " + hex4(b.sum.sum));
   std::string why;
   for (const SettingRef& s : all_settings())
     if (s.present() && !s.valid(why)) finding(s.name() + ": " + s.text() + " is outside what it can take; allowed: " + why);

@@ -18,11 +18,16 @@ bool digits_only(const std::string& f) {
 
 }  // namespace
 
-bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why) {
-  rows.clear();
-  std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  int line = 1;
-  CsvRow row;
+CsvReader::CsvReader(std::string_view text, CsvQuotes* quotes) : text_(text), quotes_(quotes) {
+  if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) at_ = 3;
+}
+
+bool CsvReader::next(CsvRow& row, std::string& why) {
+  const std::string_view text = text_;
+  CsvQuotes* const quotes = quotes_;
+  std::size_t& i = at_;
+  int& line = line_;
+  row = CsvRow();
   std::string field;
   bool quoted = false, was_quoted = false, any = false;
   int quote_line = 0;
@@ -31,13 +36,15 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
     field.clear();
     was_quoted = false;
   };
-  auto end_record = [&] {
-    if (any) {
-      end_field();
-      rows.push_back(std::move(row));
-    }
-    row = CsvRow();
-    any = false;
+  // A quote out of place: the strict reading stops (and reads no further),
+  // the loose one goes on.
+  auto out_of_place = [&](const char* what) {
+    const std::string where = "line " + std::to_string(line) + ": " + what;
+    if (quotes && quotes->first.empty()) quotes->first = where;
+    if (quotes) return true;
+    why = where;
+    i = text.size();
+    return false;
   };
   for (; i < text.size(); ++i) {
     const char c = text[i];
@@ -58,6 +65,11 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
         } else {
           quoted = false;
         }
+      } else if (quotes && c == '\r') {
+        // Python reads CR LF and a CR alone as LF.
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        ++line;
+        field += '\n';
       } else {
         if (c == '\n') ++line;
         field += c;
@@ -67,8 +79,9 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
     switch (c) {
       case '"':
         if (!field.empty() || was_quoted) {
-          why = "line " + std::to_string(line) + ": a quote inside a field that does not start with one";
-          return false;
+          if (!out_of_place("a quote inside a field that does not start with one")) return false;
+          field += c;
+          break;
         }
         quoted = was_quoted = true;
         quote_line = line;
@@ -80,23 +93,37 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
         if (i + 1 < text.size() && text[i + 1] == '\n') break;
         [[fallthrough]];
       case '\n':
-        end_record();
         ++line;
+        if (any) {
+          ++i;
+          end_field();
+          return true;
+        }
         break;
       default:
-        if (was_quoted) {
-          why = "line " + std::to_string(line) + ": text after the closing quote of a field";
-          return false;
-        }
+        if (was_quoted && !out_of_place("text after the closing quote of a field")) return false;
         field += c;
     }
   }
   if (quoted) {
     why = "line " + std::to_string(quote_line) + ": a quote is left open";
-    return false;
+    if (!quotes) return false;
+    // The field takes the rest of the text.
+    if (quotes->first.empty()) quotes->first = why;
+    quotes->left_open = why;
+    why.clear();
   }
-  end_record();
+  if (!any) return false;
+  end_field();
   return true;
+}
+
+bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why, CsvQuotes* quotes) {
+  rows.clear();
+  CsvReader reader(text, quotes);
+  CsvRow row;
+  while (reader.next(row, why)) rows.push_back(std::move(row));
+  return why.empty();
 }
 
 std::string csv_record(const std::vector<std::string>& fields, const std::vector<bool>& free_text) {

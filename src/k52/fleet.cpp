@@ -1,6 +1,9 @@
 #include "k52/fleet.h"
 
+#include <filesystem>
+
 #include "files/names.h"
+#include "image/hardware.h"
 #include "image/image.h"
 #include "image/option.h"
 #include "k52/apply.h"
@@ -8,6 +11,7 @@
 #include "k52/session.h"
 #include "k52/yaml_io.h"
 #include "objects/objects.h"
+#include "objects/reset.h"
 #include "objects/setting.h"
 #include "platform/system.h"
 
@@ -25,6 +29,41 @@ bool taken(const SettingRef& s, bool manufacturer) {
   return s.who() == Who::DEALER || (manufacturer && s.who() == Who::MANUFACTURER);
 }
 
+// A FIFO, a device or standard input under another name: reading it may
+// wait for ever, or take the operator's answers.
+bool plain_or_missing(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  return ec || !std::filesystem::exists(st) || std::filesystem::is_regular_file(st) || std::filesystem::is_directory(st);
+}
+
+// The template on a fresh radio of each band and memory size: false, with
+// the problems of every band, when it fits none.
+bool fits_a_band(const Template& t, bool manufacturer, std::vector<std::string>& problems) {
+  const std::vector<SettingRef> all = all_settings();
+  const SettingRef band = setting("hardware", "band"), extend = setting("option", "extend_eeprom");
+  std::vector<std::string> why_not;
+  int tried = 0;
+  for (const char* b : band_str) {
+    std::vector<std::string> fewest;
+    for (const char* memory : {"No", "Yes"}) {
+      reset_model_state();
+      std::string why;
+      if (!band.set(b, why) || !extend.set(memory, why)) continue;
+      ++tried;
+      std::vector<std::string> p;
+      apply_values(all, t.values, manufacturer, p);
+      if (p.empty()) return true;
+      if (fewest.empty() || p.size() < fewest.size()) fewest = p;
+    }
+    for (const std::string& p : fewest) why_not.push_back("on a " + std::string(b) + " radio: " + p);
+  }
+  if (tried == 0) return true;  // no radio to try it on: each radio says for itself
+  problems.push_back("the template fits no radio, of either band:");
+  problems.insert(problems.end(), why_not.begin(), why_not.end());
+  return false;
+}
+
 bool data_file_name(const std::string& path) {
   if (path.size() < 4) return false;
   std::string tail = path.substr(path.size() - 4);
@@ -40,6 +79,10 @@ bool read_template(const std::string& path, bool manufacturer, Template& t, std:
   std::map<std::size_t, std::string> values;
   if (path == "-") {
     problems.push_back("a template cannot come from standard input: the operator's answers do");
+    return false;
+  }
+  if (!plain_or_missing(path) || platform::is_standard_input(path)) {
+    problems.push_back("not a plain file (a FIFO, a device or standard input): a template is read whole before any radio is");
     return false;
   }
   if (data_file_name(path)) {
@@ -66,7 +109,7 @@ bool read_template(const std::string& path, bool manufacturer, Template& t, std:
     if (taken(all[i], manufacturer)) t.values[i] = value;
     else if (all[i].who() == Who::MANUFACTURER && !is_serial(all[i])) ++t.manufacturers;
   }
-  return true;
+  return fits_a_band(t, manufacturer, problems);
 }
 
 std::vector<std::string> merge_template(const Template& t, const radiolink::UploadResult& radio, bool manufacturer) {

@@ -22,7 +22,9 @@ struct Template {
 // may hold only some settings. Taken are the settings a dealer may change
 // (the channel table among them) and, with `manufacturer`, those only the
 // manufacturer may change, but never the serial number: every radio keeps
-// its own. false, with the problems, when the template cannot be used.
+// its own. false, with the problems, when the template cannot be used: it
+// is no plain file (reading it could wait, or take the operator's answers),
+// or it fits no radio of either band and memory size.
 bool read_template(const std::string& path, bool manufacturer, Template& t, std::vector<std::string>& problems);
 
 // The template on a radio's memory as an upload brought it: from what was

@@ -23,6 +23,9 @@ struct Kept {
   std::string serial, band, memory, path;
 };
 
+// As wide as "2026-12-23 09:15:30", so that the columns stay.
+const std::string UNKNOWN_TIME = "time unknown       ";
+
 bool digits(const std::string& s, std::size_t from, std::size_t n) {
   if (s.size() < from + n) return false;
   return std::all_of(s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(from + n),
@@ -55,6 +58,13 @@ void when(const platform::DirEntry& e, Kept& k) {
     return;
   }
   k.when = platform::local_date_time(e.mtime);
+  if (k.when.size() != UNKNOWN_TIME.size()) {
+    // Past what the local time can show (a year of more than four digits,
+    // or none at all): listed last.
+    k.when = UNKNOWN_TIME;
+    k.key = "";
+    return;
+  }
   k.key = k.when.substr(0, 4) + k.when.substr(5, 2) + k.when.substr(8, 2) + "-" + k.when.substr(11, 2) +
           k.when.substr(14, 2) + k.when.substr(17, 2) + "000";
 }
@@ -87,6 +97,13 @@ int cmd_history(const Args& a) {
     if (e.is_dir || !k52_name(e.name)) continue;
     Kept k;
     k.path = dir + "/" + e.name;
+    // An upload is kept as a whole data file; any other size is some other
+    // file, not read.
+    if (e.size != DATA_FILE_SIZE) {
+      error(shown_name(k.path) + ": " + std::to_string(e.size) + " bytes: no upload copy, which holds " +
+            std::to_string(DATA_FILE_SIZE) + " (left out)");
+      continue;
+    }
     DataFileBytes bytes;
     if (std::string why = load(k.path, bytes); !why.empty()) {
       error(shown_name(k.path) + ": " + why + " (left out)");
@@ -99,7 +116,9 @@ int cmd_history(const Args& a) {
     when(e, k);
     kept.push_back(k);
   }
-  std::sort(kept.begin(), kept.end(), [](const Kept& x, const Kept& y) { return x.key > y.key; });
+  std::sort(kept.begin(), kept.end(), [](const Kept& x, const Kept& y) {
+    return x.key != y.key ? x.key > y.key : x.path < y.path;
+  });
   for (const Kept& k : kept)
     std::printf("%s  %-6s  %s  %s  %s\n", k.when.c_str(), shown_name(k.serial).c_str(), k.band.c_str(), k.memory.c_str(),
                 shown_name(k.path).c_str());

@@ -18,10 +18,9 @@ std::string port_path(const std::string& port);
 // Opens the port; false, and why on standard error, when it cannot.
 bool open_port(platform::SerialPort& port, const std::string& path);
 
-// The pauses and limits of the link, with the pause after each byte the
-// settings give; an upload waits at most timeout_s for each frame (0: until
-// Ctrl+C).
-radiolink::Timing timing(int timeout_s = 0);
+// The pauses and limits of the link from the settings; an upload waits at
+// most timeout_s for each frame (0: until Ctrl+C).
+inline radiolink::Timing timing(int timeout_s = 0) { return radiolink::timing_from_settings(timeout_s); }
 
 // The radio's operator prepares the radio for a transfer as the upload and
 // download boxes tell: the steps, one line each.
@@ -47,24 +46,25 @@ std::string failure_text(const radiolink::Result& r, const std::string& path, bo
 int failed(const radiolink::Result& r, const std::string& path, bool download, int timeout_s = 0);
 
 // The radio's memory is taken as it came; a checksum that does not match
-// its bytes is worth a word (the radio itself may hold damaged settings),
-// after `who` (a port's name, or nothing).
-void warn_checksums(const unsigned char* image, int mem_size, const std::string& who = "");
+// its bytes (radiolink::bad_checksums) is worth a word (the radio itself may
+// hold damaged settings), after `who` (a port's name, or nothing).
+void warn_checksums(const unsigned char* image, const std::string& who = "");
 
-// The memory an upload brought into the program's objects, over a fresh
-// state; the Default Split, which the radio does not hold, is the band's.
+// The image an upload is taken onto, as tq58 holds it after start-up on its
+// default data: DEFAULTV.K52, found as tq58 finds it, or the data file
+// `path` names. A default file that cannot be read leaves a fresh state, as
+// in tq58 (said on standard error, false); a named one that cannot be read
+// is said and false.
+bool read_upload_base(const std::string& path = "");
+
+// The memory an upload brought, taken over onto the upload base (read at
+// the first need when read_upload_base() was not called): the image and
+// every object as tq58's Upload leaves them.
 void take_upload(const radiolink::UploadResult& up);
 
 // The memory as it came, into the upload history (when it is on), with the
-// Default Split take_upload() gave: the copy's path, or "" (and why on
+// Default Split take_upload() keeps: the copy's path, or "" (and why on
 // standard error) when none was written.
 std::string keep_in_history(const radiolink::UploadResult& up);
-
-// download --verify: after programming, the operator readies the radio
-// for sending again, and what it sends back is compared by setting with the
-// image sent (mem_size its size). Differences go to standard output; the
-// exit status.
-int check_download(platform::SerialPort& port, const std::string& path, const unsigned char* sent, int mem_size,
-                   const Args& a);
 
 }  // namespace k52

@@ -51,7 +51,8 @@ platform::PortRoots roots() {
 int cmd_ports(const Args&) {
   const platform::SerialPorts ports = platform::find_serial_ports(roots());
   for (const platform::StableName& s : ports.by_id)
-    std::printf("%s\t-> %s\n", shown_name(s.path).c_str(), s.target.empty() ? "?" : shown_name(s.target).c_str());
+    std::printf("%s\t-> %s%s\n", shown_name(s.path).c_str(), s.target.empty() ? "?" : shown_name(s.target).c_str(),
+                s.dangling ? ", which is not there (a dangling link)" : "");
   for (const platform::PortInfo& p : ports.devices) {
     std::string line = shown_name(p.path) + "\t" + state_text(p);
     if (p.usb.any()) line += "; " + usb_text(p.usb);

@@ -7,20 +7,23 @@
 // in the summary.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
-#include <mutex>
 
 #include "files/names.h"
 #include "image/image.h"
 #include "image/option.h"
+#include "k52/board.h"
 #include "k52/commands.h"
 #include "k52/compare.h"
 #include "k52/csv.h"
 #include "k52/fleet.h"
+#include "k52/fleet_listener.h"
 #include "k52/link.h"
+#include "k52/phases.h"
 #include "k52/session.h"
 #include "link/engine.h"
 #include "platform/append.h"
@@ -28,6 +31,7 @@
 #include "platform/console.h"
 #include "platform/parallel.h"
 #include "platform/ports.h"
+#include "platform/shown_text.h"
 #include "platform/system.h"
 #include "platform/xdg.h"
 
@@ -37,14 +41,13 @@ namespace {
 
 using radiolink::Outcome;
 
-enum class Phase { READ, PROGRAM, CHECK };
-
 struct Radio {
   std::string port;  // as the command line gave it
   std::string path;  // the device
   std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
   bool in = true;          // still going through the phases
   bool programmed = false;
+  bool skipped = false;  // the operator gave up on it after a failed transfer
   std::string serial, history;
   std::array<unsigned char, IMAGE_SIZE> sent{};
   int mem_size = 0;
@@ -54,90 +57,6 @@ struct Radio {
   bool ok = false;
 };
 
-// ------------------------------------------------------------ progress
-
-// One line per port on a terminal (its phase and bar, redrawn in place);
-// plain lines otherwise, one when a port's state changes.
-class Board {
- public:
-  Board() : terminal_(platform::stderr_is_terminal()), columns_(platform::stderr_columns()) {}
-
-  void begin(const std::vector<Radio*>& radios) {
-    std::lock_guard<std::mutex> hold(m_);
-    names_.clear();
-    lines_.clear();
-    std::size_t width = 0;
-    for (const Radio* r : radios) width = std::max(width, std::min<std::size_t>(r->port.size(), NAME_WIDTH));
-    for (const Radio* r : radios) {
-      std::string name = fit_name(r->port, static_cast<int>(width));
-      names_.push_back(name + std::string(width - name.size(), ' '));
-      lines_.emplace_back();
-      if (terminal_) std::fputc('\n', stderr);
-    }
-    std::fflush(stderr);
-  }
-
-  // The state of port i, and how far its transfer got (-1: no bar).
-  void show(std::size_t i, const std::string& state, int percent = -1) {
-    std::lock_guard<std::mutex> hold(m_);
-    if (i >= lines_.size()) return;
-    std::string line = names_[i] + "  " + state;
-    if (!terminal_) {
-      if (line != lines_[i]) std::fprintf(stderr, "%s\n", line.c_str());
-      lines_[i] = line;
-      std::fflush(stderr);
-      return;
-    }
-    if (percent >= 0) {
-      constexpr int BAR = 20;
-      const int full = std::clamp(percent, 0, 100) * BAR / 100;
-      char pct[8];
-      std::snprintf(pct, sizeof pct, "%3d%%", std::clamp(percent, 0, 100));
-      line += " [" + std::string(static_cast<std::size_t>(full), '#') + std::string(static_cast<std::size_t>(BAR - full), ' ') +
-              "] " + pct;
-    }
-    // A line that wraps would move every line under it.
-    if (columns_ > 1 && line.size() >= static_cast<std::size_t>(columns_)) line.resize(static_cast<std::size_t>(columns_ - 1));
-    if (line == lines_[i]) return;
-    lines_[i] = line;
-    const std::size_t up = lines_.size() - i;
-    std::fprintf(stderr, "\x1b[%zuA\r%s\x1b[K\x1b[%zuB\r", up, line.c_str(), up);
-    std::fflush(stderr);
-  }
-
- private:
-  static constexpr std::size_t NAME_WIDTH = 32;
-  std::mutex m_;
-  bool terminal_;
-  int columns_;
-  std::vector<std::string> names_, lines_;
-};
-
-// One radio's transfer: its progress on the board, and Ctrl+C.
-class FleetListener : public radiolink::Listener {
- public:
-  FleetListener(Board& board, std::size_t i, const char* doing) : board_(board), i_(i), doing_(doing) {}
-
-  bool cancelled() override { return platform::interrupted(); }
-  // Short waits, so that a Ctrl+C another thread took is seen soon.
-  void wait(const platform::SerialPort& port, int ms) override {
-    constexpr int LOOK_MS = 200;
-    platform::wait_readable(port, std::min(ms, LOOK_MS));
-  }
-  void upload_step(radiolink::UploadStep step, int, unsigned char) override {
-    if (step == radiolink::UploadStep::LISTENING) board_.show(i_, "press its PTT");
-    else board_.show(i_, doing_, 0);
-  }
-  void progress(const radiolink::Progress& p) override {
-    if (p.percent >= 0) board_.show(i_, doing_, p.percent);
-  }
-
- private:
-  Board& board_;
-  std::size_t i_;
-  const char* doing_;
-};
-
 // ----------------------------------------------------------- the log
 
 const char* const LOG_HEADER = "time,port,serial,template,result,base_checksum,extension_checksum,history\r\n";
@@ -145,8 +64,14 @@ const char* const LOG_HEADER = "time,port,serial,template,result,base_checksum,e
 struct Log {
   std::string path;
   bool follow_links = true;
+  bool to_stdout = false;  // --log -: standard output is the log, the summary goes to standard error
   bool failed = false;
 };
+
+// A row (or the header) on standard output, at once; false when it did not go.
+bool log_to_stdout(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
 
 // A checksum word of the image sent, in hexadecimal.
 std::string checksum(const Radio& r, int at) {
@@ -161,8 +86,18 @@ void write_log(Log& log, const Radio& r, const std::string& template_path, bool 
     base = checksum(r, BASE_SUM_AT);
     if (r.mem_size) ext = checksum(r, EXT_SUM_AT);
   }
-  const std::string line = csv_record({platform::local_time_iso(), shown_name(r.port), r.serial, shown_name(template_path),
-                                       shown_name(r.result), base, ext, shown_name(r.history)});
+  // A port's name as any of the program's lines show it, and guarded as a
+  // text in case a spreadsheet would take it for a formula.
+  const std::string line = csv_record({platform::local_time_iso(), platform::shown_text(r.port), r.serial,
+                                       shown_name(template_path), shown_name(r.result), base, ext, shown_name(r.history)},
+                                      {false, true});
+  if (log.to_stdout) {
+    if (!log_to_stdout(line)) {
+      if (!log.failed) error(std::string("cannot add to the programming log on standard output: ") + std::strerror(errno));
+      log.failed = true;
+    }
+    return;
+  }
   if (int err = platform::append_locked(log.path, LOG_HEADER, line, log.follow_links)) {
     error("cannot add to the programming log " + shown_name(log.path) + ": " + std::strerror(err));
     log.failed = true;
@@ -174,27 +109,6 @@ void write_log(Log& log, const Radio& r, const std::string& template_path, bool 
 const char* const every_radio_text =
     "Switch every radio OFF, and while holding its PTT switch and SEL key,\n"
     "switch it back ON. Release the PTT switch and the SEL key.\n";
-
-// The words of a phase.
-struct PhaseWords {
-  const char* title;     // of the shared prompt
-  const char* step_all;  // what the operator does once the radios are ready
-  const char* step_one;  // the same for one radio
-  const char* doing;     // a port's state while its transfer goes
-  const char* done;      // and once it went
-  const char* missed;    // a radio that missed the phase
-};
-
-constexpr PhaseWords phase_words[] = {
-    {"Reading", "Then press each radio's PTT to start uploading.", "Then press the radio's PTT to start uploading.",
-     "reading", "read", "reading it failed"},
-    {"Programming", "Press each radio's MON key to start downloading.", "Press the radio's MON key to start downloading.",
-     "programming", "programmed", "programming it failed"},
-    {"Checking", "Then press each radio's PTT to start uploading, for the check.",
-     "Then press the radio's PTT to start uploading, for the check.", "checking", "read back", "reading it back failed"},
-};
-
-const PhaseWords& words(Phase p) { return phase_words[static_cast<int>(p)]; }
 
 struct Run {
   const Args& args;
@@ -216,7 +130,7 @@ bool prompt_all(Run& run, Phase p, std::size_t n) {
 }
 
 std::string radio_name(const Radio& r) {
-  return shown_name(r.port) + (r.serial.empty() ? "" : " (serial " + r.serial + ")");
+  return platform::shown_text(r.port) + (r.serial.empty() ? "" : " (serial " + r.serial + ")");
 }
 
 // Why the last transfer of a radio failed, in words.
@@ -224,18 +138,23 @@ std::string cause(const Run& run, Phase p, const Radio& r) {
   return failure_text(r.last, r.path, p == Phase::PROGRAM, run.args.timeout_s);
 }
 
-// A radio that missed a phase: its own prompt; true to try it again.
-bool prompt_retry(Phase p, const Radio& r, const std::string& why) {
+// A radio that missed a phase: its own prompt; true to try it again. A
+// radio the operator skips is marked so.
+bool prompt_retry(Phase p, Radio& r, const std::string& why) {
   std::fprintf(stderr, "\n%s: %s: %s.\n%s%s\nPress Enter to try this radio again, or type s and Enter to skip it (Ctrl+C stops).\n",
                radio_name(r).c_str(), words(p).missed, why.c_str(), operator_text, words(p).step_one);
   std::string line;
   if (!std::getline(std::cin, line) || platform::interrupted()) return false;
-  return trim(line).empty();
+  r.skipped = !trim(line).empty();
+  return !r.skipped;
 }
 
 // The phase's transfer on every radio of the list at once.
 void transfer_all(Run& run, Phase p, const std::vector<Radio*>& radios) {
-  run.board.begin(radios);
+  std::vector<std::string> ports;
+  ports.reserve(radios.size());
+  for (const Radio* r : radios) ports.push_back(r->port);
+  run.board.begin(ports);
   const char* doing = words(p).doing;
   platform::run_each(radios.size(), [&](std::size_t i) {
     Radio& r = *radios[i];
@@ -288,19 +207,20 @@ void settle(Run& run, Phase p, Radio& r) {
   if (!r.last.ok()) {
     if (platform::interrupted()) return stop(run, r, p, r.last.sent > 0);
     const std::string why = cause(run, p, r);
+    const std::string skipped = r.skipped ? "skipped: " : "";
     switch (p) {
       case Phase::READ:
-        return finish(run, r, "read failed: " + why, false, false);
+        return finish(run, r, skipped + "read failed: " + why, false, false);
       case Phase::PROGRAM:
-        return finish(run, r, "programming failed: " + why, false, r.last.sent > 0);
+        return finish(run, r, skipped + "programming failed: " + why, false, r.last.sent > 0);
       case Phase::CHECK:
-        return finish(run, r, "programmed, but reading it back failed: " + why, false, true);
+        return finish(run, r, skipped + "programmed, but reading it back failed: " + why, false, true);
     }
   }
   if (p == Phase::READ) {
     take_upload(r.up);
     r.serial = serial_number();
-    warn_checksums(r.up.data.data(), r.up.mem_size, radio_name(r) + ": ");
+    warn_checksums(r.up.data.data(), radio_name(r) + ": ");
     r.history = keep_in_history(r.up);
     const std::vector<std::string> problems = merge_template(run.tmpl, r.up, run.args.manufacturer);
     if (!problems.empty()) {
@@ -366,6 +286,12 @@ std::string default_log_path() {
 bool open_log(Run& run) {
   Log& log = run.log;
   log.path = run.args.log;
+  if (log.path == STDIO_NAME) {
+    log.to_stdout = true;
+    if (log_to_stdout(LOG_HEADER)) return true;
+    error(std::string("cannot write the programming log on standard output: ") + std::strerror(errno));
+    return false;
+  }
   if (log.path.empty()) {
     log.path = default_log_path();
     log.follow_links = false;  // a file the program writes on its own
@@ -395,7 +321,7 @@ bool name_ports(Run& run) {
     r.path = port_path(port);
     for (const Radio& other : run.radios)
       if (other.path == r.path || platform::same_file(other.path, r.path)) {
-        error("--port " + shown_name(port) + ": the same port as " + shown_name(other.port));
+        error("--port " + platform::shown_text(port) + ": the same port as " + platform::shown_text(other.port));
         return false;
       }
     run.radios.push_back(std::move(r));
@@ -409,7 +335,7 @@ void open_ports(Run& run) {
   for (Radio& r : run.radios) {
     const platform::SerialStatus st = r.line->open(r.path);
     if (st.ok()) continue;
-    const std::string why = shown_name(platform::serial_error_text(st, r.path));
+    const std::string why = platform::shown_text(platform::serial_error_text(st, r.path));
     error(why);
     finish(run, r, "not read: " + why, false, false);
   }
@@ -418,6 +344,10 @@ void open_ports(Run& run) {
 }  // namespace
 
 int cmd_program(const Args& a) {
+  // A reader of the log or of the progress that goes away (a closed
+  // terminal takes a pipe's reader with it) never ends the run halfway
+  // through the radios: the write fails, and the radios are accounted for.
+  platform::writes_fail_on_closed_pipe();
   read_program_settings();
   Run run{a, {}, {}, false, {}, {}};
   std::vector<std::string> problems;
@@ -434,7 +364,7 @@ int cmd_program(const Args& a) {
   if (a.manufacturer && !manufacturer_password(false)) return EXIT_FAILED;
   if (!open_log(run)) return EXIT_FAILED;
   open_ports(run);
-  platform::catch_interrupt();
+  platform::catch_interrupt(true);  // a closed terminal stops the fleet as Ctrl+C does
   run.interactive = !a.no_wait && platform::stdin_is_terminal();
 
   phase(run, Phase::READ);
@@ -443,47 +373,16 @@ int cmd_program(const Args& a) {
   for (Radio& r : run.radios) r.line->close();
 
   int done = 0;
-  std::printf("\n");
+  std::FILE* summary = run.log.to_stdout ? stderr : stdout;
+  std::fprintf(summary, "\n");
   for (const Radio& r : run.radios) {
-    std::printf("%s: %s\n", radio_name(r).c_str(), r.result.c_str());
+    std::fprintf(summary, "%s: %s\n", radio_name(r).c_str(), r.result.c_str());
     done += r.ok;
   }
-  std::printf("%d of %zu radio%s %s\n", done, run.radios.size(), run.radios.size() == 1 ? "" : "s",
-              a.no_verify ? "programmed" : "programmed and verified");
-  std::fflush(stdout);
+  std::fprintf(summary, "%d of %zu radio%s %s\n", done, run.radios.size(), run.radios.size() == 1 ? "" : "s",
+               a.no_verify ? "programmed" : "programmed and verified");
+  std::fflush(summary);
   return done == static_cast<int>(run.radios.size()) && !run.log.failed ? EXIT_OK : EXIT_FAILED;
-}
-
-// download --verify: the radio read back after programming and compared by
-// setting with what was sent.
-int check_download(platform::SerialPort& port, const std::string& path, const unsigned char* sent, int sent_mem_size,
-                   const Args& a) {
-  std::array<unsigned char, IMAGE_SIZE> image{};
-  std::copy(sent, sent + IMAGE_SIZE, image.begin());
-  if (!ready(words(Phase::CHECK).step_one, a.no_wait)) return stopped(": the radio was programmed but not checked");
-  Board board;
-  Radio r;
-  r.port = path;
-  board.begin({&r});
-  FleetListener listener(board, 0, words(Phase::CHECK).doing);
-  radiolink::Transfer transfer(port, platform::clock(), listener, timing(a.timeout_s));
-  const radiolink::UploadResult back = transfer.upload();
-  if (!back.ok()) {
-    if (back.outcome == Outcome::CANCELLED) return stopped(": the radio was programmed but not checked");
-    error("the radio was programmed, but reading it back failed: " + failure_text(back, path, false, a.timeout_s));
-    return EXIT_FAILED;
-  }
-  const std::vector<Difference> diffs = radio_differences(image.data(), sent_mem_size, back);
-  keep_in_history(back);
-  for (const Difference& d : diffs) std::printf("%s: %s -> %s\n", d.name.c_str(), d.a.c_str(), d.b.c_str());
-  std::fflush(stdout);
-  if (!diffs.empty()) {
-    error("the check found " + std::to_string(diffs.size()) + " setting" + (diffs.size() == 1 ? "" : "s") +
-          " in which the radio differs from what was sent");
-    return EXIT_FAILED;
-  }
-  std::fprintf(stderr, "Checked: the radio holds what was sent\n");
-  return EXIT_OK;
 }
 
 }  // namespace k52

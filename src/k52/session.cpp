@@ -8,9 +8,9 @@
 #include "files/names.h"
 #include "image/image.h"
 #include "image/misc.h"
+#include "objects/objects.h"
 #include "objects/reset.h"
 #include "objects/rules.h"
-#include "objects/objects.h"
 #include "platform/atomic_write.h"
 #include "platform/console.h"
 #include "platform/shown_text.h"
@@ -202,7 +202,8 @@ int stdout_written(int cause) {
 }
 
 void read_program_settings() {
-  for (const std::string& p : load_settings()) error(p + " (ignored)");
+  // Each problem says already what became of the line or the file.
+  for (const std::string& p : load_settings()) error(p);
 }
 
 // Names and values from files and the command line can hold any byte: each

@@ -1,10 +1,14 @@
 #include "k52/yaml_io.h"
 
+#include <yaml-cpp/depthguard.h>
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string_view>
 
 namespace k52 {
@@ -126,9 +130,21 @@ std::string tag_text(const std::string& tag) {
   return tag.compare(0, standard.size(), standard) == 0 ? "!!" + tag.substr(standard.size()) : tag;
 }
 
+// The key `key` of the mapping n and its value, or an undefined key when n
+// has none (indexing a mapping without the key gives a node that throws
+// when asked anything).
+std::pair<YAML::Node, YAML::Node> member(const YAML::Node& n, const std::string& key) {
+  if (n.IsMap())
+    for (const auto& kv : n)
+      if (kv.first.IsScalar() && kv.first.Scalar() == key) return {kv.first, kv.second};
+  return {YAML::Node(YAML::NodeType::Undefined), YAML::Node(YAML::NodeType::Undefined)};
+}
+
 // What the document may not hold anywhere: a key twice in one mapping, a
-// key that is no text, a tag, a number in another base.
+// key that is no text, a tag, a number in another base. An empty value
+// (nothing, ~ or null) carries no tag.
 void check_nodes(const YAML::Node& n, std::vector<std::string>& errors) {
+  if (n.IsNull()) return;
   if (!plain_tag(n.Tag())) {
     errors.push_back(where(n) + "the tag " + tag_text(n.Tag()) +
                      " means nothing to k52: write the value plainly (in quotes for a text)");
@@ -153,6 +169,25 @@ void check_nodes(const YAML::Node& n, std::vector<std::string>& errors) {
     check_nodes(kv.second, errors);
   }
 }
+
+// Where the first alias (*name) is, if any. No file k52 writes has one, and
+// aliases of aliases make a few lines stand for more values than a machine
+// holds; the events are read without building the document.
+class FirstAlias : public YAML::EventHandler {
+ public:
+  std::optional<YAML::Mark> at;
+  void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
+    if (!at) at = mark;
+  }
+  void OnDocumentStart(const YAML::Mark&) override {}
+  void OnDocumentEnd() override {}
+  void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+  void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+  void OnSequenceEnd() override {}
+  void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+  void OnMapEnd() override {}
+};
 
 // The format key at the top: a file of another format would be misread.
 constexpr const char* FORMAT_KEY = "k52";
@@ -201,7 +236,22 @@ bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
   const std::size_t before = errors.size();
   std::vector<YAML::Node> docs;
   try {
+    std::istringstream in(text);
+    YAML::Parser parser(in);
+    FirstAlias alias;
+    while (!alias.at && parser.HandleNextDocument(alias)) {
+    }
+    if (alias.at) {
+      errors.push_back("line " + std::to_string(alias.at->line + 1) +
+                       ": an alias (*name) stands for a value given elsewhere: k52 takes none, write the value itself");
+      return false;
+    }
     docs = YAML::LoadAll(text);
+  } catch (const YAML::DeepRecursion& ex) {
+    // The reader's own words for it are "bad file".
+    errors.push_back("line " + std::to_string(ex.mark.line + 1) +
+                     ": nested deeper than k52 reads (a settings file is a few levels deep)");
+    return false;
   } catch (const YAML::Exception& ex) {
     errors.push_back("not YAML: line " + std::to_string(ex.mark.line + 1) + ", column " +
                      std::to_string(ex.mark.column + 1) + ": " + ex.msg);
@@ -219,7 +269,11 @@ bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
   }
   check_nodes(doc, errors);
   if (errors.size() != before) return false;
-  if (const YAML::Node format = doc[FORMAT_KEY]) {
+  if (const auto [key, format] = member(doc, FORMAT_KEY); key.IsDefined()) {
+    if (format.IsNull()) {
+      errors.push_back(where(key) + FORMAT_KEY + ": has no value: it names the format, " + FORMAT_KEY + ": " + FORMAT);
+      return false;
+    }
     if (!format.IsScalar() || format.Scalar() != FORMAT) {
       errors.push_back(where(format) + FORMAT_KEY + ": " + (format.IsScalar() ? format.Scalar() : "?") +
                        " is a format this k52 does not know (it reads " + FORMAT_KEY + ": " + FORMAT + ")");
@@ -241,6 +295,10 @@ bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
       errors.push_back(where(k) + "unknown key " + prefix + key);
       return;
     }
+    if (v.IsNull()) {
+      errors.push_back(where(k) + settings[found->second].name() + ": has no value (\"\" for an empty text)");
+      return;
+    }
     if (!v.IsScalar()) {
       errors.push_back(where(k) + settings[found->second].name() + ": the value must be a single text or number");
       return;
@@ -257,8 +315,11 @@ bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
       continue;
     }
     const YAML::Node& body = section.second;
-    if (body.IsNull()) continue;
     const auto kind = kinds.find(name);
+    if (body.IsNull()) {
+      errors.push_back(where(section.first) + name + ": is empty: give its settings under it, or leave it out");
+      continue;
+    }
     if (kind == kinds.end()) {
       if (!body.IsMap()) {
         errors.push_back(where(section.first) + name + ": must be a mapping of keys and values");
@@ -273,7 +334,7 @@ bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
       continue;
     }
     for (const YAML::Node& item : body) {
-      const YAML::Node number = item.IsMap() ? item[kind->second] : YAML::Node();
+      const YAML::Node number = member(item, kind->second).second;
       int n = 0;
       if (!number.IsScalar()) {
         errors.push_back(where(item) + name + ": each entry needs " + kind->second + ": <number>");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "state/settings.h"
+
 namespace radiolink {
 
 using platform::SerialError;
@@ -31,6 +33,13 @@ const char* outcome_message(Outcome o) {
       return " Radio partly programmed ";
   }
   return "";
+}
+
+Timing timing_from_settings(int header_wait_s) {
+  Timing t;
+  t.byte_pause_ms = settings().byte_pause_ms;
+  t.header_wait_ms = header_wait_s * 1000;
+  return t;
 }
 
 void Listener::upload_step(UploadStep, int, unsigned char) {}
@@ -122,6 +131,7 @@ void Transfer::throw_away_input() {
 }
 
 UploadResult Transfer::upload() {
+  const platform::PreciseTimers precise;
   UploadResult up;
   stop_ = false;
   sent_ = 0;
@@ -217,6 +227,7 @@ UploadResult Transfer::upload() {
 }
 
 Result Transfer::download(const unsigned char* image, int mem_size, bool def_cal) {
+  const platform::PreciseTimers precise;  // on the thread that sends, while it sends
   stop_ = false;
   sent_ = 0;
   next_send_us_ = clock_.now_us();
@@ -249,11 +260,16 @@ Result Transfer::download_frames(const unsigned char* image, int mem_size, bool 
       Progress p = download_progress(i + 1, mem_size);
       if (p.any()) listener_.progress(p);
     }
+    // The pause before the BCC is the radio's to see on the line: it starts
+    // when the data have left the port, not when the last of them was
+    // handed over (a FIFO or an adapter's buffer would swallow it).
+    if (st = port_.drain(); !st.ok()) return failure(Outcome::NO_RESPONSE, st, f, -1, "the frame did not leave the port");
     delay(timing_.check_pause_ms);
     // A BCC that does not go shows as the missing 06h.
     if (send(sum, st) == Tx::CANCELLED) return failure(Outcome::CANCELLED, {}, f, -1);
-    // The frame is out of the port before the radio is listened to, once
-    // per frame: a drain after every byte would cost its latency each time.
+    // The frame is out of the port before the radio is listened to: two
+    // drains a frame, not one after every byte, which would cost its
+    // latency each time.
     if (st = port_.drain(); !st.ok()) return failure(Outcome::NO_RESPONSE, st, f, -1, "the frame did not leave the port");
 
     bool acked = false;

@@ -55,6 +55,11 @@ struct Timing {
   int header_wait_ms = 0;
 };
 
+// The pauses of the program's settings (the pause after each byte sent);
+// an upload waits at most header_wait_s for each frame (0: until the user
+// stops it). The one place the timing of a transfer comes from.
+Timing timing_from_settings(int header_wait_s = 0);
+
 // Steps of an upload the screen shows.
 enum class UploadStep {
   LISTENING,    // what came before is thrown away; the radio may start

@@ -11,6 +11,7 @@
 #include "channels/channel1.h"
 #include "image/hardware.h"
 #include "image/option.h"
+#include "objects/field_rows.h"
 #include "objects/rules.h"
 #include "objects/tables.h"
 #include "signalling/signal.h"
@@ -265,42 +266,9 @@ bool code_valid(const SettingRef& s, std::string& why) {
 
 constexpr Custom code_value_of{code_value, set_code, holds_code, code_valid};
 
-constexpr Setting tick(const char* key, const char* label, std::int16_t Channel::*member) {
-  return {.key = key, .label = label, .member = member, .list = tick_words, .reads_as = tick_word};
-}
-
-constexpr Setting listed(const char* key, const char* label, std::int16_t Channel::*member, ValueList list) {
-  return {.key = key, .label = label, .member = member, .list = list};
-}
-
-constexpr Setting custom(const char* key, const char* label, const Custom* c) {
-  return {.key = key, .label = label, .kind = Kind::CUSTOM, .custom = c};
-}
-
-constexpr Setting channel_rows[] = {
-    {.key = "enabled", .label = "Ch#", .member = &Channel::enabled, .list = tick_words, .allowed = enabled_allowed,
-     .note = enabled_note, .reads_as = tick_word},
-    custom("receive", "Receive", &frequency_value_of<true>),
-    custom("transmit", "Transmit", &frequency_value_of<false>),
-    tick("tx_inhibit", "Transmit inhibited", &Channel::tx_inhibit),
-    custom("tag", "Alpha Tag", &tag_value_of),
-    tick("ps_rx", "Power Save RX", &Channel::ps_rx),
-    tick("ps_tx", "Power Save TX", &Channel::ps_tx),
-    listed("type", "Sub Audio Type", &Channel::tone_type, tone_types),
-    custom("decode", "Dec", &tone_value_of<true>),
-    custom("encode", "Enc", &tone_value_of<false>),
-    tick("x", "X", &Channel::x_flag),
-    listed("power", "Power H/L", &Channel::power_low, pwr_str),
-    listed("low_level", "Power LO", &Channel::low_level, pwrlo_str),
-    listed("scan_list", "SC", &Channel::scan_list, sc_str),
-    tick("tot", "TOT", &Channel::tot),
-    listed("lockout", "Lock Out", &Channel::lockout, lock_str),
-    tick("ani", "ANI", &Channel::ani),
-    custom("code", "PAG/2TN", &code_value_of),
-    tick("rx_clock_shift", "RX Clock Shift", &Channel::rx_shift),
-    tick("tx_clock_shift", "TX Clock Shift", &Channel::tx_shift),
-    listed("kora", "KORA", &Channel::kora, kora_str),
-};
+#define CHANNEL_ROW(name, field, init, bits, row) record_row(Setting{TQ58_UNPAREN row}, #name, &Channel::field),
+constexpr Setting channel_rows[] = {CHANNEL_FIELDS(CHANNEL_ROW, TQ58_SKIP, TQ58_OWN_ROW)};
+#undef CHANNEL_ROW
 
 // Only the channels of the groups are the radio's.
 bool channel_present(int n) { return n <= total_chans && n <= channel_capacity(); }
@@ -308,4 +276,4 @@ bool channel_present(int n) { return n <= total_chans && n <= channel_capacity()
 }  // namespace
 
 constexpr SettingTable group_table{"groups", "group", GROUPS, group_rows};
-constexpr SettingTable channel_table{"channels", "channel", CHANNEL_RECORDS - 1, channel_rows, channel_present};
+constexpr SettingTable channel_table{"channels", "channel", MAX_CHANNELS, channel_rows, channel_present};

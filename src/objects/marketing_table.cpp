@@ -1,8 +1,8 @@
-// The marketing parameters: the dealer's market application number and the
-// serial number, which the manufacturer programs (the page only shows it).
+// The marketing parameters.
 #include <cstring>
 
 #include "image/marketing.h"
+#include "objects/field_rows.h"
 #include "objects/tables.h"
 
 namespace {
@@ -34,14 +34,9 @@ std::string serial_page() {
 
 constexpr Custom serial_value{serial_text, set_serial, holds_serial};
 
-constexpr Setting rows[] = {
-    {.key = "market_app", .label = "Market Application", .kind = Kind::NUMBER, .field = &mkt.market_app,
-     .hi = MARKET_APP_MAX, .hot = {'M', 0}, .comment = "Dealer Use Only (for information only)",
-     .page_format = "%-5d", .width = 5},
-    {.key = "serial", .label = "Serial Number", .who = Who::MANUFACTURER, .kind = Kind::CUSTOM,
-     .custom = &serial_value, .hot = {'S', 0}, .comment = "Serial Number (Programmed by Manufacturer)",
-     .page_value = serial_page, .page_edits = false},
-};
+#define MARKETING_ROW(member, init, bits, row) field_row(Setting{TQ58_UNPAREN row}, #member, &mkt.member),
+constexpr Setting rows[] = {MARKETING_FIELDS(MARKETING_ROW, TQ58_OWN_ROW)};
+#undef MARKETING_ROW
 
 }  // namespace
 

@@ -72,7 +72,7 @@ bool code_defined(int k);
 // follow the transmit frequency.
 void set_channel_frequency(Channel& c, double mhz, bool receive);
 
-// The frequency of either step grid nearest to mhz (the lower one of two
+// The frequency of either step grid nearest to mhz (the higher one of two
 // as near), for a frequency another program gives: the grid's own rule
 // (check_freq) moves a typed one up instead.
 double nearest_grid_frequency(double mhz);

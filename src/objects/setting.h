@@ -65,8 +65,8 @@ struct Custom {
 };
 
 struct Setting {
-  const char* key;    // the YAML key: "dw_timer"
-  const char* label;  // the page's label: "Dual Watch Timer"
+  const char* key = nullptr;    // the YAML key: "dw_timer"
+  const char* label = nullptr;  // the page's label: "Dual Watch Timer"
   Who who = Who::DEALER;
   Keep keep = Keep::IMAGE;
   Kind kind = Kind::LIST;
@@ -117,6 +117,7 @@ struct Setting {
 
   // The page line.
   Hot hot = {};
+  int help = 0;  // the help topic F1 opens on the page line
   const char* comment = nullptr;
   const char* page_format = nullptr;  // printf of the value; none: the list entry and the suffix
   std::string (*page_value)() = nullptr;  // the page's text when no format gives it
@@ -127,6 +128,18 @@ struct Setting {
   // page cuts the value into it again, and a cut sounds the error beep.
   bool recut = false;
   bool page_edits = true;     // false: the page shows it only
+  // Its line on its page when that is not its place in the table (the
+  // page asks for the encryption function before the device it needs).
+  int page_line = 0;
+
+  // The printout's line: its label where the printout names the setting
+  // otherwise than the page (none: the page's label), the printf of the
+  // value text (none: "%s"), the value text when it is not the list entry
+  // or the page's text, and whether the line is printed now (none: always).
+  const char* print = nullptr;
+  const char* print_format = nullptr;
+  std::string (*print_value)() = nullptr;
+  bool (*printed)() = nullptr;
 };
 
 // A table of settings: one section of the settings, or the fields of one

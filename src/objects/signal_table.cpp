@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "objects/field_rows.h"
 #include "objects/rules.h"
 #include "objects/tables.h"
 #include "signalling/signal.h"
@@ -144,6 +145,9 @@ constexpr const char* dtmf_keys[] = {"dtmf_1", "dtmf_2", "dtmf_3", "dtmf_4", "dt
                                      "dtmf_6", "dtmf_7", "dtmf_8", "dtmf_9", "dtmf_10"};
 constexpr const char* dtmf_labels[] = {"DTMF  1", "DTMF  2", "DTMF  3", "DTMF  4", "DTMF  5",
                                        "DTMF  6", "DTMF  7", "DTMF  8", "DTMF  9", "DTMF 10"};
+constexpr const char* dtmf_prints[] = {
+    "DTMF Code  1:", "DTMF Code  2:", "DTMF Code  3:", "DTMF Code  4:", "DTMF Code  5:",
+    "DTMF Code  6:", "DTMF Code  7:", "DTMF Code  8:", "DTMF Code  9:", "DTMF Code 10:"};
 constexpr const char* page_keys[] = {"page_1", "page_2", "page_3", "page_4", "page_5",
                                      "page_6", "page_7", "page_8", "page_9", "page_10"};
 constexpr const char* page_labels[] = {"PAGE  1", "PAGE  2", "PAGE  3", "PAGE  4", "PAGE  5",
@@ -155,43 +159,20 @@ constexpr const char* two_tone_labels[] = {"2 Tone code 1", "2 Tone code 2", "2 
                                            "2 Tone code 5", "2 Tone code 6", "2 Tone code 7", "2 Tone code 8",
                                            "2 Tone code 9", "2 Tone code 0"};
 
-constexpr Setting common_rows[] = {
-    {.key = "ani_transmit", .label = "ANI Transmit", .field = &sp.ani_transmit, .list = ani_tx, .hot = {'T', 4},
-     .comment = "ANI Transmit Method                                              <RETURN>"},
-    {.key = "ani_delay_time", .label = "ANI Delay", .field = &sp.ani_delay_time, .list = ani_delay,
-     .hot = {'D', 4}, .comment = "Delay Time between PTT pressed and first code out                <RETURN>"},
-    {.key = "ani_speed_time", .label = "ANI Speed", .field = &sp.ani_speed_time, .list = ani_speed,
-     .hot = {'S', 4}, .comment = "Time Duration for each digit                                     <RETURN>"},
-    {.key = "ani_code", .label = "ANI Code", .kind = Kind::DIGITS, .code = sp.ani_code, .code_max = CODE_CHARS,
-     .hot = {'C', 4}, .comment = "ANI Code (Max. 15 digits)                                        <RETURN>",
-     .page_format = "%-15.15s"},
-    {.key = "dtmf_speed_time", .label = "DTMF Speed", .field = &sp.dtmf_speed_time, .list = dtmf_speed,
-     .hot = {'T', 1}, .comment = "DTMF Transmit Speed                                                  <RETURN>"},
-    {.key = "dtmf_delay_time", .label = "Delay Time", .field = &sp.dtmf_delay_time, .list = dtmf_delay,
-     .present = paging_form, .hot = {'D', 0},
-     .comment = "Delay Time between PTT pressed and first DTMF out                    <RETURN>"},
-    {.key = "answer_back", .label = "Answer Back", .field = &sp.answer_back, .list = off_on, .present = paging_form,
-     .hot = {'B', 7}, .comment = "Enabled/Disabled Answer Back function                                <RETURN>"},
-    {.key = "call_times", .label = "Call Times", .field = &sp.call_times, .list = dtmf_call, .hot = {'C', 0},
-     .comment = "Number of times of alert tone will be emitted on paging call receive <RETURN>"},
-    {.key = "ad_keys", .label = "DTMF A to D Keys", .field = &sp.ad_keys, .list = endis_str, .hot = {'A', 5},
-     .comment = "Disable DTMF A to D keys                                             <RETURN>"},
-    {.key = "auto_reset", .label = "Auto Reset", .field = &sp.auto_reset, .list = off_on, .present = two_tone_form,
-     .hot = {'A', 0}, .comment = "Automatic reset after scan resume time 2 expired                     <RETURN>"},
-    {.key = "group_call_mode", .label = "Group Call", .field = &sp.group_call_mode, .list = group_call,
-     .present = two_tone_form, .hot = {'G', 0},
-     .comment = "Group call selection                                                 <RETURN>"},
-    // Not in the image: how the two-tone table shows and takes its tones
-    // while the program runs. Codes of one format mean nothing in the other.
-    {.key = "tone_format", .label = "Tone Format", .keep = Keep::SESSION, .field = &sp.tone_format,
-     .list = type_str, .changed = tone_format_rule, .present = two_tone_form, .hot = {'T', 0},
-     .comment = "Choice between Standard 2 Tone and User defined 2 Tone               <RETURN>"},
-};
+#define SIGNAL_ROW(member, init, bits, row) field_row(Setting{TQ58_UNPAREN row}, #member, &sp.member),
+constexpr Setting common_rows[] = {SIGNAL_FIELDS(SIGNAL_ROW, SIGNAL_ROW, SIGNAL_ROW, TQ58_OWN_ROW)};
+#undef SIGNAL_ROW
 
 template <std::size_t I>
 constexpr Setting dtmf_row() {
-  return {.key = dtmf_keys[I], .label = dtmf_labels[I], .kind = Kind::DIGITS, .code = sp.dtmf_codes[I],
-          .code_max = CODE_CHARS, .page_format = "%-15.15s"};
+  return {.key = dtmf_keys[I],
+          .label = dtmf_labels[I],
+          .kind = Kind::DIGITS,
+          .code = sp.dtmf_codes[I],
+          .code_max = CODE_CHARS,
+          .page_format = "%-15.15s",
+          .print = dtmf_prints[I],
+          .print_format = "%15.15s"};
 }
 
 // The paging form's code and the two-tone form's code of one entry, in turn.

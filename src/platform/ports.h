@@ -62,6 +62,7 @@ struct PortInfo {
 // A name of /dev/serial/by-id and the device it leads to.
 struct StableName {
   std::string path, target;
+  bool dangling = false;  // the link leads to nothing (the device went)
 };
 
 struct SerialPorts {

@@ -39,6 +39,8 @@ bool file_exists(const std::string& path);  // anything by that name
 // Both names lead to one and the same file (after symbolic links, also by
 // hard links): false when either is not there.
 bool same_file(const std::string& a, const std::string& b);
+// The name leads to the file standard input reads (/dev/stdin, /dev/fd/0).
+bool is_standard_input(const std::string& path);
 bool is_directory(const std::string& path);
 // The name itself is a symbolic link (to anything, or to nothing).
 bool is_symlink(const std::string& path);
@@ -59,12 +61,16 @@ inline bool make_dirs(const std::string& path) { return make_directories(path, 0
 // makes that write fail with EFBIG ("File too large") instead of ending the
 // program with SIGXFSZ, so that the writer can say so and clean up.
 void writes_fail_past_size_limit();
+// From now on a write to a pipe whose reader went fails with EPIPE instead
+// of ending the program with SIGPIPE.
+void writes_fail_on_closed_pipe();
 
 // The local date and time as "YYYYMMDD-HHMMSS".
 std::string local_timestamp();
 // The same as ISO 8601 with the offset from UTC: "2026-12-23T09:15:30+01:00".
 std::string local_time_iso();
-// A time (seconds since 1970) as the local date and time "2026-12-23 09:15:30".
+// A time (seconds since 1970) as the local date and time "2026-12-23 09:15:30";
+// "" when the system cannot tell it (a year past what it counts).
 std::string local_date_time(std::int64_t seconds);
 
 struct DirEntry {

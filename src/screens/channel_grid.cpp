@@ -1,26 +1,23 @@
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "screens/channel_grid.h"
 
 #include "channels/channel1.h"
-#include "image/hardware.h"
-#include "image/misc.h"
 #include "image/option.h"
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
-#include "signalling/signal.h"
 #include "state/globals.h"
 #include "ui/bmenu.h"
 #include "ui/colors.h"
 #include "ui/editor.h"
+#include "objects/channel_rules.h"
 #include "objects/rules.h"
 #include "objects/setting.h"
 #include "ui/help_request.h"
-#include "image/values.h"
 #include "ui/waits.h"
 #include "ui/toolkit/zscreen.h"
 #include "ui/toolkit/zscroll.h"
@@ -29,55 +26,16 @@
 namespace {
 
 constexpr int TITLE_ROW = 8, HEADER_ROW = 9, LAST_ROW = GRID_TOP_ROW + GRID_ROWS - 1;
-constexpr int LINE_WIDTH = 79, SCROLL_COL = 79;
-constexpr int HELP_BASE = 300;
+constexpr int LINE_WIDTH = CHANNEL_LINE_WIDTH, SCROLL_COL = 79;
 constexpr int LAST_COLUMN = GRID_COLUMNS - 1;
 constexpr int CODE_BEEP_HZ = 1800, CODE_BEEP_MS = 100;
 
 constexpr const char* group_title = "GROUP %d    (%3d Channels)                                     %3d Channels Left ";
-// The last column holds the two-tone code (Sub CPU "2Tone") or the paging code.
-constexpr const char* headers[2][3] = {
-    {"                                 Power                   Power             A P  ",
-     "       FREQUENCY         Alpha   Save  SUB AUDIO           H    S     Lock N A  ",
-     "Ch# Receive   Transmit    Tag    RX TX Type   Dec   Enc  X L LO C TOT Out  I G  "},
-    {"                                 Power                   Power             A 2  ",
-     "       FREQUENCY         Alpha   Save  SUB AUDIO           H    S     Lock N T  ",
-     "Ch# Receive   Transmit    Tag    RX TX Type   Dec   Enc  X L LO C TOT Out  I N  "},
-};
 
 constexpr const char* disabled_text =
     "Channel is disabled, please move\ncursor to the leftmost Ch# slot\nand press SPACE bar to enable it.";
 
-// One piece of a line in exactly `width` cells, whatever the value: an odd
-// image never pushes the columns after it out of place.
-void piece(std::string& line, int width, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
-void piece(std::string& line, int width, const char* fmt, ...) {
-  char buf[96];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  std::string s(buf);
-  s.resize(static_cast<std::size_t>(width), ' ');
-  line += s;
-}
-
-// A table's text of width cells; an index outside the table shows its raw
-// number ("?12", or "128" where the question mark does not fit).
-std::string fit(ValueList list, int index, int width) {
-  std::string s = list.text(index);
-  if (!list.holds(index) && static_cast<int>(s.size()) > width) s.erase(0, 1);
-  s.resize(static_cast<std::size_t>(width), ' ');
-  return s;
-}
-
-const char* tick(int v) { return tick_str[v ? 1 : 0]; }
-
-// The channel setting of each column that Space steps to its next value
-// (Space on the transmit column is the transmit inhibit).
-constexpr const char* space_keys[GRID_COLUMNS] = {
-    "enabled", nullptr, "tx_inhibit", nullptr, "ps_rx",     "ps_tx", "type",    nullptr, nullptr,
-    "x",       "power", "low_level",  "scan_list", "tot", "lockout", "ani", nullptr};
+const ChannelColumn& column_row(int column) { return channel_columns()[std::clamp(column, 0, LAST_COLUMN)]; }
 
 }  // namespace
 
@@ -88,90 +46,59 @@ ChannelGrid::ChannelGrid(ChannelGrid&&) noexcept = default;
 ChannelGrid& ChannelGrid::operator=(ChannelGrid&&) noexcept = default;
 ChannelGrid::~ChannelGrid() = default;
 
-// ------------------------------------------------------------ one line
-
-std::string channel_line(const Channel& c, int number) {
-  std::string line;
-  piece(line, 4, "%3d ", number);
-  piece(line, 10, "%9.5f ", c.rx_freq);
-  if (c.tx_inhibit)
-    piece(line, 10, "---.----- ");
-  else
-    piece(line, 10, "%9.5f ", c.tx_freq);
-  piece(line, 9, "%-8s ", c.tag);
-  piece(line, 6, " %s %s  ", tick(c.ps_rx), tick(c.ps_tx));
-  if (c.tone_type == 1)
-    piece(line, 18, "CTCSS %s %s ", fit(ctcss_tab, c.ctcss_dec, 5).c_str(), fit(ctcss_tab, c.ctcss_enc, 5).c_str());
-  else if (c.tone_type == 2)
-    piece(line, 18, "DCS     %s   %s ", fit(dcs_tab, c.dcs_dec, 3).c_str(), fit(dcs_tab, c.dcs_enc, 3).c_str());
-  else
-    piece(line, 18, "----- ----- ----- ");
-  piece(line, 7, "%s %s %s ", tick(c.x_flag), fit(pwr_str, c.power_low, 1).c_str(),
-        fit(pwrlo_str, c.low_level, 2).c_str());
-  piece(line, 1, "%s", fit(sc_str, c.scan_list, 1).c_str());
-  piece(line, 12, "  %s  %s %s ", tick(c.tot), fit(lock_str, c.lockout, 4).c_str(), tick(c.ani));
-  if (c.sig_code != 0)
-    piece(line, 2, "%d ", c.sig_code == 10 ? 0 : c.sig_code);
-  else
-    piece(line, 2, "- ");
-  return line;
-}
-
 // ------------------------------------------------------------ cell editor
 
+int ChannelGrid::cursor_cell() const { return column_row(column).cursor; }
+
+// What the key does comes from the column's row: Space (a right press
+// stands for it, but not in the frequency and tag cells), another typed
+// key, F3.
 int ChannelGrid::edit(int index, const zEvent& ev) {
   Channel& c = channels.chan[index];
   data_edited = 1;
   scr::setattr(channel_atr[2]);
   const bool mouse = ev.kind == platform::EV_MOUSE;
   const int code = mouse ? key::Space : ev.code;
-  const bool space = code == key::Space;
-  const bool typed = !mouse && (code & 0x7F) != 0;
+  const ChannelColumn& col = column_row(column);
+  CellAction action = code == key::Space ? col.space : (code & 0x7F) != 0 ? col.typed : CellAction::NONE;
+  if (mouse && (action == CellAction::FREQUENCY || action == CellAction::TAG)) action = CellAction::NONE;
+  const bool decode = std::strcmp(col.key, "decode") == 0;
+  if (code == key::F3 && col.complement && c.tone_type != 0) complement_dcs(c, decode);
   int result = 1;
-  if (space && column >= 0 && column < GRID_COLUMNS && space_keys[column]) {
-    // The next value the channel's setting may take (channel 1 stays in use).
-    const SettingRef cell = setting("channels", space_keys[column], index + 1);
-    cell.store(cell.next_index());
-  }
-  switch (column) {
-    case 1:
-      if (typed) result = edit_frequency(c, code, true);
+  switch (action) {
+    case CellAction::STEP: {
+      // The next value the channel's setting may take (channel 1 stays in use).
+      const SettingRef cell = setting("channels", col.steps, index + 1);
+      cell.store(cell.next_index());
       break;
-    case 2:
-      if (typed && !space) result = edit_frequency(c, code, false);
+    }
+    case CellAction::FREQUENCY:
+      result = edit_frequency(c, code, std::strcmp(col.key, "receive") == 0);
       break;
-    case 3:
-      if (typed) {
-        TagEditor editor;
-        editor.edit(cursor - top + GRID_TOP_ROW + 1, col_pos[3], c.tag, code);
-      }
+    case CellAction::TAG: {
+      TagEditor editor;
+      editor.edit(cursor - top + GRID_TOP_ROW + 1, col.cursor, c.tag, code);
       break;
-    case 7:
-    case 8:
-      if (c.tone_type == 0) break;
-      if (space) {
-        tone_list(c, column);
-      } else if (code == key::F3) {
-        std::int16_t& dcs = column == 7 ? c.dcs_dec : c.dcs_enc;
-        if (dcs >= 0 && dcs < DCS_CODES) dcs = dcs_complement[dcs];
-      }
+    }
+    case CellAction::TONE_LIST:
+      if (c.tone_type != 0) tone_list(c, decode);
       break;
-    case 16: if (space) next_code(c); break;
-    default: break;
+    case CellAction::NEXT_CODE: next_code(c); break;
+    case CellAction::NONE: break;
   }
   update_cursor();
   return result;
 }
 
-// The value is put in the band and on a step grid whatever ended the edit;
-// a new receive frequency brings the transmit frequency with it, at the
-// Default Split.
+// The value is put in the band and on a step grid when Enter, Up or Down
+// ended the edit; a new receive frequency brings the transmit frequency
+// with it, at the Default Split. Esc leaves the channel as it was.
 int ChannelGrid::edit_frequency(Channel& c, int key, bool receive) {
   Freq_editor editor;
   const int row = cursor - top + GRID_TOP_ROW + 1;
   double mhz = receive ? c.rx_freq : c.tx_freq;
-  const int r = editor.edit(row, col_pos[column], mhz, key);
-  set_channel_frequency(c, mhz, receive);
+  const int r = editor.edit(row, cursor_cell(), mhz, key);
+  if (r != 0) set_channel_frequency(c, mhz, receive);
   return r;
 }
 
@@ -187,37 +114,30 @@ constexpr ToneList tone_lists[] = {
 };
 }  // namespace
 
-// The tone or code list of the Dec (column 7) or Enc (column 8) cell. When
-// the Dec list closes, an encode that is Off follows the decode.
-void ChannelGrid::tone_list(Channel& c, int column) {
+// The tone or code list of the Dec or Enc cell. When the Dec list closes,
+// an encode that is Off follows the decode.
+void ChannelGrid::tone_list(Channel& c, bool decode) {
   const ToneList& t = tone_lists[c.tone_type == 2 ? 1 : 0];
   std::int16_t& dec = c.tone_type == 2 ? c.dcs_dec : c.ctcss_dec;
   std::int16_t& enc = c.tone_type == 2 ? c.dcs_enc : c.ctcss_enc;
-  std::int16_t& index = column == 7 ? dec : enc;
+  std::int16_t& index = decode ? dec : enc;
   zBitVecX allowed(t.count);
   for (int i = 1; i <= t.count; ++i) allowed.set(i);
   const zMenuData data{static_cast<std::int16_t>(t.count), t.texts, nullptr, nullptr};
   {
-    BigMenu list(9, column == 7 ? 45 : 50, t.visible, menu3_atr, allowed, data);
+    BigMenu list(9, decode ? 45 : 50, t.visible, menu3_atr, allowed, data);
     list.title(t.title);
     const int r = list.select(index + 1);
     if (r > 0 && !(r & MENU_HELP) && r <= t.count) index = static_cast<std::int16_t>(r - 1);
   }
-  if (column == 7 && enc == 0) enc = dec;
+  if (decode) encode_follows_decode(c);
 }
 
-// Column 16: the next paging or two-tone code that is defined, after 10
-// none; a beep when the value stays.
+// The code column: the next paging or two-tone code that is defined; a
+// beep when the value stays.
 void ChannelGrid::next_code(Channel& c) {
   const int old = c.sig_code;
-  int next = 0;
-  if (c.sig_code >= 0 && c.sig_code < PAGE_CODES)
-    for (int k = c.sig_code + 1; k <= PAGE_CODES; ++k)
-      if (code_defined(k)) {
-        next = k;
-        break;
-      }
-  c.sig_code = static_cast<std::int16_t>(next);
+  c.sig_code = static_cast<std::int16_t>(next_channel_code(old));
   if (c.sig_code == old) platform::terminal().beep(CODE_BEEP_HZ, CODE_BEEP_MS);
 }
 
@@ -227,10 +147,9 @@ void ChannelGrid::title() {
   scr::setattr(main_atr[3]);
   scr::move(TITLE_ROW, 0);
   scr::printf(group_title, group + 1, channels.group_count[group], channels.left);
-  const auto& h = headers[option.subcpu == 1 ? 1 : 0];
   for (int i = 0; i < 3; ++i) {
     scr::move(HEADER_ROW + i, 0);
-    scr::puts(h[i]);
+    scr::puts(channel_header(i, option.subcpu == 1).c_str());
   }
   if (reset_vsb) {
     vsb.reset();
@@ -282,7 +201,7 @@ void ChannelGrid::scroll_up() { scroll_rows(GRID_TOP_ROW, LAST_ROW, 1); }
 void ChannelGrid::scroll_down() { scroll_rows(LAST_ROW, GRID_TOP_ROW, -1); }
 
 void ChannelGrid::update_cursor() {
-  scr::move(cursor - top + GRID_TOP_ROW + 1, col_pos[column >= 0 && column < GRID_COLUMNS ? column : 0]);
+  scr::move(cursor - top + GRID_TOP_ROW + 1, cursor_cell());
 }
 
 void ChannelGrid::vsb_update() {
@@ -425,7 +344,7 @@ void ChannelGrid::key_event(int code, const zEvent& ev) {
     case key::CtrlEnd: ctrl_end(); return;
     default: break;
   }
-  if (code == key::F3 && (column == 7 || column == 8)) {
+  if (code == key::F3 && column_row(column).complement) {
     edit(cursor, ev);
     disp_chan(cursor);
     update_cursor();
@@ -464,12 +383,10 @@ void ChannelGrid::mouse_event(const zEvent& ev) {
   const int ch = top + ev.row - GRID_TOP_ROW;
   if (ch > last) return;
   cursor = ch - 1;
-  int q = 0;
-  while (q < LAST_COLUMN && ev.col >= col_pos[q + 1]) ++q;
-  column = q;
+  column = column_at(ev.col);
   if (ev.code == platform::M_RIGHT_PRESS && channels.chan[cursor].enabled && !(column == 0 && cursor == 0))
     edit_cell(ev);
   update_cursor();
 }
 
-void ChannelGrid::help() { show_help(HELP_BASE + column); }
+void ChannelGrid::help() { show_help(column_row(column).help); }

@@ -9,17 +9,14 @@
 #include <string>
 
 #include "channels/channel1.h"
+#include "objects/channel_columns.h"
 #include "ui/toolkit/zevent.h"
 
 class zScrollbar;
 
-constexpr int GRID_COLUMNS = 17;
+constexpr int GRID_COLUMNS = CHANNEL_COLUMNS;
 constexpr int GRID_ROWS = 12;     // channel rows on screen, 12 to 23
 constexpr int GRID_TOP_ROW = 12;
-
-// The grid line of a channel: 79 cells, every column at its place whatever
-// the values hold.
-std::string channel_line(const Channel& c, int number);
 
 class ChannelGrid {
  public:
@@ -30,10 +27,9 @@ class ChannelGrid {
 
   // View state: first channel number on screen, cursor channel index
   // (0-based), current group (0-8), first and last channel number of the
-  // group, cursor column, its screen columns.
+  // group, cursor column (its cells: channel_columns()).
   int top = 1, cursor = 0, group = 0, first = 1, last = 40;
   int column = 0;
-  int col_pos[GRID_COLUMNS + 1] = {1, 4, 14, 24, 34, 36, 39, 45, 51, 57, 59, 61, 64, 67, 70, 75, 77, 80};
   std::unique_ptr<zScrollbar> vsb;
 
   // The grid (rows 8 to 23).
@@ -89,8 +85,9 @@ class ChannelGrid {
   void ctrl_home();
   void ctrl_end();
   int edit_frequency(Channel& c, int key, bool receive);
-  void tone_list(Channel& c, int column);
+  void tone_list(Channel& c, bool decode);
   void next_code(Channel& c);
+  int cursor_cell() const;
 };
 
 extern ChannelGrid channel_grid;

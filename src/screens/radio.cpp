@@ -6,14 +6,12 @@
 #include "channels/channel1.h"
 #include "files/names.h"
 #include "image/image.h"
-#include "image/misc.h"
 #include "image/option.h"
 #include "link/engine.h"
-#include "link/history.h"
+#include "link/takeover.h"
 #include "objects/objects.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/system.h"
 #include "platform/terminal.h"
 #include "state/globals.h"
 #include "state/settings.h"
@@ -94,18 +92,24 @@ class PortUse {
   platform::SerialPort& port_;
 };
 
-radiolink::Timing timing() {
-  radiolink::Timing t;
-  t.byte_pause_ms = settings().byte_pause_ms;
-  return t;
-}
-
 // The transfer box: draws what the engine reports, and hands it Esc.
 class BoxListener : public radiolink::Listener {
  public:
   explicit BoxListener(zBox& box) : box_(box) {}
-  bool cancelled() override { return chk_ESC_Key() != 0; }
-  void wait(const platform::SerialPort& port, int ms) override { zEQ.wait_line(port, ms); }
+  // The keyboard is looked at no more often than every ESC_POLL_US while
+  // bytes go (at a pause of 0 a look per byte would cost more than the
+  // bytes), and at once after a wait, which ends when a key comes.
+  bool cancelled() override {
+    const std::int64_t now = platform::clock().now_us();
+    if (looked_ && now - looked_us_ < ESC_POLL_US) return false;
+    looked_ = true;
+    looked_us_ = now;
+    return chk_ESC_Key() != 0;
+  }
+  void wait(const platform::SerialPort& port, int ms) override {
+    zEQ.wait_line(port, ms);
+    looked_ = false;
+  }
   void upload_step(radiolink::UploadStep step, int frame, unsigned char) override {
     switch (step) {
       case radiolink::UploadStep::LISTENING:
@@ -143,12 +147,16 @@ class BoxListener : public radiolink::Listener {
       box_.rowcol(5, 20);
       box_.printf("(%c)", spin_char());
     }
-    // A download sends without looking at the keyboard, so nothing else
-    // brings the figures to the terminal meanwhile.
+    // A download sends without waiting for the keyboard, so nothing else
+    // brings the figures to the terminal meanwhile; the eye needs them no
+    // oftener than every SHOW_US (the done mark's wait shows the last).
+    const std::int64_t now = platform::clock().now_us();
     platform::Display& d = platform::display();
-    if (d.dirty()) {
+    if (d.dirty() && (!shown_ || now - shown_us_ >= SHOW_US)) {
       platform::terminal().flush(d);
       d.clean();
+      shown_ = true;
+      shown_us_ = now;
     }
   }
   static void empty_bar(zBox& box) {
@@ -158,7 +166,10 @@ class BoxListener : public radiolink::Listener {
   }
 
  private:
+  static constexpr std::int64_t ESC_POLL_US = 2000, SHOW_US = 20'000;
   zBox& box_;
+  bool looked_ = false, shown_ = false;
+  std::int64_t looked_us_ = 0, shown_us_ = 0;
 };
 
 // An instruction box over the transfer box: true for Space, false for Esc.
@@ -190,16 +201,12 @@ void show_done(zBox& box, int ticks) {
   zEQ.set_timer(0);  // a key ended the pause: the timer must not end the next wait
 }
 
-// The radio's memory as it came, into the upload history.
-void keep_copy(const radiolink::UploadResult& up) {
-  const std::string dir = settings().upload_history;
-  if (dir.empty()) return;
-  std::string path;
-  int err = radiolink::keep_upload(dir, platform::local_timestamp(), up.data.data(), misc.split, path);
-  if (err == 0) return;
+// A copy that could not go into the upload history, in words.
+void say_not_kept(const radiolink::Kept& kept) {
+  if (kept.error == 0) return;
   chirp();
-  notice("Could not keep a copy of the upload\n" + fit_name(path, NOTICE_WIDTH) + "\n" +
-         wrap(std::string(std::strerror(err)) + ". The upload goes on.", NOTICE_WIDTH));
+  notice("Could not keep a copy of the upload\n" + fit_name(kept.path, NOTICE_WIDTH) + "\n" +
+         wrap(std::string(std::strerror(kept.error)) + ". The upload goes on.", NOTICE_WIDTH));
 }
 
 }  // namespace
@@ -234,7 +241,7 @@ int upload() {
   if (!instruct(9, 16, 5, 47, operator_lines)) return 0;
 
   BoxListener listener(*box);
-  radiolink::Transfer transfer(use.port(), platform::clock(), listener, timing());
+  radiolink::Transfer transfer(use.port(), platform::clock(), listener, radiolink::timing_from_settings());
   const radiolink::UploadResult up = transfer.upload();
   use.port().close();
   // Until the radio's memory is taken over, nothing of it counts: not even
@@ -245,8 +252,8 @@ int upload() {
     show_failure(*box, 10, up.outcome);
     return 0;
   }
-  // Before anything else can happen to it.
-  keep_copy(up);
+  // Kept before anything else can happen to it.
+  say_not_kept(radiolink::arrived(up, settings().upload_history).kept);
   show_done(*box, UPLOAD_DONE_TICKS);
 
   // Unsaved edits are given up only when the user says so; declined, they
@@ -260,8 +267,7 @@ int upload() {
   if (take_over) {
     data_edited = 0;
     // The image tells the memory size from here on, as after a load.
-    std::memcpy(eeprom_data, up.data.data(), static_cast<std::size_t>(up.copy_size));
-    extract(eeprom_data);
+    radiolink::take_over(up);
     std::strcpy(curr_file, "            ");
     // The notice stands over the new data.
     channel_grid.show_new_data();
@@ -288,7 +294,7 @@ void download() {
 
   format(eeprom_data);
   BoxListener listener(box);
-  radiolink::Transfer transfer(use.port(), platform::clock(), listener, timing());
+  radiolink::Transfer transfer(use.port(), platform::clock(), listener, radiolink::timing_from_settings());
   const radiolink::Result r = transfer.download(eeprom_data, mem_size, def_cal != 0);
   use.port().close();
   if (r.outcome == Outcome::CANCELLED) return;

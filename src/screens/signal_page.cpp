@@ -1,10 +1,11 @@
 // The signalling pages: ANI, DTMF, DTMF Code, Paging Code and the 2 Tone
 // Parameters.
+#include "screens/signal_page.h"
+
 #include <cstring>
 
-#include "screens/edit.h"
-#include "screens/signal_page.h"
 #include "objects/rules.h"
+#include "screens/edit.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "ui/menu.h"
@@ -18,7 +19,7 @@ SignalParams& sp = signal_params;
 const PageLine ani_lines[] = {{"ani_transmit"}, {"ani_delay_time"}, {"ani_speed_time"}, {"ani_code"}};
 
 const PageSpec ani_spec{
-    .row = 7, .col = 20, .value_col = 16, .line_len = 32, .title = "ANI Setting", .help_base = 199,
+    .row = 7, .col = 20, .value_col = 16, .line_len = 32, .title = "ANI Setting",
     .section = "signalling", .lines = ani_lines};
 
 const PageLine dtmf_lines[] = {{"dtmf_speed_time"}, {"dtmf_delay_time"}, {"answer_back"}, {"call_times"},
@@ -26,7 +27,7 @@ const PageLine dtmf_lines[] = {{"dtmf_speed_time"}, {"dtmf_delay_time"}, {"answe
 
 // In the two-tone form the call times are on the 2 Tone Parameters page.
 const PageSpec dtmf_spec{
-    .row = 7, .col = 20, .value_col = 18, .line_len = 29, .title = "DTMF Setting", .help_base = 203,
+    .row = 7, .col = 20, .value_col = 18, .line_len = 29, .title = "DTMF Setting",
     .section = "signalling", .lines = dtmf_lines,
     .allowed = [] { return zBitVec16(two_tone_form() ? 0x17 : 0x1F); }};
 
@@ -34,7 +35,7 @@ const PageLine dtmfc_lines[] = {{"dtmf_1"}, {"dtmf_2"}, {"dtmf_3"}, {"dtmf_4"}, 
                                 {"dtmf_6"}, {"dtmf_7"}, {"dtmf_8"}, {"dtmf_9"}, {"dtmf_10"}};
 
 const PageSpec dtmfc_spec{
-    .row = 7, .col = 20, .value_col = 11, .line_len = 27, .title = "DTMF Code", .help_base = 0,
+    .row = 7, .col = 20, .value_col = 11, .line_len = 27, .title = "DTMF Code",
     .section = "signalling", .lines = dtmfc_lines, .hot_keys = false, .comments = false, .help_topic = 209};
 
 // A code is three characters or nothing: the radio's two bytes hold no
@@ -67,14 +68,15 @@ const PageLine page_lines[] = {
     {"page_9", edit_page_code}, {"page_10", edit_page_code}};
 
 const PageSpec page_spec{
-    .row = 7, .col = 20, .value_col = 11, .line_len = 20, .title = "Paging Code", .help_base = 0,
+    .row = 7, .col = 20, .value_col = 11, .line_len = 20, .title = "Paging Code",
     .section = "signalling", .lines = page_lines, .hot_keys = false, .comments = false, .help_topic = 210,
     .space = toggle_dec};
 
-const PageLine two_tone_lines[] = {{"auto_reset"}, {"group_call_mode"}, {"call_times"}, {"tone_format"}};
+const PageLine two_tone_lines[] = {
+    {"auto_reset"}, {"group_call_mode"}, {"call_times", nullptr, nullptr, 213}, {"tone_format"}};
 
 const PageSpec two_tone_spec{
-    .row = 7, .col = 20, .value_col = 16, .line_len = 29, .title = "2 Tone Parameters", .help_base = 210,
+    .row = 7, .col = 20, .value_col = 16, .line_len = 29, .title = "2 Tone Parameters",
     .section = "signalling", .lines = two_tone_lines};
 
 Page ani_page(ani_spec);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "objects/channel_rules.h"
 #include "platform/keys.h"
 #include "screens/signal_page.h"
 #include "signalling/signal.h"
@@ -114,7 +115,7 @@ void SignalPage::disp_alls() {
 }
 
 int SignalPage::edit_2tone_group(int row) {
-  unsigned char* code = signal_params.page_codes[row];
+  const unsigned char* code = signal_params.page_codes[row];
   int chosen;
   {
     zBitVecX allowed(TONE_GROUPS);
@@ -124,12 +125,7 @@ int SignalPage::edit_2tone_group(int row) {
     list.title("TONE GROUP");
     chosen = choose_from(list, std::clamp<int>(code[TT_GROUP] + 1, 1, TONE_GROUPS), TONE_GROUPS);
   }
-  if (chosen == 0 || chosen - 1 == code[TT_GROUP]) return 0;
-  code[TT_GROUP] = static_cast<unsigned char>(chosen - 1);
-  // Every group has at least ten tones.
-  for (int t : {TT_FIRST, TT_SECOND})
-    if (code[t] > 9) code[t] = 0;
-  return 1;
+  return chosen != 0 && set_two_tone_group(row, chosen - 1) ? 1 : 0;
 }
 
 int SignalPage::edit_tone10(int* tone, int group, int which) { return pick_tone(tone, group, which, 10); }

@@ -1,6 +1,5 @@
 #include "shell/tq58.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -8,19 +7,19 @@
 #include "channels/channel1.h"
 #include "dialogs/crit_err.h"
 #include "files/names.h"
-#include "screens/disc.h"
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
-#include "objects/objects.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
+#include "objects/objects.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "screens/chanaloc.h"
 #include "screens/channel_grid.h"
+#include "screens/disc.h"
 #include "screens/dump.h"
 #include "screens/front_page.h"
 #include "screens/hardware_page.h"
@@ -32,16 +31,16 @@
 #include "screens/scan_page.h"
 #include "screens/signal_page.h"
 #include "shell/config.h"
+#include "shell/screen.h"
 #include "signalling/signal.h"
 #include "state/globals.h"
-#include "shell/screen.h"
 #include "ui/help_request.h"
-#include "ui/menu.h"
 #include "ui/mensys.h"
+#include "ui/menu.h"
 #include "ui/toolkit/zceh.h"
 #include "ui/toolkit/zclock.h"
-#include "ui/ztui.h"
 #include "ui/toolkit/zwindows.h"
+#include "ui/ztui.h"
 
 const char* const VERSION = TQ58_VERSION;
 const char* const help_line =
@@ -289,14 +288,11 @@ void disp_params() {
   scr::setattr(main_atr[4]);
   scr::field(5, STATUS_LEFT_COL, STATUS_LEFT_WIDTH, "%ld", static_cast<long>(count_10ms));
   scr::field(4, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "%s", privilege ? "Manufacturer" : "Dealer");
-  // Shown in lower case; the name itself is kept as given, since on this
-  // system the case of a file name matters. Cut at the screen's edge; a
-  // control byte (a newline would break the header) as '?'.
-  const std::string name = shown_name(std::string(curr_file, strnlen(curr_file, CURR_FILE_SIZE)));
-  char shown[15];
-  std::snprintf(shown, sizeof shown, "%-14.14s", name.c_str());
-  for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  scr::field(5, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "%s", shown);
+  // The file's own name in its own case (here the case of a name matters),
+  // its end kept when it is longer than the field; a control byte (a
+  // newline would break the header) as '?'.
+  const std::string name = fit_leaf_name(std::string(curr_file, strnlen(curr_file, CURR_FILE_SIZE)), STATUS_RIGHT_WIDTH);
+  scr::field(5, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "%s", name.c_str());
   scr::field(6, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "COM%d", com_port + 1);
   scr::field(7, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "LPT%d", lpt + 1);
 }

@@ -16,22 +16,11 @@ constexpr char EMPTY_PAGE_CODE[] = "---";
 // The plain bit fields: those of both forms, then each form's own bits of
 // byte 0x6C.
 using F = BitField<SignalParams>;
-constexpr F common_map[] = {
-    {&SignalParams::ani_transmit, ANI_TIMING_AT, 4, 1},
-    {&SignalParams::ani_delay_time, ANI_TIMING_AT, 2, 2},
-    {&SignalParams::ani_speed_time, ANI_TIMING_AT, 0, 2},
-    {&SignalParams::dtmf_speed_time, DTMF_OPTIONS_AT, 4, 1},
-    {&SignalParams::ad_keys, DTMF_OPTIONS_AT, 5, 1},
-    {&SignalParams::call_times, DTMF_OPTIONS_AT, 0, 2},
-};
-constexpr F paging_map[] = {
-    {&SignalParams::answer_back, DTMF_OPTIONS_AT, 3, 1},
-    {&SignalParams::dtmf_delay_time, DTMF_OPTIONS_AT, 2, 1},
-};
-constexpr F two_tone_map[] = {
-    {&SignalParams::auto_reset, DTMF_OPTIONS_AT, 6, 1},
-    {&SignalParams::group_call_mode, DTMF_OPTIONS_AT, 2, 2},
-};
+#define SIGNAL_MAP_ROW(member, init, bits, row) F{&SignalParams::member, TQ58_UNPAREN bits},
+constexpr F common_map[] = {SIGNAL_FIELDS(SIGNAL_MAP_ROW, TQ58_SKIP, TQ58_SKIP, TQ58_SKIP)};
+constexpr F paging_map[] = {SIGNAL_FIELDS(TQ58_SKIP, SIGNAL_MAP_ROW, TQ58_SKIP, TQ58_SKIP)};
+constexpr F two_tone_map[] = {SIGNAL_FIELDS(TQ58_SKIP, TQ58_SKIP, SIGNAL_MAP_ROW, TQ58_SKIP)};
+#undef SIGNAL_MAP_ROW
 
 std::span<const F> form_map() {
   if (two_tone_form()) return two_tone_map;
@@ -128,4 +117,13 @@ void SignalParams::reset_page_codes(int subcpu) {
     // emptied), so none shows on the emptied codes.
     page_dec[i] = 0;
   }
+}
+
+void SignalParams::mark_owned(unsigned char* mask) {
+  mark_fields<SignalParams>(mask, common_map);
+  mark_fields<SignalParams>(mask, paging_map);
+  mark_fields<SignalParams>(mask, two_tone_map);
+  for (int i = 0; i < CODE_BYTES; ++i) mask[ANI_CODE_AT + i] = 0xFF;
+  for (int i = 0; i < DTMF_CODES * CODE_BYTES; ++i) mask[DTMF_CODES_AT + i] = 0xFF;
+  for (int i = 0; i < PAGE_CODES * PAGE_CODE_BYTES; ++i) mask[PAGE_CODES_AT + i] = 0xFF;
 }

@@ -20,9 +20,10 @@ struct LineContext {
 };
 
 // A line shows one setting of the page's section: its label, hot key,
-// comment and value text come from the setting's row, and choosing the line
-// edits the value as the row says (the next entry of a list, an in-place
-// editor for a number, a decimal or a code), keeping it in its range.
+// comment, help topic and value text come from the setting's row, and
+// choosing the line edits the value as the row says (the next entry of a
+// list, an in-place editor for a number, a decimal or a code), keeping it in
+// its range. A PageLine names a line that does more or otherwise.
 struct PageLine {
   const char* key;  // the setting's key in the page's section
   // What choosing the line does instead (a question first, a rule that
@@ -30,6 +31,9 @@ struct PageLine {
   bool (*choose)(const LineContext&) = nullptr;
   // The colour set of the line's in-place editor, when not menu1_atr.
   const unsigned char* edit_atr = nullptr;
+  // The help topic on this page, where the setting shows on two pages and
+  // this one has a topic of its own; none: the setting's.
+  int help = 0;
 };
 
 struct PageSpec {
@@ -37,9 +41,13 @@ struct PageSpec {
   int value_col;     // offset of the value text in an item line
   int line_len;      // item line length, terminator included
   const char* title;
-  int help_base;     // F1 on line i opens topic help_base + i
   const char* section;  // the settings' section the lines are of
-  std::span<const PageLine> lines;
+  // every_row: the page shows every setting of its section, in the order
+  // of the table (or its row's page_line), and `lines` are only those that
+  // do more or otherwise. Else `lines` are the page's lines, in order (a
+  // section spread over several pages).
+  std::span<const PageLine> lines = {};
+  bool every_row = false;
   // Lines the page keeps closed besides those the privilege and the
   // settings' rows close, chosen when the page opens; none: no others.
   zBitVec16 (*allowed)() = nullptr;
@@ -47,7 +55,7 @@ struct PageSpec {
   bool timer_closes = false;  // a timer or Ctrl-Break event leaves the page too
   bool hot_keys = true;       // false: the menu gets no hot-key table
   bool comments = true;       // false: the menu gets no comment area
-  int help_topic = 0;         // nonzero: F1 on every line opens this one topic
+  int help_topic = 0;         // nonzero: F1 on every line opens this one topic, not the settings' own
   // What Space on a line does (none: nothing); returns true when
   // data_edited is to be set.
   bool (*space)(const LineContext&) = nullptr;
@@ -75,6 +83,9 @@ class Page {
   // The setting of item (from 1).
   SettingRef setting(int item) const;
   const PageSpec& spec() const { return spec_; }
+  // The help topic F1 opens on item (from 1): the page's one topic, or the
+  // setting's.
+  int help_topic(int item) const;
 
   // Every page that exists now, in the order they were made (the help text
   // has a topic for each of their lines).
@@ -91,6 +102,7 @@ class Page {
   int count_;
   const SettingTable* table_ = nullptr;
   const Setting* rows_[PAGE_MAX_LINES] = {};
+  const PageLine* lines_[PAGE_MAX_LINES] = {};
   zBitVec16 allowed() const;
   char items_[PAGE_MAX_LINES][PAGE_LINE_MAX + 1] = {};
   const char* texts_[PAGE_MAX_LINES] = {};

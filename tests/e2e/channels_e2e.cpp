@@ -156,9 +156,34 @@ TEST(ChannelsE2E, GridShowsTheFileAndEditsInPlace) {
   EXPECT_EQ(e2e::quit_without_saving(p), "");
 }
 
+// A transmit frequency typed, then Esc twice in the receive cell: the
+// channel keeps both frequencies.
+TEST(ChannelsE2E, EscInTheReceiveCellKeepsTheTransmitFrequency) {
+  e2e::TempDir dir;
+  ASSERT_FALSE(write_channel_file(dir).empty());
+  Pty p({TQ58_BINARY, "chans.k52"}, e2e::clean_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Channels Left")) << p.dump();
+  p.wait_quiet();
+  p.send(keys::Down);
+  p.send(keys::Down);  // channel 3, 134.00000 both ways
+  p.send(keys::Right);
+  p.send(keys::Right);
+  p.send("150.00000");
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.wait_until([&] { return line(p, 14).substr(0, 24) == "  3 134.00000 150.00000 "; })) << p.dump();
+  p.send(keys::Left);
+  p.send_esc();
+  p.send_esc();
+  p.send(keys::Right);  // a key after the editor, so the line is drawn by now
+  ASSERT_TRUE(p.wait_until([&] { return p.cursor_row() == 14 && p.cursor_col() == 14; })) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(line(p, 14).substr(0, 24), "  3 134.00000 150.00000 ") << p.dump();
+  EXPECT_EQ(e2e::quit_without_saving(p), "");
+}
+
 // 102 channels: PgDn to the end of the RX clock shift list leaves the bar
 // on channel 101, the last that can be chosen there, and Enter toggles it
-// without the list jumping back.
+// without the list jumping back; nor does Enter on channel 102.
 TEST(ChannelsE2E, PageDownToTheEndOfTheRxClockShiftList) {
   e2e::TempDir dir;
   std::vector<unsigned char> f = e2e::default_data_file("DEFAULTV.K52");
@@ -186,6 +211,15 @@ TEST(ChannelsE2E, PageDownToTheEndOfTheRxClockShiftList) {
   p.wait_quiet();
   EXPECT_EQ(p.text(10, 30, 7), " Ch 91:") << "the list stays at its end\n" << p.dump();
   EXPECT_EQ(p.bg(20, 30), bar);
+  // Down to channel 102, which cannot be chosen here: Enter leaves the bar
+  // on it and the list at its end.
+  p.send(keys::Down);
+  ASSERT_TRUE(p.wait_until([&] { return p.bg(21, 30) == bar; })) << p.dump();
+  p.send(keys::Enter);
+  p.send(keys::Up);
+  ASSERT_TRUE(p.wait_until([&] { return p.bg(20, 30) == bar; })) << p.dump();
+  EXPECT_EQ(p.text(10, 30, 7), " Ch 91:") << p.dump();
+  EXPECT_EQ(p.text(21, 30, 10), " Ch102:  -");
   p.send_esc();
   ASSERT_TRUE(p.wait_until([&] { return !p.contains("RX CLK Shift"); })) << p.dump();
   EXPECT_EQ(e2e::quit_without_saving(p), "");

@@ -141,7 +141,7 @@ TEST(CompletionE2E, EachWordOffersWhatTheProgramTakesThere) {
   } cases[] = {
       {"_k52", {"k52", "ex"}, {"export-channels"}},
       {"_k52", {"k52", "--v"}, {"--version"}},
-      {"_k52", {"k52", "upload", "--"}, {"--help", "--no-wait", "--output", "--port", "--timeout", "--version"}},
+      {"_k52", {"k52", "upload", "--"}, {"--base", "--help", "--no-wait", "--output", "--port", "--timeout", "--version"}},
       {"_k52", {"k52", "show", "-o", "n"}, {"notes.txt"}},  // any file to write
       // tq58: its switches; the data files (any case) and the directories.
       {"_tq58", {"tq58", "-"}, {"--help", "--version", "-?", "-c1", "-c2", "-c3", "-c4", "-h", "-l1", "-l2", "-m"}},

@@ -147,7 +147,7 @@ TEST(FilesE2E, SaveAskBothWaysAndOpenByKeysAndByDoubleClick) {
   ASSERT_TRUE(gone(p, "<Path>")) << p.dump();
   ASSERT_TRUE(p.wait_until([&] { return p.text(4, 12, 6) == "12345*"; })) << p.dump();
   p.wait_quiet();
-  EXPECT_EQ(p.text(5, 66, 9), "other.k52");
+  EXPECT_EQ(p.text(5, 66, 9), "Other.K52");
   // The grid shows the file's channels.
   EXPECT_EQ(p.text(8, 0, 26), "GROUP 1    ( 12 Channels) ") << p.dump();
   EXPECT_EQ(p.text(12, 0, 24), "  1 146.52000 146.52000 ");
@@ -182,7 +182,7 @@ TEST(FilesE2E, SaveNamesAndOpenOverEdits) {
   enter_name(p, "CUSTOMER");
   ASSERT_TRUE(p.wait_for_text("Saved OK")) << p.dump();
   ASSERT_TRUE(gone(p, "Saved OK")) << p.dump();
-  EXPECT_EQ(p.text(5, 66, 12), "customer.k52");
+  EXPECT_EQ(p.text(5, 66, 12), "CUSTOMER.K52");
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"CUSTOMER.K52", "radio.k52"}));
 
   // An edit (channel 1 disabled), then Open radio.k52: the question.
@@ -195,7 +195,7 @@ TEST(FilesE2E, SaveNamesAndOpenOverEdits) {
   p.send("n");
   ASSERT_TRUE(gone(p, "Overwrite original data")) << p.dump();
   p.wait_quiet();
-  EXPECT_EQ(p.text(5, 66, 12), "customer.k52") << "nothing loaded";
+  EXPECT_EQ(p.text(5, 66, 12), "CUSTOMER.K52") << "nothing loaded";
   p.send(keys::CtrlF1);
   ASSERT_TRUE(p.wait_for_text("Quit without saving?")) << "the edit is still unsaved\n" << p.dump();
   p.send("n");
@@ -264,7 +264,7 @@ TEST(FilesE2E, ControlBytesInTheFileNameShowAsQuestionMarks) {
   Pty p({TQ58_BINARY, odd}, e2e::clean_env(dir), dir.path());
   ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
   p.wait_quiet();
-  EXPECT_EQ(p.text(5, 55, 25), "File       a?b?[2j.k52   ") << p.dump();
+  EXPECT_EQ(p.text(5, 55, 25), "File       a?b?[2J.k52   ") << p.dump();
   EXPECT_EQ(p.text(6, 55, 15), "COM Port   COM1");
   EXPECT_EQ(p.text(4, 12, 6), "98765*") << "the file was loaded";
   quit(p);

@@ -88,7 +88,7 @@ const char* const REPORT_PARAMS =
     "        *****   Tamrel  KR52 Portable Transceiver  *****\r\n"
     "        ************************************************\r\n"
     "\r\n"
-    "                                                   File Name: radio.k52   \r\n"
+    "                                                   File Name: Radio.K52   \r\n"
     "\r\n\r\n"
     "Serial No:  100000\r\n\r\n"
     "Hardware Environments\r\n\r\n"
@@ -210,6 +210,28 @@ TEST(PrintoutE2E, TheReportReachesAFileAndACommandAlike) {
   // A file printer keeps what was printed before.
   const std::string twice = print_to(dir, dir.file("lpt1.prn"), dir.file("lpt1.prn"));
   EXPECT_EQ(twice, to_file + to_file);
+}
+
+// A file in a directory, names in mixed case, as on any disk here: the
+// header shows the file's own name and the report the name as given, their
+// case kept, so the report names a file that exists.
+TEST(PrintoutE2E, TheFileNameKeepsItsCaseInTheHeaderAndTheReport) {
+  e2e::TempDir dir;
+  write_radio_file(dir);
+  ASSERT_EQ(::mkdir(dir.file("Radios").c_str(), 0755), 0);
+  ASSERT_EQ(::rename(dir.file("Radio.K52").c_str(), dir.file("Radios/Unit7.K52").c_str()), 0);
+  const std::string out = dir.file("lpt1.prn");
+  Pty p({TQ58_BINARY, "Radios/Unit7.K52"}, env_with(dir, out), dir.path());
+  ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
+  p.wait_quiet();
+  EXPECT_EQ(p.text(5, 55, 25), "File       Unit7.K52     ") << p.dump();
+  start_printout(p);
+  std::string got;
+  ASSERT_TRUE(p.wait_until([&] { return (got = e2e::read_text(out)).ends_with("\f\r\n\r\n"); })) << got;
+  EXPECT_NE(got.find("File Name: Radios/Unit7.K52\r\n"), std::string::npos) << got.substr(0, 400);
+  EXPECT_EQ(p.text(5, 55, 25), "File       Unit7.K52     ") << "printing changes no name\n" << p.dump();
+  p.send(keys::CtrlF1);
+  EXPECT_EQ(p.exit_status(5000), 0);
 }
 
 TEST(PrintoutE2E, AFailingPrinterCommandAsksRetryOrCancel) {

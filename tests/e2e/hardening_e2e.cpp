@@ -271,7 +271,7 @@ TEST(HardeningE2E, PrintingGoesWhereTheOwnSettingsSay) {
   quit(p);
   const std::string got = e2e::read_text(dir.file("report.prn"));
   EXPECT_NE(got.find("\f"), std::string::npos) << "the whole report in the user's own printer file";
-  EXPECT_NE(got.find("File Name: a;touch pwned;?[2j?.k52"), std::string::npos) << got.substr(0, 400);
+  EXPECT_NE(got.find("File Name: a;touch pwned;?[2J?.k52"), std::string::npos) << got.substr(0, 400);
   EXPECT_EQ(got.find_first_of("\x1b\x07"), std::string::npos);
   EXPECT_EQ(e2e::read_text(dir.file("victim")), "mine\n");
   EXPECT_FALSE(fs::exists(dir.file("pwned")));

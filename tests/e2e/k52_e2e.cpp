@@ -39,6 +39,41 @@ TEST(K52Terminal, DownloadWaitsForEnterAndShowsItsProgress) {
   EXPECT_TRUE(sim.wait_for("download received")) << sim.output();
 }
 
+// A terminal that cannot move its cursor (an editor's shell buffer) gets
+// the progress as plain lines, and no control sequence at all.
+TEST(K52Terminal, ADumbTerminalGetsPlainProgressLines) {
+  e2e::TempDir dir;
+  const std::string file = e2e::write_data_file(dir, "radio.K52", e2e::default_data_file("DEFAULTV.K52"));
+  RadioSim sim(SIM, {"receive", dir.file("got.k52"), "--byte-us", "0"});
+  ASSERT_FALSE(sim.path().empty()) << sim.output();
+  std::vector<std::string> env = e2e::clean_env(dir, "dumb");
+  env.push_back("TQ58_BYTE_PAUSE_MS=0");
+  Pty p({K52, "download", file, "--port", sim.path(), "-y"}, env, dir.path());
+  ASSERT_TRUE(p.wait_for_text("Download is completed", 10000)) << p.dump() << sim.output();
+  EXPECT_EQ(p.exit_status(), 0);
+  const std::string& raw = p.raw_output();
+  for (const char* line : {"Downloading   0%\r\n", "Downloading  50%\r\n", "Downloading 100%\r\n"})
+    EXPECT_NE(raw.find(line), std::string::npos) << line << "\n" << p.dump();
+  EXPECT_EQ(raw.find('\x1b'), std::string::npos) << p.dump();
+  EXPECT_EQ(raw.find("Downloading ["), std::string::npos) << p.dump();
+}
+
+TEST(K52Terminal, ADumbTerminalGetsTheFleetsProgressAsPlainLines) {
+  e2e::TempDir dir;
+  const std::string file = e2e::write_data_file(dir, "radio.K52", e2e::default_data_file("DEFAULTV.K52"));
+  RadioSim sim(SIM, {"radio", file, "--byte-us", "0"});
+  ASSERT_FALSE(sim.path().empty()) << sim.output();
+  std::vector<std::string> env = e2e::clean_env(dir, "dumb");
+  env.insert(env.end(), {"TQ58_BYTE_PAUSE_MS=0", "TQ58_UPLOAD_HISTORY=" + dir.file("uploads"),
+                         "XDG_DATA_HOME=" + dir.file("data")});
+  Pty p({K52, "program", file, "--port", sim.path(), "-y", "--no-verify"}, env, dir.path());
+  ASSERT_TRUE(p.wait_for_text("press its PTT", 10000)) << p.dump();
+  sim.enter();
+  EXPECT_EQ(p.exit_status(10000), 0) << p.dump() << sim.output();
+  EXPECT_EQ(p.raw_output().find('\x1b'), std::string::npos) << p.dump();
+  EXPECT_NE(p.raw_output().find(sim.path() + "  programmed"), std::string::npos) << p.dump();
+}
+
 TEST(K52Terminal, CtrlCWhileWaitingForTheRadioStopsAndSaysSo) {
   e2e::TempDir dir;
   const std::string file = e2e::write_data_file(dir, "radio.K52", e2e::default_data_file("DEFAULTV.K52"));

@@ -2,8 +2,10 @@
 // one line per port, the radio that misses the check and its own prompt,
 // what every radio received and kept, the log and the exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -48,13 +50,13 @@ struct Fleet {
     radios.push_back(std::make_unique<RadioSim>(SIM, args));
     return *radios.back();
   }
-  std::unique_ptr<Pty> program() {
+  std::unique_ptr<Pty> program(int byte_pause_ms = 0, e2e::Options terminal = {40, 100}) {
     std::vector<std::string> args = {K52, "program", "fleet.yaml"};
     for (const auto& r : radios) args.insert(args.end(), {"--port", r->path()});
     std::vector<std::string> env = e2e::clean_env(dir);
-    env.insert(env.end(), {"TQ58_BYTE_PAUSE_MS=0", "TQ58_UPLOAD_HISTORY=" + dir.file("uploads"),
+    env.insert(env.end(), {"TQ58_BYTE_PAUSE_MS=" + std::to_string(byte_pause_ms), "TQ58_UPLOAD_HISTORY=" + dir.file("uploads"),
                            "XDG_DATA_HOME=" + dir.file("data")});
-    return std::make_unique<Pty>(args, env, dir.path(), e2e::Options{40, 100});
+    return std::make_unique<Pty>(args, env, dir.path(), terminal);
   }
   // The row of the screen that is the port's line, "" when there is none.
   static std::string port_row(const Pty& p, const RadioSim& r) {
@@ -143,7 +145,7 @@ TEST(K52FleetE2E, ThreeRadiosAtOnceOneMissingTheCheckIsSkippedAndAccountedFor) {
   EXPECT_EQ(p->exit_status(10000), 1) << p->dump();
   EXPECT_TRUE(p->contains("(serial 100001): programmed and verified")) << p->dump();
   EXPECT_TRUE(p->contains("(serial 100002): programmed and verified")) << p->dump();
-  EXPECT_TRUE(p->contains("(serial 100003): programmed, but reading it back failed: BCC Error")) << p->dump();
+  EXPECT_TRUE(p->contains("(serial 100003): skipped: programmed, but reading it back failed: BCC Error")) << p->dump();
   EXPECT_TRUE(p->contains("2 of 3 radios programmed and verified")) << p->dump();
   EXPECT_EQ(p->restore_problems(), "");
 
@@ -171,7 +173,7 @@ TEST(K52FleetE2E, ThreeRadiosAtOnceOneMissingTheCheckIsSkippedAndAccountedFor) {
               std::string::npos)
         << results;
   EXPECT_EQ(count(results, ",programmed and verified,"), 2u) << results;
-  EXPECT_EQ(count(results, ",\"programmed, but reading it back failed: BCC Error"), 1u) << results;
+  EXPECT_EQ(count(results, ",\"skipped: programmed, but reading it back failed: BCC Error"), 1u) << results;
   EXPECT_EQ(f.kept(), 5u);  // three reads, two read-backs
 }
 
@@ -222,6 +224,81 @@ TEST(K52FleetE2E, CtrlCStopsEveryRadioAndSaysWhereEachWasLeft) {
   EXPECT_EQ(p->restore_problems(), "");
   EXPECT_EQ(f.log().size(), 3u);
   EXPECT_FALSE(pressed.wait_for("transfer 2", 300)) << pressed.output();
+}
+
+// The terminal closed: every radio still gets its row in the log, whether
+// the hang-up came while the radios were programmed or while a prompt
+// waited (a shell passes on its own hang-up: a second one comes).
+TEST(K52FleetE2E, AHangUpStopsEveryRadioAndTheLogSaysWhereEachWasLeft) {
+  const std::string programming = "stopped while programming: the radio may now hold a partly programmed memory and "
+                                  "must be programmed again";
+  for (const bool during : {true, false}) {
+    Fleet f;
+    RadioSim& one = f.radio();
+    RadioSim& two = f.radio();
+    for (RadioSim* r : f.all()) ASSERT_FALSE(r->path().empty()) << r->output();
+    auto p = f.program(20);  // a download of some 20 s
+    ASSERT_TRUE(p->wait_for_text(READY)) << p->dump();
+    if (during) {
+      p->send(e2e::keys::Enter);
+      ASSERT_TRUE(f.wait_lines(*p, f.all(), "press its PTT")) << p->dump();
+      one.enter();
+      two.enter();
+      ASSERT_TRUE(f.wait_lines(*p, f.all(), "read", 20000)) << p->dump();
+      ASSERT_TRUE(p->wait_until([&] { return count(p->raw_output(), READY) == 2; })) << p->dump();
+      p->send(e2e::keys::Enter);
+      ASSERT_TRUE(one.wait_for("a frame is coming") && two.wait_for("a frame is coming")) << one.output();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const int pid = p->pid();
+    p->hang_up();
+    ::kill(pid, SIGHUP);
+    EXPECT_EQ(p->exit_status(10000), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    const std::vector<std::string> log = f.log();
+    ASSERT_EQ(log.size(), 3u) << during;
+    std::string results;
+    for (std::size_t i = 1; i < log.size(); ++i) results += log[i] + "\n";
+    if (during) {
+      EXPECT_EQ(count(results, programming), 2u) << results;
+    } else {
+      EXPECT_EQ(count(results, "stopped: not read, the radio is as it was"), 2u) << results;
+      EXPECT_FALSE(one.wait_for("transfer", 200)) << one.output();
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.dir.file("got1.K52")));
+  }
+}
+
+// More ports than the terminal has rows: the lines cannot be redrawn in
+// place (a cursor moved up past the top row stays on it), so they come as
+// plain lines, one when a port's state changes.
+TEST(K52FleetE2E, MorePortsThanRowsGivePlainLines) {
+  Fleet f;
+  for (int i = 0; i < 4; ++i) f.radio();
+  for (RadioSim* r : f.all()) ASSERT_FALSE(r->path().empty()) << r->output();
+  auto p = f.program(0, {4, 100});
+  ASSERT_TRUE(p->wait_for_text("(Ctrl+C stops).")) << p->dump();
+  p->send(e2e::keys::Enter);
+  ASSERT_TRUE(p->wait_until([&] { return count(p->raw_output(), "  press its PTT\r\n") == 4; })) << p->dump();
+  for (RadioSim* r : f.all()) r->enter();
+  ASSERT_TRUE(p->wait_until([&] { return count(p->raw_output(), "  read\r\n") == 4; })) << p->raw_output();
+  // A port's name is padded to the longest (/dev/pts/9 beside /dev/pts/10).
+  const auto has_line = [&](const std::string& port, const std::string& state) {
+    const std::string out = p->raw_output();
+    for (std::size_t at = out.find(port); at != std::string::npos; at = out.find(port, at + 1)) {
+      std::size_t i = at + port.size();
+      while (i < out.size() && out[i] == ' ') ++i;
+      if (i - at - port.size() >= 2 && out.compare(i, state.size() + 2, state + "\r\n") == 0) return true;
+    }
+    return false;
+  };
+  for (RadioSim* r : f.all()) {
+    EXPECT_TRUE(has_line(r->path(), "press its PTT")) << p->raw_output();
+    EXPECT_TRUE(has_line(r->path(), "read")) << p->raw_output();
+  }
+  EXPECT_EQ(p->raw_output().find("\x1b["), std::string::npos) << p->raw_output();  // no cursor moves
+  p->send(e2e::keys::CtrlC);
+  EXPECT_EQ(p->exit_status(5000), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -61,6 +62,55 @@ TEST(LinkE2E, UploadFromA2048And1024ByteRadioTakesItsDataAndKeepsACopy) {
     ASSERT_EQ(copy.size(), 2056u);
     EXPECT_TRUE(std::equal(mem.begin(), mem.begin() + memory, copy.begin()));
     s.quit();
+  }
+}
+
+// One radio read by tq58 (Radio, Upload, then Files, Save) and by k52 upload
+// gives the same file: both take its memory over the data tq58 starts with.
+// (The radio's checksums match its bytes: k52 keeps a memory as it came,
+// where a save packs it anew.)
+TEST(LinkE2E, ARadioReadByTq58AndByK52GivesTheSameFile) {
+  for (int memory : {1024, 2048}) {
+    SCOPED_TRACE(memory);
+    Session s;
+    Bytes radio = radio_memory(memory);
+    const Bytes image = packed(radio);
+    std::copy(image.begin(), image.end(), radio.begin());
+    write_file(s.dir.file("radio.k52"), radio);
+    RadioSim sim(SIM, {"radio", s.dir.file("radio.k52"), "--byte-us", "0"});
+    ASSERT_FALSE(sim.path().empty()) << sim.output();
+    s.start(sim.path());
+    start_upload(s, sim);
+    ASSERT_TRUE(s.p->wait_for_text("Upload is completed", 10000)) << s.p->dump() << sim.output();
+    s.p->send(" ");
+    ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("Upload is completed"); })) << s.p->dump();
+    s.p->send(e2e::alt('f'));
+    ASSERT_TRUE(s.p->wait_for_text("Open File")) << s.p->dump();
+    s.p->send("s");
+    ASSERT_TRUE(s.p->wait_for_text("<Path>")) << s.p->dump();
+    s.p->send(e2e::alt('n'));
+    s.p->send(keys::Home);
+    s.p->send(keys::CtrlEnd);
+    s.p->send("tq58.k52");
+    s.p->send(keys::Enter);
+    ASSERT_TRUE(s.p->wait_for_text("Saved OK")) << s.p->dump();
+    ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("Saved OK"); })) << s.p->dump();
+    s.quit();
+
+    std::vector<std::string> env = e2e::clean_env(s.dir);
+    env.push_back("TQ58_BYTE_PAUSE_MS=0");
+    Pty k52({std::string(TQ58_BINARY_DIR) + "/bin/k52", "upload", "-y", "--port", sim.path(), "-o", "k52.k52"}, env,
+            s.dir.path());
+    ASSERT_TRUE(k52.wait_for_text("press the radio's PTT")) << k52.dump();
+    k52.wait_quiet(500);  // what came before the upload listens is thrown away
+    sim.enter();
+    EXPECT_EQ(k52.exit_status(10000), 0) << k52.dump() << sim.output();
+
+    const Bytes by_tq58 = e2e::read_bytes(s.dir.file("tq58.k52")), by_k52 = e2e::read_bytes(s.dir.file("k52.k52"));
+    ASSERT_EQ(by_tq58.size(), 2056u);
+    EXPECT_TRUE(by_tq58 == by_k52) << "the files differ first at byte "
+                                   << std::mismatch(by_tq58.begin(), by_tq58.end(), by_k52.begin()).first -
+                                          by_tq58.begin();
   }
 }
 
@@ -169,7 +219,7 @@ TEST(LinkE2E, FailuresShowTheirMessageAndLeaveTheImage) {
     s.p->wait_quiet();
     // Nothing taken over and nothing kept.
     EXPECT_EQ(s.p->text(4, 12, 7), "100000 ");
-    EXPECT_EQ(s.p->text(5, 66, 12), "defaultv.k52");
+    EXPECT_EQ(s.p->text(5, 66, 12), "DEFAULTV.K52");
     EXPECT_TRUE(s.kept().empty());
     s.quit();
   }
@@ -201,7 +251,7 @@ TEST(LinkE2E, EscAtTheSpacePromptsAndWhileWaitingForTheRadio) {
   s.p->send_esc();
   ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("U P L O A D"); }, 1000)) << s.p->dump();
   s.p->wait_quiet();
-  EXPECT_EQ(s.p->text(5, 66, 12), "defaultv.k52");
+  EXPECT_EQ(s.p->text(5, 66, 12), "DEFAULTV.K52");
   EXPECT_EQ(sim.output().find("frame"), std::string::npos) << sim.output();
   s.quit();
   sim_owner.reset();

@@ -28,7 +28,7 @@ TEST(ShellE2E, StartsInAnEmptyDirectoryOnTheFullMainScreen) {
   EXPECT_EQ(p.text(5, 0, 11), "Clock Index");
   EXPECT_EQ(p.text(4, 55, 9), "Privilege");
   EXPECT_EQ(p.text(4, 66, 6), "Dealer");
-  EXPECT_EQ(p.text(5, 66, 12), "defaultv.k52");  // the shipped default data
+  EXPECT_EQ(p.text(5, 66, 12), "DEFAULTV.K52");  // the shipped default data
   EXPECT_EQ(p.text(6, 66, 4), "COM1");
   EXPECT_EQ(p.text(7, 66, 4), "LPT1");
   EXPECT_EQ(p.text(24, 0, 71),

@@ -18,20 +18,22 @@ using e2e::clean_env;
 const std::string BIN = std::string(TQ58_BINARY_DIR) + "/bin/";
 
 TEST(UnixE2E, HelpAndVersionNeedNoTerminalAndWriteNothing) {
+  // The version, then the licence.
+  const std::string licence = "\nCopyright (C) 2026-2027 The TQ58 developers\nLicense GPLv3+: GNU GPL version 3 or later";
   const struct {
     std::vector<std::string> args;
     std::string out;  // the whole of standard output, or its start for --help
     bool whole;
   } cases[] = {
-      {{TQ58_BINARY, "--version"}, "tq58 2.10\n", true},
-      {{TQ58_BINARY, "-m", "--version"}, "tq58 2.10\n", true},  // no password asked first
+      {{TQ58_BINARY, "--version"}, "tq58 2.10" + licence, false},
+      {{TQ58_BINARY, "-m", "--version"}, "tq58 2.10" + licence, false},  // no password asked first
       {{TQ58_BINARY, "--help"}, "Usage: tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>]\n", false},
       {{TQ58_BINARY, "-x", "--help"}, "Usage: tq58", false},  // no usage box either
-      {{BIN + "k52", "--version"}, "k52 2.10\n", true},
-      {{BIN + "k52", "show", "--version"}, "k52 2.10\n", true},
-      {{BIN + "k52", "download", "--version"}, "k52 2.10\n", true},  // required options not asked for
+      {{BIN + "k52", "--version"}, "k52 2.10" + licence, false},
+      {{BIN + "k52", "show", "--version"}, "k52 2.10" + licence, false},
+      {{BIN + "k52", "download", "--version"}, "k52 2.10" + licence, false},  // required options not asked for
       {{BIN + "k52", "--help"}, "k52 reads and writes", false},
-      {{BIN + "tq58-radiosim", "--version"}, "tq58-radiosim 2.10\n", true},
+      {{BIN + "tq58-radiosim", "--version"}, "tq58-radiosim 2.10" + licence, false},
       {{BIN + "tq58-radiosim", "--help"}, "usage: tq58-radiosim send FILE", false},
   };
   for (const auto& c : cases) {

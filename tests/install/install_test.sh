@@ -28,7 +28,7 @@ for p in tq58 k52 tq58-radiosim; do
 done
 case $(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt") in
   RelWithDebInfo | Debug)
-    debug_sections "$build/bin/tq58" | grep -qx '.debug_info' || fail "the build tree's tq58 lost its debug information"
+    grep -qx '.debug_info' <<<"$(debug_sections "$build/bin/tq58")" || fail "the build tree's tq58 lost its debug information"
     ;;
 esac
 
@@ -38,7 +38,8 @@ mkdir "$work/empty"
 cd "$work/empty"
 for p in tq58 k52 tq58-radiosim; do
   out=$("$prefix/bin/$p" --version < /dev/null) || fail "$p --version: status $?"
-  [ "$out" = "$p 2.10" ] || fail "$p --version printed \"$out\""
+  [ "${out%%$'\n'*}" = "$p 2.10" ] || fail "$p --version printed \"$out\""
+  grep -q 'GNU GPL version 3 or later' <<<"$out" || fail "$p --version names no licence"
   "$prefix/bin/$p" --help < /dev/null > "$work/$p.help" || fail "$p --help: status $?"
 done
 "$prefix/bin/k52" check DEFAULTV.K52 > /dev/null || fail "the installed k52 does not find DEFAULTV.K52"
@@ -64,6 +65,12 @@ for p in tq58 k52 tq58-radiosim; do
   done
 done
 grep -q 'SEE ALSO' "$work/tq58.man" || fail "tq58(1) has no SEE ALSO"
+# The pages name the files where this install put them, and the licence.
+grep -qF "$prefix/share/tq58/TQ58.HLP" "$work/tq58.man" || fail "tq58(1) does not name $prefix/share/tq58/TQ58.HLP"
+grep -qF "$prefix/share/tq58/DEFAULTV.K52" "$work/k52.man" || fail "k52(1) does not name $prefix/share/tq58/DEFAULTV.K52"
+for p in tq58 k52 tq58-radiosim; do
+  grep -q 'GNU General Public License, version 3 or' "$work/$p.man" || fail "$p(1) names no licence"
+done
 
 # Completion for each program, loaded under its name as bash-completion
 # loads it.
@@ -89,5 +96,6 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the AppStream file does not launch $id.desktop"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the AppStream file names no licence"
 
 finish

@@ -45,7 +45,10 @@ $p/share/bash-completion/completions/tq58
 $p/share/bash-completion/completions/tq58-radiosim
 $p/share/doc/tq58/README.md.gz
 $p/share/doc/tq58/TQ58.HLP
+$p/share/doc/tq58/changelog.gz
+$p/share/doc/tq58/copyright
 $p/share/icons/hicolor/scalable/apps/$id.svg
+$p/share/lintian/overrides/tq58
 $p/share/man/man1/k52.1.gz
 $p/share/man/man1/tq58-radiosim.1.gz
 $p/share/man/man1/tq58.1.gz

@@ -3,6 +3,8 @@
 // radio row by row, the room for the rows, and the round trip.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <span>
 
@@ -78,7 +80,16 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       {{.freq = "146.032500"}, {{"receive", "146.03125"}},
        "receive 146.032500 MHz moved to 146.03125 MHz, the nearest on the 5 kHz or the 6.25 kHz step grid (1.25 kHz down)"},
       {{.freq = "146.521000"}, {{"receive", "146.52000"}}, "(1 kHz down)"},
-      {{.freq = "abc"}, dropped, "Frequency \"abc\" is no frequency in MHz: row dropped"},
+      // Halfway between two grid points: the higher.
+      {{.freq = "160.297500"}, {{"receive", "160.30000"}}, "(2.5 kHz up)"},
+      // Frequencies as CHIRP reads them: MHz with at most six decimals, or
+      // with " MHz" or " kHz"; no exponent.
+      {{.freq = "abc"}, dropped, "Frequency \"abc\" is no frequency CHIRP takes: row dropped"},
+      {{.freq = "1.4652e2"}, dropped, "Frequency \"1.4652e2\" is no frequency CHIRP takes: row dropped"},
+      {{.freq = "146.5200001"}, dropped, "Frequency \"146.5200001\" is no frequency CHIRP takes"},
+      {{.freq = "146.52 MHz"}, {{"receive", "146.52000"}}, ""},
+      {{.freq = "146525 kHz"}, {{"receive", "146.52500"}}, ""},
+      {{.freq = " 147"}, {{"receive", "147.00000"}}, ""},
       {{.freq = ""}, dropped, "no Frequency: row dropped"},
       {{.freq = "446.000000"}, dropped, "446.000000 MHz is outside the band 134 to 174 MHz (VHF): row dropped"},
       {{.freq = "133.999000"}, {{"receive", "134.00000"}}, "(1 kHz up)"},
@@ -92,13 +103,25 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       {{.freq = "173.900000", .duplex = "+", .offset = "5.000000"}, {{"tx_inhibit", "yes"}},
        "transmit 178.900000 MHz is outside the band 134 to 174 MHz (VHF): receive only (transmit inhibited)"},
       // A number CHIRP takes, printed in a line of its own length.
-      {{.duplex = "-", .offset = "-1e308"}, {{"tx_inhibit", "yes"}}, "transmit 1e+308 MHz is outside the band"},
-      {{.duplex = "+", .offset = "x"}, dropped, "Offset \"x\" is no frequency in MHz: row dropped"},
+      {{.duplex = "-", .offset = "-100000000000000000000"}, {{"tx_inhibit", "yes"}},
+       "transmit 1e+20 MHz is outside the band"},
+      {{.duplex = "+", .offset = "x"}, dropped, "Offset \"x\" is no frequency CHIRP takes: row dropped"},
+      {{.duplex = "+", .offset = "1e2"}, dropped, "Offset \"1e2\" is no frequency CHIRP takes: row dropped"},
+      {{.duplex = "+", .offset = ""}, {{"transmit", "146.52000"}}, ""},
+      {{.duplex = "", .offset = "x"}, {{"enabled", "yes"}},
+       "Offset \"x\": a value CHIRP would drop the row for, in a column the row does not use: row taken"},
+      {{.duplex = " +"}, dropped, "Duplex \" +\" is none of CHIRP's"},
       {{.duplex = "x"}, dropped, "Duplex \"x\" is none of CHIRP's"},
       // Tones and codes.
       {{.tone = "Tone", .rtone = "100.0"}, {{"type", "CTCSS"}, {"encode", "100.0"}, {"decode", "Off"}}, ""},
       {{.tone = "TSQL", .rtone = "88.5", .ctone = "103.5"}, {{"type", "CTCSS"}, {"encode", "103.5"}, {"decode", "103.5"}}, ""},
-      {{.tone = "DTCS", .dtcs = "754", .pol = "NR"}, {{"type", "DCS"}, {"encode", "754"}, {"decode", "754"}}, ""},
+      // A code reversed on a side is its complement there.
+      {{.tone = "DTCS", .dtcs = "754", .pol = "NR"}, {{"type", "DCS"}, {"encode", "754"}, {"decode", "116"}}, ""},
+      {{.tone = "DTCS", .dtcs = "23", .pol = "RN"}, {{"type", "DCS"}, {"encode", "047"}, {"decode", "023"}}, ""},
+      {{.tone = "Cross", .dtcs = "025", .pol = "RR", .rxdtcs = "047", .cross = "DTCS->DTCS"},
+       {{"type", "DCS"}, {"encode", "244"}, {"decode", "023"}}, ""},
+      {{.tone = "DTCS", .dtcs = "023", .pol = ""}, dropped, "DtcsPolarity \"\" is none of NN, NR, RN, RR: row dropped"},
+      {{.tone = "Tone", .rtone = "100.0", .pol = "X"}, {{"encode", "100.0"}}, "DtcsPolarity \"X\": a value"},
       {{.tone = "Cross", .ctone = "123.0", .cross = "->Tone"}, {{"type", "CTCSS"}, {"encode", "Off"}, {"decode", "123.0"}}, ""},
       {{.tone = "Cross", .rtone = "67.0", .ctone = "71.9", .cross = "Tone->Tone"},
        {{"type", "CTCSS"}, {"encode", "67.0"}, {"decode", "71.9"}}, ""},
@@ -109,21 +132,29 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       {{.tone = "Cross", .rtone = "100.0", .rxdtcs = "065", .cross = "Tone->DTCS"},
        {{"type", "CTCSS"}, {"encode", "100.0"}, {"decode", "Off"}},
        "cross mode Tone->DTCS: the radio has one type both ways; the received DCS code left out"},
-      {{.tone = "Tone", .rtone = "69.4"}, {{"type", "none"}}, "encode tone 69.4 Hz is not one of the radio's: left out"},
+      {{.tone = "Tone", .rtone = "62.5"}, {{"type", "none"}}, "encode tone 62.5 Hz is not one of the radio's: left out"},
+      {{.tone = "Tone", .rtone = "69.4"}, dropped, "rToneFreq \"69.4\" is none of CHIRP's tones in Hz: row dropped"},
+      {{.tone = "Tone", .rtone = "1e2"}, {{"encode", "100.0"}}, ""},
+      {{.tone = "", .rtone = "abc"}, {{"type", "none"}},
+       "rToneFreq \"abc\": a value CHIRP would drop the row for, in a column the row does not use: row taken"},
       {{.tone = "DTCS", .dtcs = "024"}, {{"type", "none"}}, "encode DCS code 024 is not one of the radio's: left out"},
       {{.tone = "TSQL-R", .ctone = "100.0"}, {{"enabled", "yes"}, {"type", "none"}}, "tone mode TSQL-R"},
-      {{.tone = "Tone", .rtone = "high"}, dropped, "rToneFreq \"high\" is no tone in Hz: row dropped"},
-      {{.tone = "Cross", .cross = "Tone=>Tone"}, dropped, "CrossMode \"Tone=>Tone\" is none of CHIRP's cross modes"},
+      {{.tone = "Tone", .rtone = "high"}, dropped, "rToneFreq \"high\" is none of CHIRP's tones in Hz: row dropped"},
+      {{.tone = "DTCS", .dtcs = "028"}, dropped, "DtcsCode \"028\" is no DCS code: row dropped"},
+      {{.tone = "Cross", .rtone = "100.0", .cross = "Tone=>Tone"}, {{"encode", "100.0"}},
+       "CrossMode \"Tone=>Tone\" is none of CHIRP's cross modes: taken as Tone->Tone"},
       {{.tone = "Squelch"}, dropped, "Tone \"Squelch\" is none of CHIRP's tone modes"},
       // Modes the radio cannot receive.
       {{.freq = "134.100000", .mode = "AM"}, dropped, "Mode AM: the radio receives FM only: row dropped"},
       {{.mode = "WFM"}, dropped, "Mode WFM"},
+      {{.mode = "fm"}, dropped, "Mode \"fm\" is none of CHIRP's modes: row dropped"},
       {{.mode = "DV"}, dropped, "Mode DV"},
       {{.mode = "NFM"}, {{"enabled", "yes"}}, ""},
       // Power: watts, and the words some lists have.
       {{.power = "50W"}, {{"power", "H"}}, ""},
       {{.power = "2.9W"}, {{"power", "L"}}, ""},
       {{.power = "3.0W"}, {{"power", "H"}}, ""},
+      {{.power = "High"}, {{"power", "H"}}, "power High taken as H"},
   };
   const Case uhf[] = {
       {{.freq = "446.031250"}, {{"receive", "446.03000"}}, "moved to 446.03000 MHz, the nearest on the 10 kHz or the 12.5 kHz step grid (1.25 kHz down)"},
@@ -140,28 +171,38 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       {{.name = "Ch.16 & 9", .freq = "446.0"}, {{"tag", "CH-16 -"}}, "fitted as tag \"CH-16 -\""},
       {{.name = "Long name", .freq = "446.0"}, {{"tag", "LONG NAM"}}, "fitted as tag \"LONG NAM\""},
       {{.name = "'=SUM", .freq = "446.0"}, {{"tag", "=SUM"}}, ""},
-      {{.name = "Low", .freq = "446.0", .power = "Low"}, {{"power", "L"}}, ""},
+      {{.name = "Low", .freq = "446.0", .power = "Low"}, {{"power", "L"}}, "power Low taken as L"},
       {{.name = "Mid", .freq = "446.0", .power = "Mid"}, {{"power", "L"}}, "power Mid taken as L"},
   };
-  for (const bool on_uhf : {false, true}) {
+  // A row per channel of a 40-channel file, from channel 2 on.
+  constexpr std::size_t ROWS = 38;
+  struct Run {
+    const char* file;
+    std::span<const Case> cases;
+  };
+  std::vector<Run> runs;
+  for (std::size_t at = 0; at < std::size(vhf); at += ROWS)
+    runs.push_back({"DEFAULTV.K52", std::span<const Case>(vhf).subspan(at, std::min(ROWS, std::size(vhf) - at))});
+  runs.push_back({"defaultu.k52", std::span<const Case>(uhf)});
+  for (const Run& run : runs) {
     Workdir w;
-    w.copy_default(on_uhf ? "defaultu.k52" : "DEFAULTV.K52", "base.K52");
+    w.copy_default(run.file, "base.K52");
     std::string csv = HEADER;
-    const std::span<const Case> cases = on_uhf ? std::span<const Case>(uhf) : std::span<const Case>(vhf);
-    ASSERT_LE(cases.size() + 1, 40u) << "a row per channel of a 40-channel file";
-    int location = 2, taken = 0, fitted = 0;
-    for (const Case& c : cases) {
+    ASSERT_LE(run.cases.size(), ROWS);
+    int location = 2, taken = 0, fitted = 0, watts = 0;
+    for (const Case& c : run.cases) {
       csv += c.row.line(location++);
       const bool drop = c.want == dropped;
       taken += !drop;
       fitted += !drop && !c.said.empty();
+      watts += !drop && c.row.power.back() == 'W';
     }
     w.write("in.csv", csv);
     const Result r = w.k52({"import-channels", "base.K52", "in.csv", "-o", "out.K52"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto got = channels_of(w, "out.K52");
     location = 2;
-    for (const Case& c : cases) {
+    for (const Case& c : run.cases) {
       const int n = location++;
       const std::string where = "line " + std::to_string(n) + " (channel " + std::to_string(n) + "): ";
       const std::string said = lines_with(r.err, where);
@@ -169,22 +210,21 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       else EXPECT_NE(said.find(c.said), std::string::npos) << c.row.line(n) << "wants: " << c.said << "\n" << r.err;
       for (const auto& [key, value] : c.want) EXPECT_EQ(got.at(n).at(key), value) << c.row.line(n) << key;
     }
-    const std::string summary = std::to_string(cases.size()) + " rows read, " + std::to_string(taken) +
+    const std::string summary = std::to_string(run.cases.size()) + " rows read, " + std::to_string(taken) +
                                 " channels taken (" + std::to_string(fitted) + " fitted), " +
-                                std::to_string(cases.size() - taken) + " dropped\n";
+                                std::to_string(run.cases.size() - taken) + " dropped\n";
     EXPECT_NE(r.err.find(summary), std::string::npos) << summary << r.err;
     // Watts are a rule said once, not a line on every row.
-    if (!on_uhf) {
-      EXPECT_EQ(lines_with(r.err, "power in watts"),
-                "k52: in.csv: power in watts (" + std::to_string(taken) + " rows): below 3 W is L, 3 W and more H\n");
-    }
+    EXPECT_EQ(lines_with(r.err, "power in watts"),
+              "k52: in.csv: power in watts (" + std::to_string(watts) + " rows): below 3 W is L, 3 W and more H\n");
   }
 }
 
 // What CHIRP's own reader takes, of either generation: the older header up
 // to RPT2CALL with one more empty field on every row; the current one with a
 // byte order mark, quoted names, a column of another program, comment and
-// blank lines, a short row and a long one.
+// blank lines, a long row, and rows CHIRP drops: a short one (dropped), one
+// with empty cells in the columns it does not use (taken, said).
 TEST(K52Chirp, ReadsTheFilesOfEitherGenerationAsChirpDoes) {
   struct Case {
     const char* what;
@@ -207,12 +247,18 @@ TEST(K52Chirp, ReadsTheFilesOfEitherGenerationAsChirpDoes) {
        "# exported for the club\r\n"
        "\r\n"
        "1,Rpt,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,,mine\r\n"
-       "2,Simplex,146.520000,,0.000000,TSQL,88.5,103.5,023,NN,023,Tone->Tone,NFM,5.00,S,1.0W\r\n"
+       "2,Simplex,146.520000,,0.000000,TSQL,88.5,103.5,023,NN,023,Tone->Tone,NFM,5.00,S,1.0W,,,,,,\r\n"
        "3,Far,147.000000,,,,,,,,,,FM,,,,,,,,,,,surplus\r\n"
+       "4,Short,147.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,1.0W\r\n"
        "\r\n",
        {"line 1: columns CHIRP does not write, left alone: \"Notes\"",
-        "line 6: 1 field past the header left alone", "3 rows read, 3 channels taken (0 fitted), 0 dropped"},
-       {"row dropped"},
+        "line 6: 1 field past the header left alone",
+        "line 6 (channel 3): rToneFreq \"\", cToneFreq \"\", DtcsCode \"\", DtcsPolarity \"\", "
+        "TStep \"\": values CHIRP would drop the row for, in columns the row does not use: row taken",
+        "line 7: 16 fields, the header has 22: row dropped",
+        "no Power (1 row): the channels keep the power they had",
+        "4 rows read, 3 channels taken (1 fitted), 1 dropped"},
+       {},
        "L"},
   };
   for (const Case& c : cases) {
@@ -232,6 +278,146 @@ TEST(K52Chirp, ReadsTheFilesOfEitherGenerationAsChirpDoes) {
     EXPECT_EQ(got.at(2).at("decode"), "103.5") << c.what;
     EXPECT_EQ(got.at(2).at("scan_list"), "-") << c.what;
     EXPECT_EQ(got.at(2).at("power"), c.power_2) << c.what;
+  }
+}
+
+// Each row read by CHIRP's own generic CSV reader (Debian's chirp package,
+// which scripts/deps.sh unpacks) and by k52 import-channels, on its own
+// after the header as channel 2 of a VHF file. A row CHIRP takes k52 takes,
+// but for a mode the radio cannot receive or a frequency outside its band;
+// a row CHIRP refuses k52 drops with the reason or takes with a line.
+TEST(K52Chirp, EveryRowAsChirpsOwnReaderReadsIt) {
+  enum K52 { TAKES, DROPS, DROPS_ON_PURPOSE };
+  struct Case {
+    std::string line;  // the row after the header
+    bool chirp_takes;
+    K52 k52;
+    std::string said;  // in k52's lines for the row ("" for none)
+    std::vector<std::pair<std::string, std::string>> want = {};
+  };
+  const auto row = [](Chirp c) { return c.line(2); };
+  const std::string tail = ",,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,\r\n";
+  const Case cases[] = {
+      {row({}), true, TAKES, "", {{"receive", "146.52000"}, {"tag", "X"}}},
+      // Frequencies.
+      {row({.freq = "146.52 MHz"}), true, TAKES, "", {{"receive", "146.52000"}}},
+      {row({.freq = "146525 kHz"}), true, TAKES, "", {{"receive", "146.52500"}}},
+      {row({.freq = " 146.52 "}), true, TAKES, "", {{"receive", "146.52000"}}},
+      {row({.freq = "146"}), true, TAKES, "", {{"receive", "146.00000"}}},
+      {row({.freq = "1.4652e2"}), false, DROPS, "Frequency \"1.4652e2\" is no frequency CHIRP takes: row dropped"},
+      {row({.freq = "146.52 kHz"}), false, DROPS, "is no frequency CHIRP takes"},
+      {row({.freq = "146.5200001"}), false, DROPS, "is no frequency CHIRP takes"},
+      {row({.freq = "146.52.0"}), false, DROPS, "is no frequency CHIRP takes"},
+      {row({.freq = ""}), true, DROPS_ON_PURPOSE, "no Frequency: row dropped"},
+      {row({.freq = "446.000000"}), true, DROPS_ON_PURPOSE, "is outside the band"},
+      // Modes.
+      {row({.mode = "AM"}), true, DROPS_ON_PURPOSE, "Mode AM: the radio receives FM only: row dropped"},
+      {row({.mode = "NFM"}), true, TAKES, ""},
+      {row({.mode = "fm"}), false, DROPS, "Mode \"fm\" is none of CHIRP's modes: row dropped"},
+      {row({.mode = ""}), false, DROPS, "Mode \"\" is none of CHIRP's modes: row dropped"},
+      // Quotes as Python's csv module reads them.
+      {"2,5\" DISH,146.520000" + tail, true, TAKES, "fitted as tag \"5- DISH\"", {{"tag", "5- DISH"}}},
+      {"2,\"5\" DISH,146.520000" + tail, true, TAKES, "", {{"tag", "5 DISH"}}},
+      {"2,\"A\"\"B\"\"\",146.520000" + tail, true, TAKES, "fitted as tag \"A-B-\"", {{"tag", "A-B-"}}},
+      {"2,X,146.\"52\"" + tail, false, DROPS, "is no frequency CHIRP takes"},
+      {row({}).substr(0, row({}).size() - 2) + ",\"open\r\n", true, TAKES, "", {{"receive", "146.52000"}}},
+      // Row lengths.
+      {row({}).substr(0, row({}).size() - 3) + "\r\n", false, DROPS, "20 fields, the header has 21: row dropped"},
+      {row({}).substr(0, row({}).size() - 2) + ",more\r\n", true, TAKES, ""},
+      // A location twice: CHIRP keeps the last.
+      {row({.name = "A", .power = "1.0W"}) + row({.name = "B", .freq = "147.000000", .power = ""}), true, TAKES,
+       "line 3 (channel 2): Location given twice: this row replaces line 2, as CHIRP keeps the last",
+       {{"tag", "B"}, {"receive", "147.00000"}, {"power", "H"}}},
+      // Locations as Python's int() reads them.
+      {" 2 ,X,146.520000" + tail, true, TAKES, ""},
+      {"0_2,X,146.520000" + tail, true, TAKES, ""},
+      {"2.0,X,146.520000" + tail, false, DROPS, "Location \"2.0\" is not one of 1 to 40: row dropped"},
+      // Columns CHIRP reads but the row does not use.
+      {row({.rtone = "abc"}), false, TAKES, "rToneFreq \"abc\": a value CHIRP would drop the row for"},
+      {row({.ctone = "69.4"}), false, TAKES, "cToneFreq \"69.4\": a value CHIRP would drop the row for"},
+      {row({.dtcs = ""}), false, TAKES, "DtcsCode \"\": a value CHIRP would drop the row for"},
+      {row({.pol = ""}), false, TAKES, "DtcsPolarity \"\": a value CHIRP would drop the row for"},
+      {row({.offset = "x"}), false, TAKES, "Offset \"x\": a value CHIRP would drop the row for"},
+      {"2,X,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,,,5.0W,,,,,\r\n", false, TAKES,
+       "TStep \"\": a value CHIRP would drop the row for"},
+      {"2,X,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,7.1,,5.0W,,,,,\r\n", true, TAKES, ""},
+      // The same values where the row uses them.
+      {row({.tone = "Tone", .rtone = "abc"}), false, DROPS, "rToneFreq \"abc\" is none of CHIRP's tones in Hz"},
+      {row({.tone = "TSQL", .ctone = "69.4"}), false, DROPS, "cToneFreq \"69.4\" is none of CHIRP's tones in Hz"},
+      {row({.tone = "DTCS", .dtcs = "028"}), false, DROPS, "DtcsCode \"028\" is no DCS code: row dropped"},
+      {row({.tone = "DTCS", .pol = ""}), false, DROPS, "DtcsPolarity \"\" is none of NN, NR, RN, RR: row dropped"},
+      {row({.duplex = "+", .offset = "x"}), false, DROPS, "Offset \"x\" is no frequency CHIRP takes: row dropped"},
+      // Tones and codes CHIRP takes.
+      {row({.tone = "Tone", .rtone = "1e2"}), true, TAKES, "", {{"encode", "100.0"}}},
+      {row({.tone = "Tone", .rtone = "62.5"}), true, TAKES, "encode tone 62.5 Hz is not one of the radio's"},
+      {row({.tone = "DTCS", .dtcs = "23"}), true, TAKES, "", {{"encode", "023"}, {"decode", "023"}}},
+      {row({.tone = "DTCS", .dtcs = "023", .pol = "RN"}), true, TAKES, "", {{"encode", "047"}, {"decode", "023"}}},
+      {row({.tone = "TSQL-R"}), true, TAKES, "tone mode TSQL-R"},
+      // Columns the older reader does not read: taken with what k52 assumed.
+      {row({.tone = "Cross", .cross = "zzz"}), true, TAKES, "CrossMode \"zzz\" is none of CHIRP's cross modes: taken as Tone->Tone"},
+      {row({.tone = "Cross", .rxdtcs = "abc", .cross = "->DTCS"}), true, TAKES,
+       "RxDtcsCode \"abc\" is no DCS code: left out"},
+      {row({.power = ""}), true, TAKES, ""},
+      {row({.power = "High"}), true, TAKES, "power High taken as H", {{"power", "H"}}},
+      {row({.power = "zzz"}), true, TAKES, "power zzz taken as L", {{"power", "L"}}},
+      // Duplex, offset and skip.
+      {row({.duplex = " +"}), false, DROPS, "Duplex \" +\" is none of CHIRP's"},
+      {row({.duplex = "+", .offset = ""}), true, TAKES, "", {{"transmit", "146.52000"}}},
+      {row({.duplex = "+", .offset = "0.6 MHz"}), true, TAKES, "", {{"transmit", "147.12000"}}},
+      {row({.skip = "s"}), false, DROPS, "Skip \"s\" is none of"},
+      {row({.skip = "P"}), true, TAKES, ""},
+      {row({.tone = "tone"}), false, DROPS, "Tone \"tone\" is none of CHIRP's tone modes"},
+  };
+  const char* root = std::getenv("TQ58_CHIRP_ROOT") ? std::getenv("TQ58_CHIRP_ROOT") : CHIRP_ROOT;
+  ASSERT_TRUE(std::filesystem::exists(std::string(root) + "/usr/lib/python3/dist-packages/chirp/drivers/generic_csv.py"))
+      << "CHIRP's reader is not unpacked in " << root << ": scripts/deps.sh does that";
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  std::string files;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    w.write("row" + std::to_string(i) + ".csv", HEADER + cases[i].line);
+    files += " " + w.path("row" + std::to_string(i) + ".csv");
+  }
+  const std::string cmd = std::string("/usr/bin/python3 ") + CHIRP_READER + " " + root + files + " > " +
+                          w.path("chirp.out") + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << w.read("chirp.out");
+  std::map<std::string, std::vector<std::string>> chirp;  // by file: "taken", number, Hz, name; or "refused", why
+  const std::string read = w.read("chirp.out");
+  for (std::size_t at = 0; at < read.size();) {
+    const std::size_t end = read.find('\n', at);
+    std::vector<std::string> fields;
+    for (std::size_t f = at; f <= end;) {
+      const std::size_t tab = std::min(read.find('\t', f), end);
+      fields.push_back(read.substr(f, tab - f));
+      f = tab + 1;
+    }
+    chirp[fields[0]] = std::vector<std::string>(fields.begin() + 1, fields.end());
+    at = end + 1;
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::string name = "row" + std::to_string(i) + ".csv";
+    const std::vector<std::string>& by_chirp = chirp[w.path(name)];
+    ASSERT_FALSE(by_chirp.empty()) << read;
+    const bool chirp_took = by_chirp[0] == "taken";
+    EXPECT_EQ(chirp_took, c.chirp_takes) << c.line << "CHIRP: " << testing::PrintToString(by_chirp);
+    const Result r = w.k52({"import-channels", "v.K52", name, "-o", "out.K52"});
+    const bool took = r.status == 0 && channels_of(w, "out.K52").at(2).at("enabled") == "yes";
+    EXPECT_EQ(took, c.k52 == TAKES) << c.line << r.err;
+    // The rule: what CHIRP takes k52 takes, what it refuses is never taken silently.
+    EXPECT_TRUE(!chirp_took || took || c.k52 == DROPS_ON_PURPOSE) << c.line << r.err;
+    const std::string said = lines_with(r.err, ": line ");
+    EXPECT_TRUE(chirp_took || !said.empty()) << c.line << r.err;
+    EXPECT_TRUE(took || said.find("row dropped") != std::string::npos) << c.line << r.err;
+    if (c.said.empty()) EXPECT_EQ(said.find("): "), std::string::npos) << c.line << r.err;
+    else EXPECT_NE(said.find(c.said), std::string::npos) << c.line << "wants: " << c.said << "\n" << r.err;
+    if (!took) continue;
+    const auto got = channels_of(w, "out.K52").at(2);
+    for (const auto& [key, value] : c.want) EXPECT_EQ(got.at(key), value) << c.line << key;
+    // Both read the same frequency: k52 has it on the nearest grid point.
+    if (chirp_took) {
+      EXPECT_NEAR(std::stod(got.at("receive")) * 1e6, std::stod(by_chirp[2]), 2500.5) << c.line << by_chirp[2];
+    }
   }
 }
 
@@ -355,29 +541,31 @@ TEST(K52Chirp, ExportThenImportKeepsEveryChannel) {
           "  - {channel: 7, enabled: yes, receive: 147.2, transmit: 147.2, type: DCS, encode: \"754\"}\n"
           "  - {channel: 8, enabled: yes, receive: 147.3, transmit: 147.3, type: DCS, decode: \"065\"}\n"
           "  - {channel: 9, enabled: yes, receive: 147.4, transmit: 150.0, tx_inhibit: yes}\n"
-          "  - {channel: 10, enabled: yes, receive: 134.5, transmit: 173.0, scan_list: B}\n");
+          "  - {channel: 10, enabled: yes, receive: 134.5, transmit: 173.0, scan_list: B}\n"
+          "  - {channel: 11, enabled: yes, receive: 146.525, transmit: 146.525}\n");
   const Result made = w.k52({"apply", "c.yaml", "-b", "v.K52", "-o", "c.K52"});
   ASSERT_EQ(made.status, 0) << made.err;
   const Result out = w.k52({"export-channels", "c.K52", "--format", "chirp", "-o", "c.csv"});
   ASSERT_EQ(out.status, 0) << out.err;
   const std::string csv = w.read("c.csv");
   for (const char* row :
-       {"\r\n1,RPT UP,146.520000,,0.000000,Tone,100.0,88.5,023,NR,023,Tone->Tone,FM,5.00,,5.0W,group 1,,,,\r\n",
-        "\r\n2,'=SUM,146.940000,-,0.600000,TSQL,88.5,103.5,023,NR,023,Tone->Tone,FM,5.00,,1.0W,group 1,,,,\r\n",
-        "\r\n3,\"0123\",146.340000,+,0.600000,Cross,67.0,71.9,023,NR,023,Tone->Tone,FM,5.00,,5.0W,group 1,,,,\r\n",
-        "\r\n4,'-5,146.031250,,0.000000,Cross,88.5,123.0,023,NR,023,->Tone,FM,6.25,S,5.0W,group 1,,,,\r\n",
-        "\r\n5,'+1,147.000000,,0.000000,DTCS,88.5,88.5,023,NR,023,Tone->Tone,FM,6.25,S,5.0W,group 1,,,,\r\n",
-        "\r\n6,\" LEAD\",147.100000,,0.000000,Cross,88.5,88.5,025,NR,047,DTCS->DTCS,FM,6.25,S,5.0W,group 1,,,,\r\n",
-        "\r\n7,CH-007,147.200000,,0.000000,Cross,88.5,88.5,754,NR,023,DTCS->,FM,5.00,S,5.0W,group 1,,,,\r\n",
-        "\r\n8,CH-008,147.300000,,0.000000,Cross,88.5,88.5,023,NR,065,->DTCS,FM,6.25,S,5.0W,group 1,,,,\r\n",
-        "\r\n9,CH-009,147.400000,off,0.000000,,88.5,88.5,023,NR,023,Tone->Tone,FM,6.25,S,5.0W,group 1,,,,\r\n",
-        "\r\n10,CH-010,134.500000,+,38.500000,,88.5,88.5,023,NR,023,Tone->Tone,FM,6.25,,5.0W,group 1,,,,\r\n"})
+       {"\r\n1,RPT UP,146.520000,,0.000000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,group 1,,,,\r\n",
+        "\r\n2,'=SUM,146.940000,-,0.600000,TSQL,88.5,103.5,023,NN,023,Tone->Tone,FM,5.00,,1.0W,group 1,,,,\r\n",
+        "\r\n3,\"0123\",146.340000,+,0.600000,Cross,67.0,71.9,023,NN,023,Tone->Tone,FM,5.00,,5.0W,group 1,,,,\r\n",
+        "\r\n4,'-5,146.031250,,0.000000,Cross,88.5,123.0,023,NN,023,->Tone,FM,6.25,S,5.0W,group 1,,,,\r\n",
+        "\r\n5,'+1,147.000000,,0.000000,DTCS,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,S,5.0W,group 1,,,,\r\n",
+        "\r\n6,\" LEAD\",147.100000,,0.000000,Cross,88.5,88.5,025,NN,047,DTCS->DTCS,FM,5.00,S,5.0W,group 1,,,,\r\n",
+        "\r\n7,CH-007,147.200000,,0.000000,Cross,88.5,88.5,754,NN,023,DTCS->,FM,5.00,S,5.0W,group 1,,,,\r\n",
+        "\r\n8,CH-008,147.300000,,0.000000,Cross,88.5,88.5,023,NN,065,->DTCS,FM,5.00,S,5.0W,group 1,,,,\r\n",
+        "\r\n9,CH-009,147.400000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,S,5.0W,group 1,,,,\r\n",
+        "\r\n10,CH-010,134.500000,+,38.500000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,group 1,,,,\r\n",
+        "\r\n11,CH-011,146.525000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,S,5.0W,group 1,,,,\r\n"})
     EXPECT_NE(csv.find(row), std::string::npos) << row << csv;
-  EXPECT_EQ(csv.find("\r\n11,"), std::string::npos);  // disabled: not exported
+  EXPECT_EQ(csv.find("\r\n12,"), std::string::npos);  // disabled: not exported
   const Result back = w.k52({"import-channels", "c.K52", "c.csv", "-o", "back.K52"});
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(lines_with(back.err, "line "), "") << back.err;
-  EXPECT_NE(back.err.find("10 rows read, 10 channels taken (0 fitted), 0 dropped"), std::string::npos) << back.err;
+  EXPECT_NE(back.err.find("11 rows read, 11 channels taken (0 fitted), 0 dropped"), std::string::npos) << back.err;
   EXPECT_EQ(w.k52({"diff", "c.K52", "back.K52"}).out, "");
   EXPECT_EQ(w.read("back.K52"), w.read("c.K52"));
   // The program's own layout guards the same tags.
@@ -386,6 +574,24 @@ TEST(K52Chirp, ExportThenImportKeepsEveryChannel) {
   w.write("own.csv", own);
   ASSERT_EQ(w.k52({"import-channels", "v.K52", "own.csv", "-o", "own.K52"}).status, 0);
   EXPECT_EQ(w.read("own.K52"), w.read("c.K52"));
+}
+
+// TStep is the step of a grid the frequency lies on, among CHIRP's: on the
+// 7.5 kHz grid alone it is 2.50, never 7.50; on the 5 kHz one too, 5.00.
+TEST(K52Chirp, ExportsAStepChirpHasForTheSevenPointFiveGrid) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  w.write("s.yaml",
+          "hardware:\n  spacing: \"5,7.5kHz\"\n"
+          "channels:\n  - {channel: 1, receive: 146.5275, transmit: 146.5275}\n"
+          "  - {channel: 2, enabled: yes, receive: 146.535, transmit: 146.535}\n");
+  ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "v.K52", "-o", "s.K52", "-m"}, "KR52\n").status, 0);
+  const Result r = w.k52({"export-channels", "s.K52", "--format", "chirp"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\r\n1,CH-001,146.527500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,2.50,"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\r\n2,CH-002,146.535000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,"), std::string::npos)
+      << r.out;
 }
 
 }  // namespace

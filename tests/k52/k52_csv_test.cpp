@@ -51,6 +51,35 @@ TEST(K52CsvCodec, RefusesWhatIsNoCsv) {
   }
 }
 
+// Read as Python's csv module (and so CHIRP's reader) reads it: quotes out
+// of place are text, the first said as the strict reading refuses it.
+TEST(K52CsvCodec, ReadsQuotesOutOfPlaceAsPythonsCsvModuleDoes) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> fields;
+    std::string first, left_open;
+  };
+  const Case cases[] = {
+      {"a,\"b\"c,d\n", {"a", "bc", "d"}, "line 1: text after the closing quote of a field", ""},
+      {"a,5\" DISH,x\n", {"a", "5\" DISH", "x"}, "line 1: a quote inside a field that does not start with one", ""},
+      {"a,\"b\"\"c\" x,d\n", {"a", "b\"c x", "d"}, "line 1: text after the closing quote of a field", ""},
+      {"a,\"b\"c\"d\"e,f\n", {"a", "bc\"d\"e", "f"}, "line 1: text after the closing quote of a field", ""},
+      {"x, \"q\",z\n", {"x", " \"q\"", "z"}, "line 1: a quote inside a field that does not start with one", ""},
+      {"a,\"open\nstill", {"a", "open\nstill"}, "line 1: a quote is left open", "line 1: a quote is left open"},
+      {"\"two\r\nlines\",z\r\n", {"two\nlines", "z"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<CsvRow> rows;
+    std::string why;
+    k52::CsvQuotes quotes;
+    ASSERT_TRUE(k52::parse_csv(c.text, rows, why, &quotes)) << c.text << why;
+    ASSERT_EQ(rows.size(), 1u) << c.text;
+    EXPECT_EQ(rows[0].fields, c.fields) << c.text;
+    EXPECT_EQ(quotes.first, c.first) << c.text;
+    EXPECT_EQ(quotes.left_open, c.left_open) << c.text;
+  }
+}
+
 TEST(K52CsvCodec, WritesWhatReadsBack) {
   const std::vector<std::string> fields = {"plain", "a,b", "say \"hi\"", " lead", "trail ", "two\nlines", ""};
   EXPECT_EQ(k52::csv_record({"a", "b"}), "a,b\r\n");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -120,6 +121,21 @@ TEST_F(K52ManPage, TellsTheOptionsOfEveryCommandAndTheExitStatus) {
   EXPECT_TRUE(tells(options, "--version"));
   const std::string& status = page.sections.at("EXIT STATUS");
   for (const char* n : {"0", "1", "2"}) EXPECT_TRUE(tells(status, std::string(".B ") + n)) << n;
+}
+
+// A tag starting with one of these gets a ' in the CSV: the help of both
+// CSV commands and their sections of the page name the same ones.
+TEST_F(K52ManPage, TheCsvCommandsNameTheSameFormulaStarts) {
+  const auto one_line = [](std::string t) {
+    std::replace(t.begin(), t.end(), '\n', ' ');
+    return t;
+  };
+  const std::string in_help = "=, +, -, @, a tab or a carriage return";
+  const std::string in_page = ".BR = \", \" + \", \" - \", \" @ , a tab or a carriage return";
+  for (const char* name : {"export-channels", "import-channels"}) {
+    EXPECT_NE(one_line(app.get_subcommand(name)->get_footer()).find(in_help), std::string::npos) << name;
+    EXPECT_NE(one_line(page.commands.at(name)).find(in_page), std::string::npos) << name;
+  }
 }
 
 // The test's own reading of the page: a section it would miss makes every

@@ -242,3 +242,58 @@ TEST(K52Output, TextIsNotWrittenOverADataFileWithoutForce) {
     w.copy_default("defaultu.k52", "u.K52");
   }
 }
+
+// A data file is never written over the CSV or YAML the command reads, by
+// any name of it; the data file given as the base may be the output.
+TEST(K52Output, ADataFileIsNotWrittenOverTheTextItComesFrom) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  const std::string csv = w.k52({"export-channels", "v.K52"}).out;
+  const std::string yaml = "scan:\n  dw_timer: 750\n";
+  w.write("ch.csv", csv);
+  w.write("s.yaml", yaml);
+  fs::create_symlink("ch.csv", w.path("ch-link.csv"));
+  fs::create_hard_link(w.path("s.yaml"), w.path("s-hard.yaml"));
+  const struct {
+    std::vector<std::string> args;
+    std::string out, what;
+  } cases[] = {
+      {{"import-channels", "v.K52", "ch.csv", "-o", "ch.csv"}, "ch.csv", "CSV file"},
+      {{"import-channels", "v.K52", "ch.csv", "-o", "ch-link.csv"}, "ch-link.csv", "CSV file"},
+      {{"apply", "s.yaml", "-b", "v.K52", "-o", "s.yaml"}, "s.yaml", "settings file"},
+      {{"apply", "s.yaml", "-b", "v.K52", "-o", "s-hard.yaml"}, "s-hard.yaml", "settings file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " -o " + c.out);
+    const Result r = w.k52(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "k52: not writing " + c.out + ": it is the " + c.what +
+                         " read, which the data file would replace (give another -o)\nk52: nothing written\n");
+    EXPECT_EQ(w.read("ch.csv"), csv);
+    EXPECT_EQ(w.read("s.yaml"), yaml);
+  }
+  // The base edited in place.
+  const std::string before = w.read("v.K52");
+  ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "v.K52", "-o", "v.K52"}).status, 0);
+  ASSERT_EQ(w.k52({"import-channels", "v.K52", "ch.csv", "-o", "v.K52"}).status, 0);
+  EXPECT_NE(w.read("v.K52"), before);
+  EXPECT_NE(w.k52({"show", "v.K52"}).out.find("dw_timer: 750 msecs"), std::string::npos);
+}
+
+// Memory running out (a YAML file near the 4 MiB limit takes hundreds of
+// MiB to read) ends k52 with the cause said and status 1, not an abort.
+TEST(K52Output, MemoryRunningOutIsSaidAndWritesNothing) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  std::string yaml = "k52: 1\nchannels:\n";
+  while (yaml.size() < 4'000'000) yaml += "  - [a, b, c, d, e, f, g, h, i, j]\n";
+  w.write("big.yaml", yaml);
+  const int st = sh(w, "(ulimit -v 262144 && k52 apply big.yaml -b v.K52 -o out) 2>err");
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 1) << w.read("err");
+  EXPECT_EQ(w.read("err"), "k52: out of memory\n");
+  EXPECT_FALSE(w.exists("out"));
+}

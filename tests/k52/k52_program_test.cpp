@@ -4,9 +4,13 @@
 // that radio's PTT as its operator would.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -14,6 +18,7 @@
 
 #include "k52_run.h"
 #include "radiosim.h"
+#include "support/small_disk.h"
 
 using k52test::Result;
 using k52test::Workdir;
@@ -21,6 +26,7 @@ using k52test::Workdir;
 namespace {
 
 const char* const LISTENING = "  press its PTT";
+const char* const LOG_HEADER = "time,port,serial,template,result,base_checksum,extension_checksum,history\r\n";
 
 // Runs k52 with the arguments and, whenever a line says that a port is
 // listened for, presses the PTT of the radio on it (unless it is one that
@@ -270,16 +276,52 @@ TEST(K52Program, CtrlCWhileProgrammingStopsEveryRadioBetweenTwoBytesAndSaysWhatI
   EXPECT_FALSE(b.w.exists("got1.K52"));
 }
 
+// A radio that starts sending by itself after a second, at the pace of a
+// real line, its operator pressing Enter as well: it is read once, and
+// takes the download whole.
+TEST(K52Program, ARadioStartedByTheClockIsReadOnceAndProgrammed) {
+  Bench b;
+  b.w.write("fleet.yaml", "scan:\n  dw_timer: 2000\n");
+  e2e::RadioSim& radio = b.radio("DEFAULTV.K52", {"--start-after", "1", "--byte-us", "2292"});
+  const Result r = operate(b.w, b.all(), b.program("fleet.yaml", {"-y"}));
+  EXPECT_EQ(r.status, 0) << r.err << radio.output();
+  EXPECT_NE(r.out.find("(serial 100001): programmed and verified"), std::string::npos) << r.out;
+  EXPECT_EQ(shown(b.w, "got1.K52", "dw_timer"), "2000 msecs");
+}
+
+// A port's name with control bytes shows them as \xNN in the summary and
+// the log; one a spreadsheet would take for a formula is guarded there.
+TEST(K52Program, PortNamesAreShownSafelyInTheSummaryAndTheLog) {
+  Bench b;
+  b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  const Result r = b.w.k52({"program", "fine.yaml", "--port", "=1+1", "--port", "tty\x1b]0;x\x07"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("\n=1+1: not read: =1+1: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\ntty\\x1B]0;x\\x07: not read: tty\\x1B]0;x\\x07: "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  const std::vector<std::string> log = b.log();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(fields(log[1])[1], "'=1+1");
+  EXPECT_EQ(fields(log[2])[1], "tty\\x1B]0;x\\x07");
+}
+
 TEST(K52Program, NothingIsTouchedWhenTheCommandOrTheTemplateIsWrong) {
   Bench b;
   b.w.write("bad.yaml", "scan:\n  dw_timer: 2000\n  no_such_key: 1\n");
   b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  // A frequency of neither band: no radio can take it.
+  b.w.write("noband.yaml", "channels:\n  - channel: 1\n    receive: 300.0\n");
+  ASSERT_EQ(mkfifo(b.w.path("fifo.yaml").c_str(), 0600), 0);  // reading it would wait for a writer
   e2e::RadioSim& radio = b.radio("DEFAULTV.K52");
   const struct {
     std::vector<std::string> args;
     int status;
     std::string said;
   } cases[] = {
+      {b.program("noband.yaml"), 1, "on a UHF radio: channel 1 receive: \"300.0\" is not allowed"},
+      {b.program("fifo.yaml"), 1, "fifo.yaml: not a plain file"},
+      {b.program("/dev/stdin"), 1, "/dev/stdin: not a plain file"},
       {b.program("bad.yaml"), 1, "no_such_key"},
       {b.program("-"), 1, "a template cannot come from standard input"},
       {b.program("missing.K52"), 1, "no radio was touched"},
@@ -309,6 +351,81 @@ TEST(K52Program, TheDefaultLogIsNeverWrittenThroughALink) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("it is a symbolic link, which is not followed"), std::string::npos) << r.err;
   EXPECT_EQ(b.w.read("elsewhere"), "kept\n");
+}
+
+TEST(K52Program, ARowTheFullDiskCutsShortLeavesTheLogAsItWas) {
+  const testfiles::SmallDisk disk(16);
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  Bench b;
+  b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  b.radio("DEFAULTV.K52");
+  const std::string log = disk.at("log.csv");
+  // Some bytes are left in the log's last page: a row goes in only in part.
+  const std::string held = std::string(LOG_HEADER) + std::string(4096 - 30 - std::string(LOG_HEADER).size(), 'x') + "\r\n";
+  std::ofstream(log, std::ios::binary) << held;
+  disk.fill();
+  Result r = operate(b.w, b.all(), b.program("fine.yaml", {"--log", log, "--no-verify"}));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot add to the programming log " + log + ": No space left on device"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(testfiles::read_text(log), held);
+  // With room again the next row starts on a line of its own.
+  disk.free();
+  r = operate(b.w, b.all(), b.program("fine.yaml", {"--log", log, "--no-verify"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(testfiles::read_text(log));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(fields(rows[2])[4], "programmed (not verified)");
+}
+
+// --log -: the log's rows on standard output, the summary on standard error.
+TEST(K52Program, TheLogCanGoToStandardOutput) {
+  Bench b;
+  b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  b.radio("DEFAULTV.K52");
+  const Result r = operate(b.w, b.all(), b.program("fine.yaml", {"--log", "-", "--no-verify"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(r.out);
+  ASSERT_EQ(rows.size(), 2u) << r.out;
+  EXPECT_EQ(rows[0] + "\r\n", LOG_HEADER);
+  EXPECT_EQ(fields(rows[1])[4], "programmed (not verified)");
+  EXPECT_NE(r.err.find("(serial 100001): programmed (not verified)\n1 of 1 radio programmed"), std::string::npos) << r.err;
+  EXPECT_FALSE(b.w.exists("-"));
+  EXPECT_FALSE(b.w.exists("data/tq58/programming-log.csv"));
+}
+
+// Standard output a pipe whose reader went: the log cannot take lines, which
+// is said, and nothing ends k52 before it can say it.
+TEST(K52Program, ALogOnAPipeNobodyReadsIsSaidNotDiedOf) {
+  Bench b;
+  b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  e2e::RadioSim& radio = b.radio("DEFAULTV.K52");
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  close(out[0]);
+  std::vector<std::string> args = {K52_BINARY, "program", "fine.yaml", "--port", radio.path(), "--log", "-"};
+  std::vector<std::string> env = {"HOME=" + b.w.path(""), "XDG_CONFIG_HOME=" + b.w.path(".config"), "PATH=/usr/bin:/bin"};
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& e : env) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  const std::string err = b.w.path("err.txt");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (dup2(out[1], 1) < 0 || e < 0 || dup2(e, 2) < 0 || chdir(b.w.path("").c_str()) != 0) _exit(127);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(out[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(b.w.read("err.txt").find("cannot write the programming log on standard output: Broken pipe"), std::string::npos)
+      << b.w.read("err.txt");
+  EXPECT_FALSE(radio.wait_for("transfer", 200)) << radio.output();
 }
 
 TEST(K52DownloadVerify, ReadsTheRadioBackAndTellsEveryDifference) {

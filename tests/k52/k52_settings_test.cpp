@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "channels/channel1.h"
 #include "files/data_io.h"
+#include "files/datafile.h"
 #include "files/prnt.h"
 #include "image/front.h"
 #include "image/hardware.h"
@@ -13,14 +15,12 @@
 #include "image/option.h"
 #include "image/scan.h"
 #include "k52_run.h"
-#include "objects/rules.h"
 #include "objects/objects.h"
-#include "channels/channel1.h"
+#include "objects/rules.h"
+#include "shell/reset.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "state/globals.h"
-#include "shell/reset.h"
-#include "files/datafile.h"
 
 using k52test::Result;
 using k52test::Workdir;
@@ -383,6 +383,22 @@ TEST(K52Usage, BadCommandLinesEndWithStatus2AndHelpWith0) {
   for (const char* c : {"show", "apply", "diff", "check", "dump"}) EXPECT_NE(top.out.find(c), std::string::npos);
 }
 
+// A word that is no command names itself and the commands there are; a
+// line of tq58.ini k52 cannot use is said once as ignored.
+TEST(K52Usage, MessagesSayWhatIsWrongOnce) {
+  Workdir w;
+  const Result unknown = w.k52({"exprt-channels", "v.K52"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err, "k52: unknown command \"exprt-channels\"; the commands are show, apply, diff, check, dump, "
+                         "export-channels, import-channels, report, upload, download, program, ports, history, "
+                         "completion\n");
+  w.write("tq58.ini", "no equals sign here\n");
+  w.env = {"TQ58_UPLOAD_HISTORY=" + w.path("none")};
+  const Result ini = w.k52({"history"});
+  EXPECT_EQ(ini.status, 0) << ini.err;
+  EXPECT_NE(ini.err.find("k52: tq58.ini:1: not \"key = value\", line ignored\n"), std::string::npos) << ini.err;
+}
+
 TEST(K52Completion, IsABashScriptThatKnowsEveryCommand) {
   Workdir w;
   const Result r = w.k52({"completion"});
@@ -417,7 +433,7 @@ TEST(K52Report, IsThePrintoutOfTheFile) {
   std::strcpy(curr_file, "crafted.K52");
   EXPECT_EQ(r.out, report_text());
   EXPECT_NE(r.out.find("Band:                 UHF"), std::string::npos);
-  EXPECT_NE(r.out.find("File Name: crafted.k52"), std::string::npos);
+  EXPECT_NE(r.out.find("File Name: crafted.K52"), std::string::npos);
 }
 
 // A file's name is anyone's choice: the report names it without its
@@ -428,7 +444,7 @@ TEST(K52Report, NamesTheFileWithoutItsControlBytes) {
   write_crafted(w, odd);
   const Result r = w.k52({"report", odd});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("File Name: a?]0;title??.k52"), std::string::npos) << r.out.substr(0, 400);
+  EXPECT_NE(r.out.find("File Name: a?]0;title??.K52"), std::string::npos) << r.out.substr(0, 400);
   EXPECT_EQ(r.out.find_first_of("\x1b\x07"), std::string::npos);
 }
 

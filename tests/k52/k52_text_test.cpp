@@ -94,7 +94,7 @@ TEST(K52Yaml, ValuesStayTextsThroughYamlReadersOfBothVersions) {
 // What the file cannot mean is refused with its line, and nothing written.
 TEST(K52Yaml, ApplyRefusesWhatItWouldHaveToGuess) {
   struct Case {
-    const char* yaml;
+    std::string yaml;
     const char* said;
   };
   const Case cases[] = {
@@ -109,6 +109,17 @@ TEST(K52Yaml, ApplyRefusesWhatItWouldHaveToGuess) {
       {"scan:\n  dw_timer: 0o764\n", "line 2: 0o764 is a number in another base than ten"},
       {"channels:\n  - channel: 012\n    tag: A\n", "line 2: channel: 012 is no channel number"},
       {"k52: 2\nscan:\n  dw_timer: 500\n", "line 1: k52: 2 is a format this k52 does not know (it reads k52: 1)"},
+      // An entry without its number, and values left empty.
+      {"channels:\n  - tag: A\n", "line 2: channels: each entry needs channel: <number>"},
+      {"channels:\n  - {}\n", "line 2: channels: each entry needs channel: <number>"},
+      {"channels:\n  - channel:\n    tag: A\n", "line 2: channels: each entry needs channel: <number>"},
+      {"groups:\n  - count: \"3\"\n", "line 2: groups: each entry needs group: <number>"},
+      {"k52:\nscan:\n  dw_timer: 500\n", "line 1: k52: has no value: it names the format, k52: 1"},
+      {"option:\n", "line 1: option: is empty: give its settings under it, or leave it out"},
+      {"scan:\n  dw_timer: ~\n", "line 2: scan dw_timer: has no value"},
+      {"scan: " + std::string(3000, '[') + std::string(3000, ']') + "\n", "line 1: nested deeper than k52 reads"},
+      // Aliases, of which a few lines can stand for billions of values.
+      {"scan:\n  dw_timer: &t 500\nfront_panel:\n  x: *t\n", "line 4: an alias (*name) stands for a value"},
   };
   for (const Case& c : cases) {
     Workdir w;
@@ -127,6 +138,44 @@ TEST(K52Yaml, ApplyRefusesWhatItWouldHaveToGuess) {
   const Result r = w.k52({"apply", "s.yaml", "-b", "v.K52", "-o", "out.K52"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(w.k52({"diff", "v.K52", "out.K52"}).out, "channel 12 tag: CH-012 -> 0123\nscan dw_timer: 1500 msecs -> 750 msecs\n");
+}
+
+// Nine levels of ten aliases each stand for 10^9 values: every command that
+// reads settings refuses the file at once, and one without its numbers
+// does not end k52 either.
+TEST(K52Yaml, EveryCommandReadingSettingsRefusesAliasesAndEntriesWithoutNumbers) {
+  std::string bomb = "a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
+  for (int level = 1; level <= 9; ++level) {
+    const std::string prev = "*a" + std::to_string(level - 1);
+    bomb += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " [" + prev;
+    for (int i = 1; i < 10; ++i) bomb += ", " + prev;
+    bomb += "]\n";
+  }
+  struct Case {
+    std::string yaml;
+    const char* said;
+  };
+  const Case cases[] = {
+      {bomb, "line 2: an alias (*name) stands for a value given elsewhere"},
+      {"channels:\n  - tag: A\n", "line 2: channels: each entry needs channel: <number>"},
+      {"groups:\n  - count: \"3\"\n", "line 2: groups: each entry needs group: <number>"},
+  };
+  for (const Case& c : cases) {
+    Workdir w;
+    w.copy_default("DEFAULTV.K52", "v.K52");
+    w.write("s.yaml", c.yaml);
+    const std::vector<std::vector<std::string>> commands = {
+        {"apply", "s.yaml", "-b", "v.K52", "-o", "out.K52"},
+        {"program", "s.yaml", "--port", w.path("no-such-port"), "-y", "--log", w.path("log.csv")},
+    };
+    for (const std::vector<std::string>& args : commands) {
+      const Result r = w.k52(args);
+      EXPECT_EQ(r.status, 1) << args[0] << ": " << c.yaml;
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << args[0] << "\nwants: " << c.said << "\ngot: " << r.err;
+    }
+    EXPECT_FALSE(w.exists("out.K52"));
+    EXPECT_FALSE(w.exists("log.csv"));
+  }
 }
 
 // "-" is standard input for every file a command reads and standard output

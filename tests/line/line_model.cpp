@@ -43,8 +43,14 @@ SerialStatus ModelledLine::send(unsigned char byte) {
 
 SerialStatus ModelledLine::drain() {
   if (!open_) return {SerialError::NOT_OPEN, 0};
+  // As long as the line moves the drain waits for it, however much the
+  // port buffers; a stopped transmitter is given up on after the time-out.
   const std::int64_t last = left_us.empty() ? 0 : left_us.back();
-  if (!wait_until(last >= NEVER ? NEVER : last + s_.drain_late_us)) return {SerialError::TIMED_OUT, 0};
+  if (last >= NEVER) {
+    wait_until(NEVER);
+    return {SerialError::TIMED_OUT, 0};
+  }
+  clock_.sleep_us(std::max<std::int64_t>(0, last + s_.drain_late_us - clock_.now_us()));
   drained_us.push_back(clock_.now_us());
   return {};
 }

@@ -1,9 +1,12 @@
 // A serial line to a radio being programmed, as a real port and cable make
 // it, for the pacing tests and the benchmark: bytes of 11 bits (8N2) at the
 // line's rate, one on the wire at a time. A write blocks while the
-// transmitter is busy and the place behind it is taken (the one byte the
-// program's port lets wait, as a UART's holding register holds it, so the
-// line does not idle while the program wakes up); drain() returns a few
+// transmitter is busy and every place behind it is taken: one place is the
+// byte the program's port lets wait, as a UART's holding register holds it,
+// so the line does not idle while the program wakes up; a UART with a
+// 16-byte FIFO takes 16 more, and a USB adapter's buffer a whole frame and
+// more, so that a pause counted from a hand-over is swallowed by the bytes
+// still waiting before it. drain() returns a few
 // milliseconds after the last byte has left, as USB adapters answer
 // tcdrain; the radio answers 06h a moment after each frame has arrived.
 // The time is that of the clock given: a virtual one in the tests, the
@@ -21,7 +24,9 @@ namespace linemodel {
 
 struct LineSettings {
   int baud = 4800;
-  int places = 1;                        // bytes that may wait behind the one on the wire
+  // Bytes that may wait behind the one on the wire.
+  static constexpr int HOLDING_REGISTER = 1, FIFO_16 = 16 + 1, DEEP_BUFFER = 4096;
+  int places = HOLDING_REGISTER;
   std::int64_t drain_late_us = 4000;     // tcdrain answers this long after the last byte
   std::int64_t ack_after_us = 1000;      // the radio's 06h after a frame's last byte
   std::int64_t send_timeout_us = 500000; // the port gives up on a line that does not move

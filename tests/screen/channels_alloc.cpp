@@ -249,4 +249,39 @@ TEST_F(AllocTest, ChannelOneHundredAndTwoOnlyInTheTxList) {
   EXPECT_STREQ(list_line(101), " Ch101:  TX");
 }
 
+// The list opened on channel 1, the bar moved to channel 102 (PgDn to the
+// end, Down): Enter there, where the RX clock shift and KORA lists offer
+// nothing, leaves the bar and the list where they are, so Up and Enter
+// then take channel 101.
+TEST_F(AllocTest, EnterOnChannelOneHundredAndTwoKeepsTheBar) {
+  mem_size = 1;
+  channels = Channels();
+  channels.init();
+  groups({102});
+  struct Case { ChannelList list; std::int16_t Channel::*field; int v102; };
+  const Case cases[] = {
+      {ChannelList::TX_CLOCK, &Channel::tx_shift, 1},
+      {ChannelList::RX_CLOCK, &Channel::rx_shift, 0},
+      {ChannelList::KORA, &Channel::kora, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(list_help_topic(c.list));
+    st.shots.clear();
+    channel_grid.cursor = 0;
+    for (int i = 0; i < 9; ++i) key(key::PgDn);
+    key(key::Down);
+    key(key::Enter);
+    snap();
+    key(key::Up);
+    key(key::Enter);
+    esc();
+    edit_channel_list(c.list);
+    EXPECT_EQ(shot(0, 10, 31, 6), "Ch 91:") << "the list stays at its end";
+    EXPECT_EQ(shot_attr(0, 21, 30), menu3_atr[2]) << "the bar stays on channel 102";
+    EXPECT_EQ(channels.chan[101].*c.field, c.v102);
+    EXPECT_EQ(channels.chan[100].*c.field, 1);
+    EXPECT_EQ(channels.chan[0].*c.field, 0);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // handed to it as the main loop hands them.
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "channels/channel1.h"
 #include "channels_fixture.h"
@@ -207,6 +208,38 @@ TEST_F(GridTest, ReceiveFrequencyIsClampedAndBringsTheSplit) {
   EXPECT_EQ(c.fine_low, 2);
   EXPECT_EQ(c.fine_mid, 3);
   EXPECT_EQ(c.fine_high, 1);
+}
+
+// Esc in a frequency cell, at once or after typing, leaves the whole
+// channel as it was: a receive cell does not bring the split back onto a
+// transmit frequency typed before.
+TEST_F(GridTest, EscInAFrequencyCellLeavesTheChannel) {
+  misc.split = 0.0;
+  groups({40});
+  at(2, 1);
+  keys("150");
+  key(key::CtrlEnd);
+  key(key::Enter);
+  run();
+  ASSERT_DOUBLE_EQ(channels.chan[0].tx_freq, 150.0);
+  struct Case { int column; const char* typed; };
+  const Case cases[] = {{1, ""}, {1, "160"}, {2, ""}, {2, "170"}};
+  for (const Case& k : cases) {
+    const Channel before = channels.chan[0];
+    at(k.column, 1);
+    keys(k.typed);
+    if (!*k.typed) key(key::Esc);  // Esc as the key that opens the editor
+    key(key::Esc);
+    run();
+    const Channel& c = channels.chan[0];
+    const auto held = [](const Channel& x) {
+      return std::tuple(x.rx_freq, x.tx_freq, x.rx_step2, x.tx_step2, x.rx_shift, x.tx_shift, x.fine_low,
+                        x.fine_mid, x.fine_high);
+    };
+    EXPECT_EQ(held(c), held(before)) << "column " << k.column << " typed " << k.typed;
+    EXPECT_DOUBLE_EQ(c.tx_freq, 150.0);
+    EXPECT_EQ(row(12).substr(0, 24), "  1 134.00000 150.00000 ");
+  }
 }
 
 TEST_F(GridTest, TagSmallFieldsAndTransmitInhibit) {

@@ -5,6 +5,7 @@
 
 #include "image/hardware.h"
 #include "image/misc.h"
+#include "objects/setting.h"
 #include "page_fixture.h"
 #include "screens/hardware_page.h"
 
@@ -162,7 +163,7 @@ TEST_F(PageTest, HardwareHelpSpaceAndTimer) {
   st.pause(1);  // nothing happens
   esc();
   hardware_page.edit();
-  EXPECT_EQ(help.last_topic, 52);
+  EXPECT_EQ(help.last_topic, setting("hardware", "first_if").row().help);
   EXPECT_EQ(data_edited, 0);
   // A timer or Ctrl-Break event closes this page.
   start_case();

@@ -9,10 +9,11 @@
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
+#include "objects/setting.h"
 #include "page_fixture.h"
+#include "screens/front_page.h"
 #include "screens/marketing_page.h"
 #include "screens/misc_page.h"
-#include "screens/front_page.h"
 
 namespace {
 
@@ -107,11 +108,11 @@ TEST_F(PageTest, MiscAndPowerSavingHelpTopics) {
   key(key::F1);
   esc();
   misc_page.edit();
-  EXPECT_EQ(help.last_topic, 131);
+  EXPECT_EQ(help.last_topic, setting("miscellaneous", "kora_tx_time").row().help);
   key(key::F1);
   esc();
   misc_page.psedit();
-  EXPECT_EQ(help.last_topic, 106);
+  EXPECT_EQ(help.last_topic, setting("power_saving", "tx_timer").row().help);
 }
 
 TEST_F(PageTest, SplitInTheStatusHeader) {
@@ -185,7 +186,7 @@ TEST_F(PageTest, FrontPanelMonitorKeyAndHelp) {
   esc();
   front_page.edit();
   EXPECT_EQ(front.monitor_key, 0);
-  EXPECT_EQ(help.last_topic, 115);
+  EXPECT_EQ(help.last_topic, setting("front_panel", "monitor_key").row().help);
 }
 
 // Marketing: page row 6, values at column 42.
@@ -220,7 +221,7 @@ TEST_F(PageTest, SerialNumberIsShownOnlyForEitherPrivilege) {
     EXPECT_EQ(shot_attr(0, 8, 22), menu1_atr[3]);
     EXPECT_NE(shot(0, 6, 20, 40).find("[Marketing Parameters]"), std::string::npos);
     EXPECT_STREQ(mkt.serial, "1000001");
-    EXPECT_EQ(help.last_topic, 121);  // the bar never left line 1
+    EXPECT_EQ(help.last_topic, setting("marketing", "market_app").row().help);  // the bar never left line 1
     EXPECT_EQ(data_edited, 1);        // Enter on line 1 opened its editor
   }
 }

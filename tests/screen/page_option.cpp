@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "image/option.h"
+#include "objects/setting.h"
 #include "page_fixture.h"
 #include "screens/option_page.h"
 
@@ -166,7 +167,7 @@ TEST_F(PageTest, OptionHelpTopics) {
   esc();
   option_page.edit();
   EXPECT_EQ(help.requests, 2);
-  EXPECT_EQ(help.last_topic, 69);
+  EXPECT_EQ(help.last_topic, setting("option", "subcpu").row().help);
 }
 
 }  // namespace

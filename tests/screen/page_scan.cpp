@@ -1,5 +1,6 @@
 // The scan page and, through it, the page loop every parameter page shares.
 #include "image/scan.h"
+#include "objects/setting.h"
 #include "page_fixture.h"
 #include "screens/scan_page.h"
 
@@ -103,7 +104,7 @@ TEST_F(PageTest, F1AsksForTheLinesTopic) {
   key(key::F1);
   esc();
   scan_page.edit();
-  EXPECT_EQ(help.last_topic, 103);
+  EXPECT_EQ(help.last_topic, setting("scan", "talk_back").row().help);
   EXPECT_EQ(help.requests, 1);
   EXPECT_EQ(data_edited, 0);
 }

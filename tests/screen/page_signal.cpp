@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "image/option.h"
+#include "objects/setting.h"
 #include "page_fixture.h"
+#include "screens/option_page.h"
+#include "screens/signal_page.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
-#include "screens/signal_page.h"
-#include "screens/option_page.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(PageTest, AniPageLinesCycleAndTheCodeIsEditedInPlace) {
   EXPECT_EQ(signal_params.ani_transmit, 1);
   EXPECT_EQ(signal_params.ani_delay_time, 2);
   EXPECT_EQ(signal_params.ani_speed_time, 3);
-  EXPECT_EQ(help.last_topic, 203);  // F1 on ANI Code
+  EXPECT_EQ(help.last_topic, setting("signalling", "ani_code").row().help);
   EXPECT_EQ(data_edited, 1);
 }
 
@@ -212,7 +213,7 @@ TEST_F(PageTest, TwoToneParametersAndTheToneFormatReset) {
   }
   for (int i = 0; i < PAGE_CODES; ++i) EXPECT_EQ(signal_params.page_codes[i][TT_GROUP], NO_GROUP) << i;
   EXPECT_EQ(signal_params.tone_format, TONE_USER_DEFINED);
-  EXPECT_EQ(help.last_topic, 214);
+  EXPECT_EQ(help.last_topic, setting("signalling", "tone_format").row().help);
   EXPECT_EQ(data_edited, 1);
 }
 

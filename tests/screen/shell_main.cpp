@@ -11,25 +11,25 @@
 #include "files/datafile.h"
 #include "image/hardware.h"
 #include "image/image.h"
-#include "objects/objects.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
+#include "objects/objects.h"
 #include "platform/keys.h"
 #include "platform/serial.h"
 #include "screens/channel_grid.h"
 #include "screens/radio.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
+#include "shell/reset.h"
+#include "shell/screen.h"
+#include "shell/tq58.h"
 #include "state/globals.h"
 #include "state/password.h"
-#include "shell/screen.h"
 #include "state/settings.h"
-#include "shell/tq58.h"
 #include "support/files.h"
 #include "support/scripted.h"
 #include "ui/toolkit/zscreen.h"
-#include "shell/reset.h"
 
 namespace fs = std::filesystem;
 
@@ -141,13 +141,13 @@ TEST_F(ShellMain, BuiltScreen) {
   const std::string index = std::to_string(count_10ms);
   EXPECT_EQ(s.text(5, 12, int(index.size())), index);
   struct { int row, col; const char* value; } values[] = {
-      {4, 66, "Dealer"}, {5, 66, "defaultv.k52  "}, {6, 66, "COM1"}, {7, 66, "LPT1"}};
+      {4, 66, "Dealer"}, {5, 66, "DEFAULTV.K52  "}, {6, 66, "COM1"}, {7, 66, "LPT1"}};
   for (const auto& v : values) {
     EXPECT_EQ(s.text(v.row, v.col, int(std::strlen(v.value))), v.value);
     EXPECT_EQ(s.attr(v.row, v.col), main_atr[4]) << v.value;
   }
   EXPECT_EQ(s.attr(5, 12), main_atr[4]);
-  // Shown in lower case; the name itself is kept.
+  // Shown in its own case; the name itself is kept.
   EXPECT_STREQ(curr_file, "DEFAULTV.K52");
 
   EXPECT_EQ(s.text(24, 0, 71), help_line);
@@ -159,12 +159,16 @@ TEST_F(ShellMain, BuiltScreen) {
   EXPECT_EQ(attr(0, 0), 0x07u);
 }
 
-// The file name cut at the screen's edge, and a newline or an escape in it
-// (a name is anyone's choice) as '?', as in the file dialog: nothing else
-// in the header moves, and the name itself is kept.
+// The file's own name in its case, its end kept when it is longer than the
+// field, and a newline or an escape in it (a name is anyone's choice) as
+// '?', as in the file dialog: nothing else in the header moves, and the name
+// itself is kept.
 TEST_F(ShellMain, HeaderShowsPrivilegePortsAndTheFileName) {
   struct Case { const char* name; const char* shown; };
-  const Case cases[] = {{"A-Very-Long-Name.K52", "a-very-long-na"}, {"A\nb\x1b[2J\t.K52", "a?b?[2j?.k52  "}};
+  const Case cases[] = {{"A-Very-Long-Name.K52", "...ng-Name.K52"},
+                        {"A\nb\x1b[2J\t.K52", "A?b?[2J?.K52  "},
+                        {"Radios/Unit7.K52", "Unit7.K52     "},
+                        {"Radios/Fourteen-Chars", "Fourteen-Chars"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     reset_program_state();
@@ -173,6 +177,7 @@ TEST_F(ShellMain, HeaderShowsPrivilegePortsAndTheFileName) {
     com_port = 3;
     lpt = 1;
     std::strcpy(curr_file, c.name);
+    if (fs::path(c.name).has_parent_path()) fs::create_directories(fs::path(c.name).parent_path());
     fs::copy_file("DEFAULTV.K52", curr_file);
     snap.key(key::CtrlF1);
     EXPECT_EQ(tq58(), 1);
@@ -192,7 +197,7 @@ TEST_F(ShellMain, MissingDataFileShowsNoneAfterItsNotice) {
   EXPECT_EQ(tq58(), 1);
   EXPECT_GE(find_row(0, "Problem opening file"), 0);
   EXPECT_STREQ(curr_file, "<NONE>");
-  EXPECT_EQ(at(1).text(5, 66, 14), "<none>        ");
+  EXPECT_EQ(at(1).text(5, 66, 14), "<NONE>        ");
 }
 
 TEST_F(ShellMain, FilesCursorSkipsSeparators) {

@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "screens/chanaloc.h"
 #include "channels/channel1.h"
 #include "dialogs/help.h"
-#include "support/files.h"
+#include "screens/chanaloc.h"
+#include "screens/channel_grid.h"
 #include "shell/tq58.h"
 #include "signalling/tone.h"
+#include "support/files.h"
 #include "ui/colors.h"
 #include "ui/help_request.h"
 #include "ui/mensys.h"
 #include "ui/page.h"
-#include "screens/channel_grid.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +56,7 @@ std::set<int> requested_topics() {
   // F1 on every line of every parameter page.
   for (const Page* p : Page::all())
     for (int line = 1; line <= p->count(); ++line)
-      t.insert(p->spec().help_topic ? p->spec().help_topic : p->spec().help_base + line);
+      t.insert(p->help_topic(line));
   // F1 in the two-tone table, in either format.
   for (int topic : TONE_TABLE_HELP) t.insert(topic);
   return t;

@@ -16,9 +16,9 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
+#include "shell/reset.h"
 #include "signalling/signal.h"
 #include "state/globals.h"
-#include "shell/reset.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(Report, ParameterSectionsLineByLine) {
       "        *****   Tamrel  KR52 Portable Transceiver  *****",
       "        ************************************************",
       "",
-      "                                                   File Name: radio01.k52 ",
+      "                                                   File Name: Radio01.K52 ",
       "",
       "",
       "Serial No:  123456",
@@ -145,7 +145,7 @@ TEST_F(Report, ParameterSectionsLineByLine) {
       "",
       "     Switch on condition:  PRI Ch ",
   });
-  // Printed in lower case, kept as it was.
+  // Printed as it is, its case included.
   EXPECT_STREQ(curr_file, "Radio01.K52");
 }
 
@@ -166,11 +166,11 @@ TEST_F(Report, OptionalLinesAndOddValues) {
       {"a key outside its list", [] { front.key_b = 11; }, "     [B] Key:              ?11", ""},
       {"a penalty outside its list", [] { misc.penalty_timer = 7; }, "     TOT Penalty Timer:    ?7  secs", ""},
       {"a long file name", [] { std::strcpy(curr_file, "/Home/Dealer/CUSTOMER-A.K52"); },
-       "File Name: /home/dealer/customer-a.k52", ""},
+       "File Name: /Home/Dealer/CUSTOMER-A.K52", ""},
       // A name is anyone's choice: its control bytes never reach the printer
       // (or a terminal the report is shown on) raw.
       {"control bytes in the file name", [] { std::strcpy(curr_file, "a;B\x1b[2J\n\r\x07\x7f.K52"); },
-       "File Name: a;b?[2j????.k52", "\x1b"},
+       "File Name: a;B?[2J????.K52", "\x1b"},
   };
   for (const Case& c : cases) {
     start_case();

@@ -10,12 +10,12 @@
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
-#include "objects/objects.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
 #include "image/values.h"
+#include "objects/objects.h"
 #include "state/globals.h"
 #include "support/image_bytes.h"
 
@@ -346,11 +346,7 @@ TEST_F(ImageCodec, ClearedRangesAndKeptBytes) {
   for (auto& b : img) b = 0xA5;
   Image loaded = img;
   format(img.data());
-  auto cleared = [](int i) {
-    for (const ByteRange& r : cleared_ranges)
-      if (i >= r.first && i <= r.last) return true;
-    return false;
-  };
+  auto cleared = [](int i) { return save_clears(i); };
   // Bytes no object owns: kept ones are untouched, cleared ones read 0.
   for (int i : {0, 15, 18, 19, 22, 23, 60, 61, 62, 64, 66, 68, 73, 850, 895, 896, 977, 978, 1011, 1014, 1019, 1021})
     EXPECT_EQ(img[i], loaded[i]) << i;

@@ -113,12 +113,12 @@ TEST_F(Engine, DownloadSendsTheFramesOfEachMemorySize) {
     EXPECT_EQ(port.sent, want);
     EXPECT_EQ(std::count(port.sent.begin(), port.sent.end(), 0xEE), 0) << "3F6h..3FFh never leave";
     // To the last BCC: a pause before every frame and between two bytes,
-    // 50 ms more before each BCC; and each frame drained once, before the
-    // wait for its 06h.
+    // 50 ms more before each BCC; and each frame drained twice, before the
+    // pause ahead of its BCC and before the wait for its 06h.
     const int frames = c.mem_size ? 2 : 1;
     EXPECT_EQ(clock.now_ms() - t0,
               static_cast<std::int64_t>(want.size() + frames - 1) * timing.byte_pause_ms + frames * 50);
-    EXPECT_EQ(port.drains - drains_before, frames);
+    EXPECT_EQ(port.drains - drains_before, 2 * frames);
   }
 }
 

@@ -1,10 +1,15 @@
 // The pace of a download on a modelled 4800 bit/s line: a byte goes no
 // earlier than the one before it plus the pause, the line's own rate is the
-// floor, the port is drained once a frame, and a transmitter that stops is
-// found within half a second.
+// floor, the port is drained twice a frame (before the pause that precedes
+// the BCC, which the radio sees on the wire whatever the port buffers, and
+// at its end), a transmitter that stops is found within half a second, and
+// the thread that sends does so with precise timers.
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "line/line_model.h"
@@ -50,8 +55,8 @@ TEST(Pacing, ADownloadTakesTheLinesTimeOrThePausesWhicheverIsLonger) {
     // Byte k is handed over no earlier than byte k-1 plus the pause.
     for (std::size_t k = 1; k < line.handed_us.size(); ++k)
       ASSERT_GE(line.handed_us[k] - line.handed_us[k - 1], pause * 1000) << "byte " << k;
-    // One drain per frame.
-    EXPECT_EQ(line.drained_us.size(), 2u);
+    // Two drains per frame: before the pause ahead of the BCC, and at its end.
+    EXPECT_EQ(line.drained_us.size(), 4u);
 
     // Within 5 % of the line's own time or the pauses the protocol asks
     // for (before each frame, between the bytes, 50 ms before each BCC).
@@ -96,6 +101,60 @@ TEST(Pacing, AStalledTransmitterIsFoundWithinHalfASecond) {
     EXPECT_LE(clock.now_us() - stopped, 500000 + 2 * static_cast<std::int64_t>(line.byte_us()));
     EXPECT_LE(line.sent.size(), k + 2);
   }
+}
+
+// The 50 ms before each frame's BCC lie on the wire, between the last data
+// byte leaving and the BCC starting, whatever waits between the program and
+// the wire: a holding register, a 16-byte FIFO, or a USB adapter's buffer
+// that takes a whole frame at once.
+TEST(Pacing, ThePauseBeforeTheBccIsOnTheWireBehindAnyBuffer) {
+  const std::vector<unsigned char> img = image();
+  constexpr std::size_t BCC[] = {4 + 0x3F6, 4 + 0x3F6 + 1 + 4 + 0x400};  // index of each frame's BCC
+  for (int places : {LineSettings::HOLDING_REGISTER, LineSettings::FIFO_16, LineSettings::DEEP_BUFFER}) {
+    for (int pause : {0, 2}) {
+      SCOPED_TRACE(std::to_string(places) + " places, pause " + std::to_string(pause));
+      MicroClock clock;
+      LineSettings s;
+      s.places = places;
+      ModelledLine line(clock, s);
+      ASSERT_TRUE(line.open("COM1").ok());
+      Quiet quiet;
+      radiolink::Timing t;
+      t.byte_pause_ms = pause;
+      const radiolink::Result r = radiolink::Transfer(line, clock, quiet, t).download(img.data(), 1, false);
+      ASSERT_TRUE(r.ok()) << radiolink::outcome_message(r.outcome) << r.detail;
+      ASSERT_EQ(line.sent.size(), static_cast<std::size_t>(BYTES));
+      for (std::size_t k : BCC) {
+        const double on_wire_us = static_cast<double>(line.left_us[k]) - line.byte_us() - line.left_us[k - 1];
+        EXPECT_GE(on_wire_us, t.check_pause_ms * 1000.0) << "byte " << k;
+      }
+    }
+  }
+}
+
+// The sleeps between the bytes are precise on the thread that sends, for
+// the time of the transfer; the thread's own slack comes back after it.
+TEST(Pacing, TheSendingThreadHasPreciseTimersWhileItSends) {
+  struct Watch : Quiet {
+    long during = -1;
+    void progress(const radiolink::Progress&) override { during = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0); }
+  };
+  const std::vector<unsigned char> img = image();
+  long before = -1, after = -1;
+  Watch watch;
+  std::thread sender([&] {
+    prctl(PR_SET_TIMERSLACK, 50000UL, 0, 0, 0);
+    before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    MicroClock clock;
+    ModelledLine line(clock);
+    line.open("COM1");
+    radiolink::Transfer(line, clock, watch).download(img.data(), 0, false);
+    after = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  });
+  sender.join();
+  EXPECT_EQ(before, 50000);
+  EXPECT_EQ(watch.during, 1);
+  EXPECT_EQ(after, 50000);
 }
 
 }  // namespace

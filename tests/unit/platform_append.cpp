@@ -16,6 +16,7 @@
 #include "platform/append.h"
 #include "platform/system.h"
 #include "support/files.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -72,6 +73,45 @@ TEST(AppendLocked, ALinkIsRefusedWhenNotToBeFollowedAndAFifoWithoutReaderDoesNot
   ASSERT_EQ(mkfifo(tmp.at("fifo").c_str(), 0600), 0);
   EXPECT_EQ(platform::append_locked(tmp.at("fifo"), "h\n", "x\n", true), ENXIO);
   EXPECT_EQ(platform::append_locked(tmp.at("none/log.csv"), "h\n", "x\n", true), ENOENT);
+}
+
+TEST(AppendLocked, ALastLineWithoutItsLineEndGetsOneBeforeTheText) {
+  const struct {
+    std::string held, text, after;
+  } cases[] = {
+      {"h\r\n1,a", "2,b\r\n", "h\r\n1,a\r\n2,b\r\n"},  // a spreadsheet saved it so
+      {"h\r\n1,a\r", "2,b\r\n", "h\r\n1,a\r\n2,b\r\n"},
+      {"h\n1,a", "2,b\n", "h\n1,a\n2,b\n"},
+      {"h\r\n1,a\r\n", "2,b\r\n", "h\r\n1,a\r\n2,b\r\n"},
+      {"h\r\n1,a", "", "h\r\n1,a"},  // nothing to add: left as it is
+  };
+  const testfiles::TempDir tmp("tq58append");
+  for (const auto& c : cases) {
+    std::ofstream(tmp.at("log.csv"), std::ios::binary) << c.held;
+    ASSERT_EQ(platform::append_locked(tmp.at("log.csv"), "h\r\n", c.text, true), 0);
+    EXPECT_EQ(testfiles::read_text(tmp.at("log.csv")), c.after) << c.held;
+  }
+}
+
+TEST(AppendLocked, ALineTheFullDiskCutsShortIsTakenOutAgain) {
+  const testfiles::SmallDisk disk(16);
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const std::string log = disk.at("log.csv");
+  // The log a few bytes short of its page, the rest of the disk full: the
+  // next line goes in only in part.
+  const std::string held = "h\r\n" + std::string(4096 - 2 - 10, 'x') + "\r\n";
+  std::ofstream(log, std::ios::binary) << held;
+  disk.fill();
+  const std::string line = std::string(100, 'y') + "\r\n";
+  EXPECT_EQ(platform::append_locked(log, "h\r\n", line, true), ENOSPC);
+  EXPECT_EQ(testfiles::read_text(log), held);
+  disk.free();
+  ASSERT_EQ(platform::append_locked(log, "h\r\n", line, true), 0);
+  EXPECT_EQ(testfiles::read_text(log), held + line);
+  // A new log on a full disk keeps no header without its line.
+  disk.fill();
+  EXPECT_NE(platform::append_locked(disk.at("new.csv"), std::string(5000, 'h') + "\r\n", "", true), 0);
+  EXPECT_EQ(testfiles::read_text(disk.at("new.csv")), "");
 }
 
 TEST(LocalTime, TheFormsOfTheLogAndTheHistory) {

@@ -11,33 +11,52 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
 
 namespace {
 
-volatile std::sig_atomic_t stop_asked = 0;
+// Set by the signal handler, read by every thread that transfers.
+std::atomic<bool> stop_asked{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a signal handler");
 
 void on_stop(int sig) {
-  if (stop_asked) {
+  const int saved = errno;  // the code the signal interrupted may be about to read it
+  // The terminal went: a shell passes its own hang-up on, so more may come,
+  // and none ends the run.
+  if (sig != SIGHUP && stop_asked.load()) {
     signal(sig, SIG_DFL);
     raise(sig);
-    return;
   }
-  stop_asked = 1;
+  stop_asked.store(true);
+  errno = saved;
 }
 
 }  // namespace
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+
+bool stderr_moves_cursor() {
+  const char* term = std::getenv("TERM");
+  return stderr_is_terminal() && term && *term && std::strcmp(term, "dumb") != 0;
+}
 bool stdout_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
 int stderr_columns() {
   struct winsize ws{};
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
   return 80;
+}
+
+int stderr_rows() {
+  struct winsize ws{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
+  return 24;
 }
 
 Hidden read_hidden_line(const char* prompt, std::string& line) {
@@ -81,15 +100,16 @@ Hidden read_hidden_line(const char* prompt, std::string& line) {
   return result;
 }
 
-void catch_interrupt() {
+void catch_interrupt(bool hangup) {
   struct sigaction sa{};
   sa.sa_handler = on_stop;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  if (hangup) sigaction(SIGHUP, &sa, nullptr);
 }
 
-bool interrupted() { return stop_asked != 0; }
+bool interrupted() { return stop_asked.load(); }
 
 bool wait_fd_readable(int fd, int ms) {
   struct pollfd p = {fd, POLLIN, 0};
@@ -101,7 +121,7 @@ bool wait_fd_readable(int fd, int ms) {
 
 void wait_readable(const SerialPort& port, int ms) {
   pollfd p{port.fd(), POLLIN, 0};
-  if (!stop_asked) poll(&p, 1, ms);
+  if (!stop_asked.load()) poll(&p, 1, ms);
 }
 
 }  // namespace platform

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/system.h"
 
@@ -32,12 +31,23 @@ std::string mode_text(unsigned mode) {
   return b;
 }
 
-// The first line of a sysfs attribute, "" when there is none.
+// The first line of a sysfs attribute, "" when there is none. Only a plain
+// file is read, and only its first bytes: a FIFO or a device put in its
+// place (/dev/zero) neither blocks nor fills the memory.
 std::string attribute(const fs::path& file) {
-  std::ifstream in(file);
+  constexpr std::size_t LIMIT = 4096;  // a sysfs attribute is one page at most
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return "";
+  struct stat st;
   std::string line;
-  std::getline(in, line);
-  while (!line.empty() && (line.back() == '\n' || line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char buf[LIMIT];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) line.assign(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  line = line.substr(0, line.find('\n'));
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
   return line;
 }
 
@@ -176,18 +186,17 @@ SerialPorts find_serial_ports(const PortRoots& roots) {
   SerialPorts out;
   std::vector<DirEntry> entries;
   const std::string by_id = roots.dev + "/serial/by-id";
-  if (list_dir(by_id, entries)) {
-    for (const DirEntry& e : entries) {
-      if (e.name == "..") continue;
-      StableName s{by_id + "/" + e.name, ""};
-      std::error_code ec;
-      const fs::path target = fs::read_symlink(s.path, ec);
-      if (!ec) s.target = (target.is_absolute() ? target : (fs::path(by_id) / target).lexically_normal()).string();
-      out.by_id.push_back(s);
-    }
-    std::sort(out.by_id.begin(), out.by_id.end(), [](const StableName& a, const StableName& b) { return a.path < b.path; });
+  // Read without following the links: one whose device went is listed too.
+  std::error_code listed;
+  for (fs::directory_iterator d(by_id, listed), end; !listed && d != end; d.increment(listed)) {
+    StableName s{by_id + "/" + d->path().filename().string(), ""};
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(s.path, ec);
+    if (!ec) s.target = (target.is_absolute() ? target : (fs::path(by_id) / target).lexically_normal()).string();
+    s.dangling = !ec && !fs::exists(s.path, ec);
+    out.by_id.push_back(s);
   }
-  entries.clear();
+  std::sort(out.by_id.begin(), out.by_id.end(), [](const StableName& a, const StableName& b) { return a.path < b.path; });
   struct Found {
     int kind;
     long number;

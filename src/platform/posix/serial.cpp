@@ -163,11 +163,8 @@ SerialStatus PosixSerialPort::open(const std::string& path) {
   // (a pseudo-terminal) refuses, which does not matter.
   int lines = TIOCM_DTR | TIOCM_RTS;
   ::ioctl(fd_, TIOCMBIS, &lines);
-  // The pauses between the bytes sent are short sleeps; the system's
-  // default slack of 50 us on each would add up over a transfer.
-  int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-  saved_slack_ = slack > 0 ? slack : 0;
-  ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+  handed_us_ = queue_seen_us_ = 0;
+  queue_bound_ = QUEUE_UNKNOWN;
   return {};
 }
 
@@ -183,24 +180,43 @@ void PosixSerialPort::close() {
   ::close(fd_);
   fd_ = -1;
   saved_.clear();
-  if (saved_slack_ > 0) ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_slack_), 0, 0, 0);
-  saved_slack_ = 0;
+}
+
+PreciseTimers::PreciseTimers() {
+  const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  saved_ns_ = slack > 0 ? slack : 0;
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+}
+
+PreciseTimers::~PreciseTimers() {
+  if (saved_ns_ > 0) ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_ns_), 0, 0, 0);
 }
 
 namespace {
 std::int64_t steady_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(steady::now().time_since_epoch()).count();
 }
+std::int64_t steady_us() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(steady::now().time_since_epoch()).count();
+}
 // A byte may wait behind the one the line shifts out, no more: a line that
 // stops is then noticed within the time-out, not after a buffer of bytes.
 constexpr int QUEUE_LIMIT = 2;
+// One byte at 4800 bit/s with a start bit, 8 data bits and 2 stop bits:
+// once that long has passed since the last hand-over, the queue the
+// hand-over left below the limit has room again on a line that moves.
+constexpr std::int64_t BYTE_US = 2292;
+// A line that stopped is still looked for this often.
+constexpr std::int64_t QUEUE_CHECK_US = 50'000;
 }  // namespace
 
-bool PosixSerialPort::queue_below(int limit, std::int64_t deadline_ms) {
+bool PosixSerialPort::queue_below(int limit, std::int64_t deadline_ms, int* seen) {
   for (;;) {
     int queued = 0;
     // A port that cannot tell (a pseudo-terminal says 0) is taken at its word.
-    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < limit) return true;
+    const bool told = ::ioctl(fd_, TIOCOUTQ, &queued) == 0;
+    if (seen) *seen = told ? queued : QUEUE_UNKNOWN;
+    if (!told || queued < limit) return true;
     if (steady_ms() >= deadline_ms) return false;
     ::poll(nullptr, 0, 1);
   }
@@ -209,13 +225,27 @@ bool PosixSerialPort::queue_below(int limit, std::int64_t deadline_ms) {
 SerialStatus PosixSerialPort::send(unsigned char byte) {
   if (fd_ < 0) return status(SerialError::NOT_OPEN);
   const auto deadline = steady::now() + std::chrono::milliseconds(send_timeout_ms);
-  if (!queue_below(QUEUE_LIMIT, steady_ms() + send_timeout_ms)) {
-    ::tcflush(fd_, TCOFLUSH);  // the line does not move: what waits is taken back
-    return status(SerialError::TIMED_OUT);
+  // The queue is asked only when it might be full: not when the last
+  // hand-over was a byte's time ago or more, nor when it held nothing when
+  // last asked and one byte has been handed over since (and every
+  // QUEUE_CHECK_US all the same). A question per byte costs more than the
+  // pause at a pause of 0.
+  const std::int64_t now = steady_us();
+  const bool room = now - handed_us_ >= BYTE_US || queue_bound_ < QUEUE_LIMIT;
+  if (!room || now - queue_seen_us_ >= QUEUE_CHECK_US) {
+    if (!queue_below(QUEUE_LIMIT, steady_ms() + send_timeout_ms, &queue_bound_)) {
+      ::tcflush(fd_, TCOFLUSH);  // the line does not move: what waits is taken back
+      return status(SerialError::TIMED_OUT);
+    }
+    queue_seen_us_ = steady_us();
   }
   for (;;) {
     ssize_t n = ::write(fd_, &byte, 1);
-    if (n == 1) return {};
+    if (n == 1) {
+      handed_us_ = steady_us();
+      ++queue_bound_;
+      return {};
+    }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return from_errno(errno);
     if (!wait_for(fd_, POLLOUT, deadline)) {

@@ -56,7 +56,15 @@ bool same_file(const std::string& a, const std::string& b) {
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool is_standard_input(const std::string& path) {
+  struct stat sa, sb;
+  return ::stat(path.c_str(), &sa) == 0 && ::fstat(STDIN_FILENO, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 void writes_fail_past_size_limit() { ::signal(SIGXFSZ, SIG_IGN); }
+
+void writes_fail_on_closed_pipe() { ::signal(SIGPIPE, SIG_IGN); }
 
 namespace {
 

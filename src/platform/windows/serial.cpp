@@ -87,6 +87,11 @@ bool port_claimed(const std::string& port) {
 
 std::unique_ptr<SerialPort> make_serial_port() { return std::make_unique<WindowsSerialPort>(); }
 
+// Windows keeps no slack per thread: its sleeps are as precise as the
+// system timer, which the program does not change.
+PreciseTimers::PreciseTimers() {}
+PreciseTimers::~PreciseTimers() {}
+
 std::string default_serial_port(int index) { return "COM" + std::to_string(index + 1); }
 
 SerialStatus WindowsSerialPort::open(const std::string& path) {
