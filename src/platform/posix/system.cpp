@@ -66,6 +66,8 @@ void writes_fail_past_size_limit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 void writes_fail_on_closed_pipe() { ::signal(SIGPIPE, SIG_IGN); }
 
+std::vector<std::string> drives() { return {}; }
+
 bool is_absolute_path(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
 std::size_t last_path_separator(const std::string& path) { return path.rfind('/'); }

@@ -115,6 +115,14 @@ void writes_fail_past_size_limit() {}
 // A write to a pipe whose reader went fails by itself here.
 void writes_fail_on_closed_pipe() {}
 
+std::vector<std::string> drives() {
+  std::vector<std::string> out;
+  const DWORD present = GetLogicalDrives();
+  for (int d = 0; d < 26; ++d)
+    if (present & (1u << d)) out.push_back(std::string(1, static_cast<char>('A' + d)) + ":");
+  return out;
+}
+
 bool is_absolute_path(const std::string& path) {
   return (!path.empty() && (path[0] == '/' || path[0] == '\\')) ||
          (path.size() >= 3 && path[1] == ':' && (path[2] == '/' || path[2] == '\\'));
