@@ -114,7 +114,7 @@ class Channels {
   Channels();
 
   Channel chan[CHANNEL_RECORDS];  // channel n is chan[n - 1]
-  signed char group_count[GROUPS];
+  std::int8_t group_count[GROUPS];  // a count of channels, 0 to the capacity
   int group_flag[GROUPS];  // 0 none, 1 "PRI", 2 "ZEK"
   int fine_bound[FINE_BOUNDS];  // whole MHz
   unsigned char fine_code[FINE_BOUNDS - 1];

@@ -36,11 +36,6 @@ std::string port_path(const std::string& port) {
   return port;
 }
 
-bool progress_redrawn() {
-  const char* term = std::getenv("TERM");
-  return platform::stderr_is_terminal() && term && *term && std::strcmp(term, "dumb") != 0;
-}
-
 bool ready(const std::string& what, bool no_wait) {
   std::fprintf(stderr, "%s", operator_text);
   std::fprintf(stderr, "%s\n", what.c_str());

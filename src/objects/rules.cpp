@@ -26,7 +26,7 @@ void band_rule(int) { band_changed(hardware.band); }
 
 namespace {
 constexpr long DIVIDER_MAX = 8191;
-long divider(double mhz, std::int32_t step) { return static_cast<long>(mhz / (step / 100000.0) + 0.5); }
+long divider(double mhz, std::int32_t step) { return std::lround(mhz / (step / 100000.0)); }
 }  // namespace
 
 double ref_xtal_max() { return static_cast<double>(DIVIDER_MAX * hardware.step1()) / 100000; }

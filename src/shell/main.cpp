@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dialogs/help.h"
-#include "platform/curses/tty.h"
 #include "platform/system.h"
+#include "platform/screen_terminal.h"
 #include "platform/terminal.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   const SettingsProblems problems = load_settings();
   // TQ58.CFG is written only for a command line that was accepted.
   const bool config_there = load_config();
-  term = platform::open_ncurses_terminal();
+  term = platform::open_screen_terminal();
   if (!term) return 2;  // the reason is on standard error already
   platform::set_terminal(term.get());
   std::atexit(leave);
