@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -30,8 +31,6 @@
 #include <vector>
 
 #include <chrono>
-
-#include <sys/prctl.h>
 
 #include "harness.h"
 #include "line/line_model.h"
@@ -42,9 +41,25 @@
 
 namespace {
 
-// User + system CPU seconds of a process so far, -1 when unknown.
+// CPU seconds of a process so far, -1 when unknown: the scheduler's own
+// nanoseconds of every thread where the system keeps them (the user and
+// system times of /proc/PID/stat count in ticks of 10 ms, too coarse for a
+// transfer of a tenth of a second).
 double cpu_seconds(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::error_code ec;
+  double ns = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(proc + "/task", ec)) {
+    std::ifstream sched(task.path() / "schedstat");
+    double on_cpu = 0;
+    if (sched >> on_cpu) {
+      ns += on_cpu;
+      any = true;
+    }
+  }
+  if (any) return ns / 1e9;
+  std::ifstream f(proc + "/stat");
   std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   auto close = stat.rfind(')');  // the command name may hold spaces
   if (close == std::string::npos) return -1;
@@ -132,8 +147,6 @@ void modelled_line_download(int pause_ms) {
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 13 + 7);
   radiolink::Timing t;
   t.byte_pause_ms = pause_ms;
-  // As the real port does when it opens: no slack on the short sleeps.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   const auto t0 = steady::now();
   const radiolink::Result r = radiolink::Transfer(line, platform::clock(), quiet, t).download(image.data(), 1, false);
   const double elapsed = ms_between(t0, steady::now());
@@ -190,7 +203,9 @@ void transfers() {
     const double cpu0 = cpu_seconds(p->pid());
     const auto t0 = steady::now();
     p->send(" ");
-    const bool done = p->wait_for_text("(\u263B)", 30000);
+    // The moment the mark shows (wait_for_text would wait for the output
+    // to pause as well).
+    const bool done = p->wait_until([&] { return p->contains("(\u263B)"); }, 30000);
     const auto t1 = steady::now();
     const double cpu1 = cpu_seconds(p->pid());
     // Per frame: a pause before it, one after each byte, 50 ms before the BCC.
@@ -211,7 +226,7 @@ void transfers() {
     p->send(" ");
     p->wait_for_text("Press radio's PTT", 3000);
     sim.enter();
-    const bool done = p->wait_for_text("(\u263B)", 30000);
+    const bool done = p->wait_until([&] { return p->contains("(\u263B)"); }, 30000);
     const auto t1 = steady::now();
     const double cpu1 = cpu_seconds(p->pid());
     // What the PC waits for: the input thrown away, the radio's bytes, and

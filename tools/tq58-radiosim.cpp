@@ -21,6 +21,7 @@
 // (22h for a radio with 1024 bytes); after the PC's 06h it answers with one
 // byte. The PC sends header 25h or 27h (bit 3 with -df), block 0 with
 // length 03F8h (image 000h-3F5h) and, for 2048 bytes, block 1 with 0402h.
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -38,6 +39,8 @@
 #include <vector>
 
 #include "files/data_io.h"
+#include "files/datafile.h"
+#include "files/names.h"
 #include "image/marketing.h"
 #include "image/option.h"
 #include "objects/setting.h"
@@ -63,20 +66,25 @@ const char usage[] =
     "       tq58-radiosim radio FILE [options]     act as a radio read and programmed again and again:\n"
     "                                              Enter sends its memory, a download replaces it\n"
     "       tq58-radiosim --help | --version\n"
+    "The FILE of send and radio is looked for as tq58 looks for its data: in the current\n"
+    "directory, then among the installed data files (DEFAULTV.K52, defaultu.k52).\n"
     "options:\n"
     "  --link PATH          also make PATH a symbolic link to the device\n"
-    "  --memory 1024|2048   (send, radio) the radio's memory size (default 2048; radio: the image's own)\n"
-    "  --start-after SEC    (send, radio) start SEC seconds after the start instead of on Enter\n"
+    "  --memory 1024|2048   (send, radio) the radio's memory size (default: the one the image's\n"
+    "                       Extend EEPROM tells)\n"
+    "  --start-after SEC    (send, radio) start SEC seconds (0.5 too) after the start instead of on Enter\n"
     "  --byte-us N          microseconds between the bytes it sends (default 2292, the\n"
     "                       time of one byte at 4800 bit/s with 2 stop bits)\n"
     "  --baud N             model a line of N bit/s (8N2): the bytes it sends go at its\n"
-    "                       pace, those it receives are stamped as the line would have\n"
-    "                       carried them, and the gaps between them are printed per frame\n"
+    "                       pace, those it receives queue for the line as on a real one\n"
+    "                       (a byte arrives no earlier than a byte's time after the one\n"
+    "                       before it), and the gaps the radio would have seen between\n"
+    "                       them are printed per frame\n"
     "faults:\n"
     "  --noise N            (send) N bytes of noise before the first header\n"
     "  --bad-bcc            (send) a wrong BCC in the first frame\n"
     "  --silence-after N    fall silent after N bytes of frames sent or received\n"
-    "  --hangup-after N     hang up the line after N bytes of frames sent or received\n"
+    "  --hangup-after N     hang up the line after N bytes (1 or more) of frames sent or received\n"
     "  --no-ack             (receive) never answer 06h\n"
     "  --late-ack MS        (receive) answer 06h only after MS milliseconds\n"
     "  --blocks A[,B]       (send) the block numbers its frames carry (default 0,1)\n"
@@ -84,14 +92,15 @@ const char usage[] =
     "                       (default 20, or 22 for a radio with 1024 bytes)\n"
     "radio:\n"
     "  --serial DIGITS      (send, radio) the serial number the radio reports (1 to 6 of 0-9, A-D, * and #)\n"
-    "  --save FILE          (radio) write its memory to FILE after every download it takes\n"
+    "  --save FILE          (radio) write its memory to FILE after every download it takes,\n"
+    "                       with the Default Split of the file it started from\n"
     "  --fault-on N         (radio) the faults above only in its N-th transfer (from 1), not in every one\n"
     "  --read-only          (radio) answer 06h to a download but keep the memory as it was (a worn EEPROM)\n";
 
 struct Options {
   enum Mode { SEND, RECEIVE, RADIO } mode = SEND;
   std::string file, link;
-  int memory = MEMORY;
+  int memory = MEMORY;  // send, radio: the file's Extend EEPROM's unless given
   double start_after = -1;  // seconds; -1: on Enter
   long byte_us = 2292;
   long baud = 0;  // 0: no line modelled
@@ -108,15 +117,6 @@ struct Options {
   long blocks[2] = {0, 1};
   long headers[2] = {-1, -1};  // -1: as the memory size says
 };
-
-bool number(const char* s, long& out) {
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(s, &end, 10);
-  if (errno || !end || *end || end == s || v < 0) return false;
-  out = v;
-  return true;
-}
 
 // "A" or "A,B", each 0 to 255 in the given base; B stays as it was when
 // only A is given.
@@ -136,56 +136,59 @@ bool byte_pair(const char* s, int base, long (&out)[2]) {
   return true;
 }
 
-bool parse(int argc, char** argv, Options& o) {
-  if (argc < 3) return false;
-  const std::string mode = argv[1];
-  if (mode != "send" && mode != "receive" && mode != "radio") return false;
-  o.mode = mode == "send" ? Options::SEND : mode == "receive" ? Options::RECEIVE : Options::RADIO;
-  o.file = argv[2];
-  for (int i = 3; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](long& out) { return i + 1 < argc && number(argv[++i], out); };
-    long v = 0;
-    if (a == "--link" && i + 1 < argc) {
-      o.link = argv[++i];
-    } else if (a == "--memory" && value(v) && (v == HALF || v == MEMORY)) {
-      o.memory = static_cast<int>(v);
-      o.memory_given = true;
-    } else if (a == "--start-after" && value(v)) {
-      o.start_after = static_cast<double>(v);
-    } else if (a == "--byte-us" && value(v)) {
-      o.byte_us = v;
-    } else if (a == "--baud" && value(v) && v >= 300 && v <= 115200) {
-      o.baud = v;
-      o.byte_us = (11'000'000 + v / 2) / v;  // 1 start, 8 data and 2 stop bits
-    } else if (a == "--noise" && value(v)) {
-      o.noise = v;
-    } else if (a == "--bad-bcc") {
-      o.bad_bcc = true;
-    } else if (a == "--silence-after" && value(v)) {
-      o.silence_after = v;
-    } else if (a == "--hangup-after" && value(v)) {
-      o.hangup_after = v;
-    } else if (a == "--no-ack") {
-      o.no_ack = true;
-    } else if (a == "--late-ack" && value(v)) {
-      o.late_ack_ms = v;
-    } else if (a == "--serial" && i + 1 < argc) {
-      o.serial = argv[++i];
-    } else if (a == "--save" && i + 1 < argc) {
-      o.save = argv[++i];
-    } else if (a == "--fault-on" && value(v) && v > 0) {
-      o.fault_on = v;
-    } else if (a == "--read-only") {
-      o.read_only = true;
-    } else if (a == "--blocks" && i + 1 < argc && byte_pair(argv[++i], 10, o.blocks)) {
-    } else if (a == "--headers" && i + 1 < argc && byte_pair(argv[++i], 16, o.headers)) {
-    } else {
-      std::fprintf(stderr, "tq58-radiosim: %s: not understood\n", a.c_str());
-      return false;
-    }
+// The command line, as k52 reads its own: "--baud 4800" or "--baud=4800",
+// seconds with a fraction. "" or what is wrong with it.
+std::string parse(int argc, char** argv, Options& o) {
+  const CLI::Validator one_or_more(
+      [](std::string& v) {
+        char* end = nullptr;
+        const long n = std::strtol(v.c_str(), &end, 10);
+        return end != v.c_str() && *end == '\0' && n >= 1 ? std::string() : v + " is not 1 or more";
+      },
+      "N >= 1");
+  CLI::App app("tq58-radiosim", "tq58-radiosim");
+  app.set_help_flag();  // --help and --version are answered before
+  // An option given twice counts as last given, as it always has.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  std::string mode, blocks, headers;
+  app.add_option("MODE", mode)->required()->check(CLI::IsMember({"send", "receive", "radio"}));
+  app.add_option("FILE", o.file)->required();
+  app.add_option("--link", o.link);
+  app.add_option("--memory", o.memory)->check(CLI::IsMember({HALF, MEMORY}));
+  app.add_option("--start-after", o.start_after)->check(CLI::NonNegativeNumber);
+  app.add_option("--byte-us", o.byte_us)->check(CLI::NonNegativeNumber);
+  app.add_option("--baud", o.baud)->check(CLI::Range(300L, 115200L));
+  app.add_option("--noise", o.noise)->check(CLI::NonNegativeNumber);
+  app.add_flag("--bad-bcc", o.bad_bcc);
+  app.add_option("--silence-after", o.silence_after)->check(CLI::NonNegativeNumber);
+  // Hanging up before the first byte would be no transfer at all.
+  app.add_option("--hangup-after", o.hangup_after)->check(one_or_more);
+  app.add_flag("--no-ack", o.no_ack);
+  app.add_option("--late-ack", o.late_ack_ms)->check(CLI::NonNegativeNumber);
+  app.add_option("--serial", o.serial);
+  app.add_option("--save", o.save);
+  app.add_option("--fault-on", o.fault_on)->check(one_or_more);
+  app.add_flag("--read-only", o.read_only);
+  app.add_option("--blocks", blocks);
+  app.add_option("--headers", headers);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return e.what();
   }
-  return true;
+  o.mode = mode == "send" ? Options::SEND : mode == "receive" ? Options::RECEIVE : Options::RADIO;
+  o.memory_given = app.count("--memory") > 0;
+  // 1 start, 8 data and 2 stop bits.
+  if (o.baud) o.byte_us = (11'000'000 + o.baud / 2) / o.baud;
+  if (!blocks.empty() && !byte_pair(blocks.c_str(), 10, o.blocks)) return "--blocks " + blocks + ": A or A,B, each 0 to 255";
+  if (!headers.empty() && !byte_pair(headers.c_str(), 16, o.headers))
+    return "--headers " + headers + ": A or A,B in hexadecimal, each 00 to FF";
+  if (!o.serial.empty()) {
+    std::string digits;
+    if (!code_digits(o.serial, SERIAL_DIGITS, digits) || digits.empty())
+      return "--serial " + o.serial + ": 1 to 6 of 0-9, A-D, * and #";
+  }
+  return "";
 }
 
 void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -255,7 +258,7 @@ class Radio {
     char b[200];
     std::snprintf(b, sizeof b,
                   "gaps between the bytes at %ld bit/s: min %.2f ms, median %.2f ms, max %.2f ms; %.2f ms before "
-                  "the BCC (a byte takes %.2f ms)",
+                  "the BCC (a byte takes %.2f ms; as the radio sees them, each byte queued behind the one before)",
                   o_.baud, g.front(), g[g.size() / 2], g.back(), gap_ms(stamps_.size() - 1),
                   o_.byte_us / 1000.0);
     return b;
@@ -275,18 +278,21 @@ class Radio {
       stay_silent();
     }
   }
-  // A byte is stamped when it has come.
+  // A byte is stamped when the radio would have it: the line is a queue,
+  // and a byte handed to it goes on the wire when it is handed over or when
+  // the one before it has left, whichever is later, and arrives a byte's
+  // time after that. (A pseudo-terminal carries bytes at once; a burst
+  // would have waited in a real port and reached the radio at the line's
+  // pace, with the pauses between its bytes swallowed.)
   void stamp() {
     if (!o_.baud) return;
-    stamps_.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    const double now =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double starts = std::max(now, arrived_us_);
+    arrived_us_ = starts + static_cast<double>(o_.byte_us);
+    stamps_.push_back(arrived_us_);
   }
-  // The gap before byte i as the line would carry it: no shorter than a
-  // byte takes on it (a pseudo-terminal carries bytes faster than any line;
-  // a real port would have held the program back that long).
-  double gap_ms(std::size_t i) const {
-    return std::max(stamps_[i] - stamps_[i - 1], static_cast<double>(o_.byte_us)) / 1000.0;
-  }
+  double gap_ms(std::size_t i) const { return (stamps_[i] - stamps_[i - 1]) / 1000.0; }
 
   platform::PtyDevice& line_;
   const Options& o_;
@@ -294,29 +300,42 @@ class Radio {
   long frame_bytes_ = 0;
   std::chrono::steady_clock::time_point next_;
   std::vector<double> stamps_;  // microseconds, of the frame being received
+  double arrived_us_ = 0;       // when the last byte received reached the radio
 };
 
-// The radio's memory: the image of the data file, at least `o.memory` bytes
-// of it, with the serial number asked for.
-bool read_memory(const Options& o, std::vector<unsigned char>& memory) {
+// The radio's memory: the image of the data file (found as tq58 and k52
+// find theirs: the current directory, then the installed data), at least
+// `o.memory` bytes of it, with the serial number asked for. Without
+// --memory the memory size is the one the image's Extend EEPROM tells; the
+// file's Default Split, which no radio holds, is kept for --save.
+bool read_memory(Options& o, std::vector<unsigned char>& memory, double& split) {
   memory.assign(MEMORY, 0);
-  std::ifstream in(o.file, std::ios::binary);
+  split = 0.0;
+  const std::string path = find_data_file(o.file.c_str());
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "tq58-radiosim: %s: cannot be read\n", o.file.c_str());
     return false;
   }
   in.read(reinterpret_cast<char*>(memory.data()), MEMORY);
-  if (in.gcount() < o.memory) {
+  const std::streamsize got = in.gcount();
+  unsigned char split_bytes[SPLIT_BYTES];
+  if (got == MEMORY && in.read(reinterpret_cast<char*>(split_bytes), SPLIT_BYTES) && in.gcount() == SPLIT_BYTES)
+    split = split_from_bytes(split_bytes);
+  if (!o.memory_given) {
+    OptionParams options;
+    options.extract(memory.data());
+    o.memory = memory_size_of(options) ? MEMORY : HALF;
+  }
+  if (got < o.memory) {
     std::fprintf(stderr, "tq58-radiosim: %s: shorter than %d bytes\n", o.file.c_str(), o.memory);
     return false;
   }
   if (o.serial.empty()) return true;
-  // The manufacturer programs the serial number where the radio keeps it.
+  // The manufacturer programs the serial number where the radio keeps it
+  // (the command line took only a good one).
   std::string digits;
-  if (!code_digits(o.serial, SERIAL_DIGITS, digits) || digits.empty()) {
-    std::fprintf(stderr, "tq58-radiosim: --serial %s: 1 to 6 of 0-9, A-D, * and #\n", o.serial.c_str());
-    return false;
-  }
+  code_digits(o.serial, SERIAL_DIGITS, digits);
   MarketingParams m;
   m.extract(memory.data());
   std::memset(m.serial, 0, sizeof m.serial);
@@ -347,7 +366,7 @@ bool send_memory(Radio& radio, const std::vector<unsigned char>& memory, int mem
     f.reserve(HALF + 5);
     for (unsigned char b : {header, static_cast<unsigned char>(0x04), static_cast<unsigned char>(0x02), number})
       f.push_back(b);
-    for (int i = 0; i < HALF; ++i) f.push_back(memory[static_cast<std::size_t>(block * HALF + i)]);
+    for (int i = 0; i < HALF; ++i) f.push_back(memory[static_cast<std::size_t>(block) * HALF + i]);
     unsigned sum = 0;
     for (unsigned char b : f) sum += b;
     unsigned char check = static_cast<unsigned char>(sum);
@@ -449,9 +468,11 @@ bool receive_download(Radio& radio, unsigned char h, std::vector<unsigned char>&
   }
 }
 
-int run_send(platform::PtyDevice& line, const Options& o) {
+int run_send(platform::PtyDevice& line, Options o) {
   std::vector<unsigned char> memory;
-  if (!read_memory(o, memory)) return 1;
+  double split = 0.0;
+  if (!read_memory(o, memory, split)) return 1;
+  say("a radio with %d bytes of memory", o.memory);
   if (o.start_after >= 0) {
     say("sending in %g s", o.start_after);
     std::this_thread::sleep_for(std::chrono::duration<double>(o.start_after));
@@ -518,12 +539,8 @@ void count_presses(double start_after) {
 // serial number among them) stays.
 int run_radio(platform::PtyDevice& line, Options o) {
   std::vector<unsigned char> memory;
-  if (!read_memory(o, memory)) return 1;
-  if (!o.memory_given) {
-    OptionParams options;
-    options.extract(memory.data());
-    o.memory = memory_size_of(options) ? MEMORY : HALF;
-  }
+  double split = 0.0;
+  if (!read_memory(o, memory, split)) return 1;
   MarketingParams m;
   m.extract(memory.data());
   say("a radio with %d bytes of memory, serial %s: Enter sends it (the radio's PTT); a download is taken "
@@ -555,7 +572,8 @@ int run_radio(platform::PtyDevice& line, Options o) {
     if (radio.faulty() && o.read_only) say("transfer %ld: the memory stays as it was (on purpose)", transfer);
     else memory = got;
     if (!o.save.empty()) {
-      if (int err = write_data_file(o.save, memory.data(), 0.0)) {
+      // The radio holds no Default Split: the file it started from keeps its own.
+      if (int err = write_data_file(o.save, memory.data(), split)) {
         std::fprintf(stderr, "tq58-radiosim: %s: %s\n", o.save.c_str(), std::strerror(err));
         return 1;
       }
@@ -579,7 +597,9 @@ int main(int argc, char** argv) {
     }
   }
   Options o;
-  if (!parse(argc, argv, o)) {
+  // Every command line it cannot take is status 2, the usage after why.
+  if (const std::string why = parse(argc, argv, o); !why.empty()) {
+    std::fprintf(stderr, "tq58-radiosim: %s\n", why.c_str());
     std::fputs(usage, stderr);
     return 2;
   }

@@ -59,7 +59,7 @@ std::string shown_name(const std::string& name) {
 }
 
 std::string fit_name(const std::string& whole, int width) {
-  const std::string name = shown_name(whole);
+  std::string name = shown_name(whole);
   if (static_cast<int>(name.size()) <= width) return name;
   if (width < 5) return name.substr(0, static_cast<std::size_t>(std::max(width, 0)));
   const std::size_t keep = static_cast<std::size_t>(width - 3);
@@ -67,10 +67,10 @@ std::string fit_name(const std::string& whole, int width) {
   return name.substr(0, head) + "..." + name.substr(name.size() - tail);
 }
 
-std::string fit_leaf_name(const std::string& whole, int width) {
-  const std::size_t slash = whole.rfind('/');
-  const bool leaf = slash != std::string::npos && slash + 1 < whole.size();
-  const std::string name = shown_name(leaf ? whole.substr(slash + 1) : whole);
+std::string fit_leaf_name(const std::string& path, int width) {
+  const std::size_t slash = platform::last_path_separator(path);
+  const bool leaf = slash != std::string::npos && slash + 1 < path.size();
+  std::string name = shown_name(leaf ? path.substr(slash + 1) : path);
   if (static_cast<int>(name.size()) <= width) return name;
   if (width < 4) return name.substr(name.size() - static_cast<std::size_t>(std::max(width, 0)));
   return "..." + name.substr(name.size() - static_cast<std::size_t>(width - 3));
@@ -85,7 +85,7 @@ std::string find_file_here(const std::string& name) {
 }
 
 std::string find_data_file(const char* name) {
-  const std::string here = find_file_here(name);
+  std::string here = find_file_here(name);
   if (!here.empty()) return here;
   const fs::path given(name);
   const std::string leaf = given.filename().string();

@@ -178,7 +178,7 @@ class Import {
     const std::string given = trim(cells.at(chirp_ ? "Location" : NUMBER_COLUMN));
     // CHIRP's radios have up to some thousand memories: those past this
     // radio's are counted, not refused one by one.
-    const long most = chirp_ ? 1000000 : CHANNEL_RECORDS - 1;
+    const long most = chirp_ ? 1000000 : MAX_CHANNELS;
     long n = 0;
     if (!(chirp_ ? chirp_whole(given, n) : parse_whole(given, "", n)) || n + shift_ < 1 || n + shift_ > most) {
       refuse(where + ": " + (chirp_ ? "Location" : "channel") + " \"" + given + "\" is not one of 1 to " +
@@ -263,7 +263,7 @@ class Import {
     if (!past_memory_.empty())
       refuse(rows_text(past_memory_.size()) + " (channels " + runs(past_memory_) + ")" + chirp_left +
                  ": past the memory's " + std::to_string(channel_capacity()) + " channels" +
-                 (channel_capacity() < CHANNEL_RECORDS - 1 ? " (102 with the option extend_eeprom)" : ""),
+                 (channel_capacity() < MAX_CHANNELS ? " (102 with the option extend_eeprom)" : ""),
              "");
     if (!past_groups_.empty())
       refuse(rows_text(past_groups_.size()) + " (channels " + runs(past_groups_) + ")" + chirp_left + ": past the " +

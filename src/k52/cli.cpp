@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <set>
+#include <utility>
 
 #include "objects/setting.h"
 
@@ -19,7 +20,7 @@ struct Command {
 CLI::App* command(CLI::App& app, const Command& c, std::function<int()>& run, std::function<int()> work) {
   CLI::App* sub = app.add_subcommand(c.name, c.summary);
   sub->footer(std::string("Example:\n  ") + c.example);
-  sub->callback([&run, work] { run = work; });
+  sub->callback([&run, work = std::move(work)] { run = work; });
   return sub;
 }
 
@@ -223,7 +224,8 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
       ->type_name("PATH|COMn");
   program->add_option("--log", a.log,
                       "The programming log to add a line for each radio to (default\n"
-                      "$XDG_DATA_HOME/tq58/programming-log.csv)")
+                      "$XDG_DATA_HOME/tq58/programming-log.csv; - for standard output, the summary\n"
+                      "then going to standard error)")
       ->type_name("FILE.csv");
   program->add_flag("--no-verify", a.no_verify, "Do not read the radios back after programming");
   program->add_flag("-m,--manufacturer", a.manufacturer,

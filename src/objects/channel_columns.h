@@ -28,17 +28,17 @@ struct ColumnHead {
 };
 
 struct ChannelColumn {
-  const char* key;  // the channel setting shown ("receive")
-  int at;           // the first cell of its text on the grid line
-  int width;        // its cells there
-  int cursor;       // the cell the cursor stands on
-  ColumnHead head;  // on the grid (rows 9 to 11)
-  ColumnHead print_head;  // in the printout, over its channel lines
-  int help;               // the help topic of the column
-  CellAction space;       // Space, or the right button standing for it
-  const char* steps = nullptr;           // CellAction::STEP: the setting stepped
-  CellAction typed = CellAction::NONE;   // a key with another character
-  bool complement = false;               // F3: the DCS complement (complement_dcs)
+  const char* key;                      // the channel setting shown ("receive")
+  int at;                               // the first cell of its text on the grid line
+  int width;                            // its cells there
+  int cursor;                           // the cell the cursor stands on
+  ColumnHead head;                      // on the grid (rows 9 to 11)
+  ColumnHead print_head;                // in the printout, over its channel lines
+  int help;                             // the help topic of the column
+  CellAction space;                     // Space, or the right button standing for it
+  const char* steps = nullptr;          // CellAction::STEP: the setting stepped
+  CellAction typed = CellAction::NONE;  // a key with another character
+  bool complement = false;              // F3: the DCS complement (complement_dcs)
   // The text on the grid line (fitted to width by channel_line) and in the
   // printout (as it is), for the channel numbered n.
   std::string (*grid)(const Channel& c, int n) = nullptr;

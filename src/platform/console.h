@@ -26,8 +26,7 @@ Hidden read_hidden_line(const char* prompt, std::string& line);
 // From now on SIGINT (and SIGTERM) only set a flag that interrupted()
 // reports; a second Ctrl+C after the first ends the program as usual. With
 // hangup, SIGHUP (the terminal closed) sets the flag too, as often as it
-// comes, and from then on a write to a pipe whose reader went fails rather
-// than ending the program.
+// comes.
 void catch_interrupt(bool hangup = false);
 bool interrupted();
 

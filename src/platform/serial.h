@@ -136,14 +136,19 @@ class PosixSerialPort : public SerialPort {
   SerialStatus read_one(unsigned char& byte, int timeout_ms);
   SerialStatus set_line(int bit, bool on);
   // Waits until fewer than `limit` bytes wait to go, by the deadline in
-  // milliseconds of the steady clock.
-  bool queue_below(int limit, std::int64_t deadline_ms);
+  // milliseconds of the steady clock; *seen gets the last count the system
+  // told (QUEUE_UNKNOWN when it cannot tell).
+  bool queue_below(int limit, std::int64_t deadline_ms, int* seen = nullptr);
 
   int fd_ = -1;
   std::vector<unsigned char> saved_;  // the line settings found at open
   // On the steady clock, in microseconds: when the last byte was handed
   // over and when the system's queue was last looked at.
   std::int64_t handed_us_ = 0, queue_seen_us_ = 0;
+  // At most this many bytes wait to go: the count last told, plus the bytes
+  // handed over since (QUEUE_UNKNOWN before the first question).
+  static constexpr int QUEUE_UNKNOWN = 1 << 20;
+  int queue_bound_ = QUEUE_UNKNOWN;
 };
 #endif
 

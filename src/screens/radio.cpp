@@ -147,12 +147,16 @@ class BoxListener : public radiolink::Listener {
       box_.rowcol(5, 20);
       box_.printf("(%c)", spin_char());
     }
-    // A download sends without looking at the keyboard, so nothing else
-    // brings the figures to the terminal meanwhile.
+    // A download sends without waiting for the keyboard, so nothing else
+    // brings the figures to the terminal meanwhile; the eye needs them no
+    // oftener than every SHOW_US (the done mark's wait shows the last).
+    const std::int64_t now = platform::clock().now_us();
     platform::Display& d = platform::display();
-    if (d.dirty()) {
+    if (d.dirty() && (!shown_ || now - shown_us_ >= SHOW_US)) {
       platform::terminal().flush(d);
       d.clean();
+      shown_ = true;
+      shown_us_ = now;
     }
   }
   static void empty_bar(zBox& box) {
@@ -162,10 +166,10 @@ class BoxListener : public radiolink::Listener {
   }
 
  private:
-  static constexpr std::int64_t ESC_POLL_US = 2000;
+  static constexpr std::int64_t ESC_POLL_US = 2000, SHOW_US = 20'000;
   zBox& box_;
-  bool looked_ = false;
-  std::int64_t looked_us_ = 0;
+  bool looked_ = false, shown_ = false;
+  std::int64_t looked_us_ = 0, shown_us_ = 0;
 };
 
 // An instruction box over the transfer box: true for Space, false for Esc.

@@ -1,6 +1,7 @@
 // The radio simulator's own options: --link PATH names the device by a new
 // symbolic link of the user's choice, and never replaces or deletes what
-// the user has by that name.
+// the user has by that name; its command line is read as k52's, and its
+// input files are found as tq58 finds its data.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -27,10 +28,10 @@ struct SimRun {
 };
 
 // The simulator with its standard error, ended after a few seconds if it
-// starts after all (a refusal ends it at once).
-SimRun run_sim(const std::string& args) {
+// starts after all (a refusal ends it at once); it runs in cwd.
+SimRun run_sim(const std::string& args, const std::string& cwd = ".") {
   SimRun r;
-  std::FILE* p = ::popen(("timeout 5 " + SIM + " " + args + " 2>&1 </dev/null").c_str(), "r");
+  std::FILE* p = ::popen(("cd '" + cwd + "' && timeout 5 " + SIM + " " + args + " 2>&1 </dev/null").c_str(), "r");
   if (!p) return r;
   char buf[512];
   while (std::fgets(buf, sizeof buf, p)) r.output += buf;
@@ -94,4 +95,56 @@ TEST(RadioSimE2E, TheLinkGoesAtTheEndOnlyWhileItIsTheSimulatorsOwn) {
   sim.reset();
   ASSERT_TRUE(fs::is_symlink(fs::symlink_status(link)));
   EXPECT_EQ(fs::read_symlink(link).string(), dir.file("elsewhere"));
+}
+
+// Every command line it cannot take ends with status 2 and why; the forms
+// k52 takes (--baud=4800, fractional seconds) are taken.
+TEST(RadioSimE2E, AWrongCommandLineIsStatus2AndK52sFormsAreTaken) {
+  struct Case {
+    const char* args;
+    const char* said;
+  };
+  const Case wrong[] = {
+      {"send DEFAULTV.K52 --serial 1234567", "--serial 1234567: 1 to 6"},
+      {"send DEFAULTV.K52 --hangup-after 0", "--hangup-after: 0 is not 1 or more"},
+      {"send DEFAULTV.K52 --memory 1000", "--memory"},
+      {"send DEFAULTV.K52 --start-after -1", "--start-after"},
+      {"send DEFAULTV.K52 --baud 100", "--baud"},
+      {"send DEFAULTV.K52 --blocks 0,300", "--blocks 0,300"},
+      {"send DEFAULTV.K52 --fast", "--fast"},
+      {"play DEFAULTV.K52", "MODE"},
+      {"send", "FILE"},
+  };
+  for (const Case& c : wrong) {
+    SCOPED_TRACE(c.args);
+    const SimRun r = run_sim(c.args);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("usage: tq58-radiosim"), std::string::npos) << r.output;
+  }
+  const SimRun r = run_sim("send DEFAULTV.K52 --baud=4800 --start-after 0.5 --hangup-after 1");
+  EXPECT_NE(r.output.find("sending in 0.5 s"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("hung up the line after 1 bytes"), std::string::npos) << r.output;
+}
+
+// In a directory of its own the shipped files are found as tq58 finds them,
+// and the memory size is what the file's Extend EEPROM says unless --memory
+// says otherwise.
+TEST(RadioSimE2E, TheShippedFilesAreFoundAndTheirMemorySizeFollowsExtendEeprom) {
+  e2e::TempDir dir;
+  struct Case {
+    const char* args;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"send DEFAULTV.K52 --start-after 9", "a radio with 1024 bytes of memory"},
+      {"send defaultu.k52 --memory 2048 --start-after 9", "a radio with 2048 bytes of memory"},
+      {"radio DEFAULTV.K52", "a radio with 1024 bytes of memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const SimRun r = run_sim(c.args, dir.path());
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("cannot be read"), std::string::npos) << r.output;
+  }
 }

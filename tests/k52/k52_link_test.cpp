@@ -214,6 +214,31 @@ TEST(K52Link, AnUploadGivesUpOnASilentRadioAfterItsTimeout) {
   EXPECT_EQ(w.k52({"upload", "--port", "COM1", "-o", "x.K52", "--timeout", "-1"}).status, 2);
 }
 
+// The quick start of the README: the shipped VHF file has no extended
+// memory, so the simulator sends 1024 bytes, and neither the upload nor
+// check nor history speaks of an extension checksum. A bench radio's --save
+// keeps the Default Split of the file it started from.
+TEST(K52Link, TheQuickStartRadioIsWhatItsFileSaysAndSaveKeepsItsSplit) {
+  Workdir w;
+  quick(w);
+  e2e::RadioSim sim(RADIOSIM, {"send", "DEFAULTV.K52", "--byte-us", "0", "--start-after", "1"});
+  ASSERT_FALSE(sim.path().empty()) << sim.output();
+  const Result r = w.k52({"upload", "--port", sim.path(), "-o", "got.K52"});
+  ASSERT_EQ(r.status, 0) << r.err << sim.output();
+  EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+  EXPECT_TRUE(sim.wait_for("a radio with 1024 bytes of memory")) << sim.output();
+  EXPECT_EQ(w.k52({"check", "got.K52"}).out, "");
+  EXPECT_NE(w.k52({"history"}).out.find("1024 bytes"), std::string::npos);
+
+  w.copy_default("defaultu.k52", "bench.K52");  // Default Split 5.0
+  w.copy_default("defaultu.k52", "new.K52");
+  e2e::RadioSim bench(RADIOSIM, {"radio", w.path("bench.K52"), "--byte-us", "0", "--save", w.path("saved.K52")});
+  ASSERT_FALSE(bench.path().empty()) << bench.output();
+  ASSERT_EQ(w.k52({"download", "new.K52", "--port", bench.path(), "-y"}).status, 0) << bench.output();
+  ASSERT_TRUE(bench.wait_for("download received")) << bench.output();
+  EXPECT_EQ(w.read("saved.K52").substr(2048), w.read("bench.K52").substr(2048));
+}
+
 // The radio's memory is taken as it came, but a checksum that does not match
 // its bytes is said in words.
 TEST(K52Link, AnUploadWarnsOfChecksumsThatDoNotMatch) {
@@ -290,8 +315,11 @@ TEST(K52Link, TheSimulatorShowsThePaceTheBytesCameAt) {
     gaps_of_frame0(sim.output(), median, before_bcc);
     EXPECT_GE(median, c.median_from) << sim.output();
     EXPECT_LE(median, c.median_to) << sim.output();
-    // The simulator stamps a byte when it reads it: in a burst (no pause)
-    // the last bytes are read late, and the gap after them looks shorter.
+    // A burst waits in the line's queue: the radio sees the line's pace and
+    // no pause before the BCC, however long the program waited to send it.
+    if (std::atof(c.pause_ms) == 0) {
+      EXPECT_LT(before_bcc, 2.4) << sim.output();
+    }
     if (std::atof(c.pause_ms) > 0) {
       EXPECT_GE(before_bcc, 50.0 - 2) << sim.output();
       EXPECT_LE(before_bcc, 50.0 + std::atof(c.pause_ms) + 20) << sim.output();

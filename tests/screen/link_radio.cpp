@@ -231,10 +231,11 @@ TEST_F(Radio, DownloadShowsBothPromptsAndSendsThePackedImage) {
   EXPECT_STREQ(curr_file, "mine.k52");
 }
 
-// At a pause of 0 the bytes go faster than a look at the keyboard is worth:
-// it is looked at every 2 ms of the clock, not before every byte (on the
-// fake clock no time passes between two bytes).
-TEST_F(Radio, AtAPauseOf0TheKeyboardIsNotLookedAtForEveryByte) {
+// At a pause of 0 the bytes go faster than a look at the keyboard or a
+// redrawn figure is worth: the keyboard is looked at every 2 ms of the
+// clock, the terminal given the figures every 20 ms, not at every byte or
+// every figure (on the fake clock no time passes between two bytes).
+TEST_F(Radio, AtAPauseOf0TheKeyboardAndTheTerminalAreNotBusiedForEveryByte) {
   IniSettings quick = settings();
   quick.byte_pause_ms = 0;
   set_settings(quick);
@@ -247,6 +248,7 @@ TEST_F(Radio, AtAPauseOf0TheKeyboardIsNotLookedAtForEveryByte) {
   download();
   ASSERT_EQ(port.sent.size(), 4u + 0x3F6 + 1);
   EXPECT_LT(std::count(st.timeouts.begin(), st.timeouts.end(), 0), 20) << "looks at the keyboard";
+  EXPECT_LT(st.flushes, 20) << "terminal flushes";
 }
 
 TEST_F(Radio, DownloadFailureAndEscAtTheSecondPrompt) {

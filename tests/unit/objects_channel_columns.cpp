@@ -66,7 +66,9 @@ TEST(ChannelRules, TonesAndCodes) {
 
   // Paging codes 1, 2 and 5 defined.
   for (int k : {1, 2, 5}) std::memcpy(signal_params.page_codes[k - 1], "123", 3);
-  struct Step { int from, to; };
+  struct Step {
+    int from, to;
+  };
   for (const Step s : {Step{0, 1}, {1, 2}, {2, 5}, {5, 0}, {10, 0}, {16, 0}, {-1, 0}})
     EXPECT_EQ(next_channel_code(s.from), s.to) << s.from;
 

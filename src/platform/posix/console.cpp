@@ -27,14 +27,9 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a
 
 void on_stop(int sig) {
   const int saved = errno;  // the code the signal interrupted may be about to read it
-  if (sig == SIGHUP) {
-    // The terminal went: a shell passes its own hang-up on, so more may
-    // come, and a pipe's reader may have gone with it. Neither ends the run.
-    struct sigaction ignore{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-  } else if (stop_asked.load()) {
+  // The terminal went: a shell passes its own hang-up on, so more may come,
+  // and none ends the run.
+  if (sig != SIGHUP && stop_asked.load()) {
     signal(sig, SIG_DFL);
     raise(sig);
   }

@@ -1,7 +1,5 @@
 #include "platform/parallel.h"
 
-#include <sys/prctl.h>
-
 #include <thread>
 #include <vector>
 
@@ -11,10 +9,7 @@ void run_each(std::size_t n, const std::function<void(std::size_t)>& work) {
   std::vector<std::thread> threads;
   threads.reserve(n);
   for (std::size_t i = 0; i < n; ++i)
-    threads.emplace_back([&work, i] {
-      ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-      work(i);
-    });
+    threads.emplace_back([&work, i] { work(i); });
   for (std::thread& t : threads) t.join();
 }
 

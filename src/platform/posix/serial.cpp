@@ -164,6 +164,7 @@ SerialStatus PosixSerialPort::open(const std::string& path) {
   int lines = TIOCM_DTR | TIOCM_RTS;
   ::ioctl(fd_, TIOCMBIS, &lines);
   handed_us_ = queue_seen_us_ = 0;
+  queue_bound_ = QUEUE_UNKNOWN;
   return {};
 }
 
@@ -209,11 +210,13 @@ constexpr std::int64_t BYTE_US = 2292;
 constexpr std::int64_t QUEUE_CHECK_US = 50'000;
 }  // namespace
 
-bool PosixSerialPort::queue_below(int limit, std::int64_t deadline_ms) {
+bool PosixSerialPort::queue_below(int limit, std::int64_t deadline_ms, int* seen) {
   for (;;) {
     int queued = 0;
     // A port that cannot tell (a pseudo-terminal says 0) is taken at its word.
-    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < limit) return true;
+    const bool told = ::ioctl(fd_, TIOCOUTQ, &queued) == 0;
+    if (seen) *seen = told ? queued : QUEUE_UNKNOWN;
+    if (!told || queued < limit) return true;
     if (steady_ms() >= deadline_ms) return false;
     ::poll(nullptr, 0, 1);
   }
@@ -222,12 +225,15 @@ bool PosixSerialPort::queue_below(int limit, std::int64_t deadline_ms) {
 SerialStatus PosixSerialPort::send(unsigned char byte) {
   if (fd_ < 0) return status(SerialError::NOT_OPEN);
   const auto deadline = steady::now() + std::chrono::milliseconds(send_timeout_ms);
-  // The queue is asked only when the last hand-over was less than a byte
-  // ago (and now and then all the same): a question per byte costs more
-  // than the pause at a pause of 0.
+  // The queue is asked only when it might be full: not when the last
+  // hand-over was a byte's time ago or more, nor when it held nothing when
+  // last asked and one byte has been handed over since (and every
+  // QUEUE_CHECK_US all the same). A question per byte costs more than the
+  // pause at a pause of 0.
   const std::int64_t now = steady_us();
-  if (now - handed_us_ < BYTE_US || now - queue_seen_us_ >= QUEUE_CHECK_US) {
-    if (!queue_below(QUEUE_LIMIT, steady_ms() + send_timeout_ms)) {
+  const bool room = now - handed_us_ >= BYTE_US || queue_bound_ < QUEUE_LIMIT;
+  if (!room || now - queue_seen_us_ >= QUEUE_CHECK_US) {
+    if (!queue_below(QUEUE_LIMIT, steady_ms() + send_timeout_ms, &queue_bound_)) {
       ::tcflush(fd_, TCOFLUSH);  // the line does not move: what waits is taken back
       return status(SerialError::TIMED_OUT);
     }
@@ -237,6 +243,7 @@ SerialStatus PosixSerialPort::send(unsigned char byte) {
     ssize_t n = ::write(fd_, &byte, 1);
     if (n == 1) {
       handed_us_ = steady_us();
+      ++queue_bound_;
       return {};
     }
     if (n < 0 && errno == EINTR) continue;
