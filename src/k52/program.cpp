@@ -154,6 +154,7 @@ bool prompt_retry(Phase p, Radio& r, const std::string& why) {
 // The phase's transfer on every radio of the list at once.
 void transfer_all(Run& run, Phase p, const std::vector<Radio*>& radios) {
   std::vector<std::string> ports;
+  ports.reserve(radios.size());
   for (const Radio* r : radios) ports.push_back(r->port);
   run.board.begin(ports);
   const char* doing = words(p).doing;
