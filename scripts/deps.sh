@@ -19,6 +19,9 @@ install_missing() {
 }
 install_missing cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev googletest \
   libssl-dev libvterm-dev clang libcli11-dev libyaml-cpp-dev libicu-dev
+# The style and clang-tidy checks (scripts/format.sh, scripts/tidy.sh; the
+# clang-tidy package brings run-clang-tidy).
+install_missing clang-tidy clang-format
 # k52's tests read its YAML with real YAML 1.1 and 1.2 readers.
 install_missing python3-yaml python3-ruamel.yaml
 # Packaging and its tests: the .deb with its dependencies computed from the

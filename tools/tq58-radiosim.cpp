@@ -366,7 +366,7 @@ bool send_memory(Radio& radio, const std::vector<unsigned char>& memory, int mem
     f.reserve(HALF + 5);
     for (unsigned char b : {header, static_cast<unsigned char>(0x04), static_cast<unsigned char>(0x02), number})
       f.push_back(b);
-    for (int i = 0; i < HALF; ++i) f.push_back(memory[static_cast<std::size_t>(block * HALF + i)]);
+    for (int i = 0; i < HALF; ++i) f.push_back(memory[static_cast<std::size_t>(block) * HALF + i]);
     unsigned sum = 0;
     for (unsigned char b : f) sum += b;
     unsigned char check = static_cast<unsigned char>(sum);

@@ -102,6 +102,7 @@ class Channel {
 };
 
 constexpr int CHANNEL_RECORDS = 103;  // channels 1-102 and a spare
+constexpr int MAX_CHANNELS = CHANNEL_RECORDS - 1;  // of the extended memory
 constexpr int GROUPS = 9;
 constexpr int FINE_BOUNDS = 21;
 
@@ -113,7 +114,7 @@ class Channels {
   Channels();
 
   Channel chan[CHANNEL_RECORDS];  // channel n is chan[n - 1]
-  signed char group_count[GROUPS];
+  std::int8_t group_count[GROUPS];  // a count of channels, 0 to the capacity
   int group_flag[GROUPS];  // 0 none, 1 "PRI", 2 "ZEK"
   int fine_bound[FINE_BOUNDS];  // whole MHz
   unsigned char fine_code[FINE_BOUNDS - 1];
@@ -126,6 +127,8 @@ class Channels {
   // Marks the image bits the table owns, for the largest memory.
   static void mark_owned(unsigned char* mask);
   int invalid(int index) const { return chan[index].enabled == 0; }
+  // The channels the groups hold together: the sum of their counts.
+  int allocated() const;
   // Every record from 0 (or from 40) on the band's default frequency.
   void zero_freqs(int band, int upper_only);
   // Without the trunk board no group keeps the "ZEK" flag.

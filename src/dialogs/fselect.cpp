@@ -57,8 +57,8 @@ std::string Path::gen_path() {
   }
   const std::size_t first = t.find('/');
   const std::string root = first == std::string::npos ? "" : t.substr(0, first + 1);
-  std::size_t from = t.find('/', static_cast<std::size_t>(len - width + 6));
-  if (from == std::string::npos) from = static_cast<std::size_t>(len - width + 6);
+  std::size_t from = t.find('/', static_cast<std::size_t>(len - width) + 6);
+  if (from == std::string::npos) from = static_cast<std::size_t>(len - width) + 6;
   std::string out = root + "..." + t.substr(from);
   if (from < root.size() || static_cast<int>(out.size()) > width) {
     // A root too long to keep: the end alone.
@@ -255,6 +255,7 @@ void FileSelect::scroll_to(int top) {
   update_vsb();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the name may live in the listing init() rebuilds
 void FileSelect::change_dir(std::string path) {
   const std::string before = platform::current_dir();
   if (!platform::set_current_dir(path)) {

@@ -59,7 +59,7 @@ std::string shown_name(const std::string& name) {
 }
 
 std::string fit_name(const std::string& whole, int width) {
-  const std::string name = shown_name(whole);
+  std::string name = shown_name(whole);
   if (static_cast<int>(name.size()) <= width) return name;
   if (width < 5) return name.substr(0, static_cast<std::size_t>(std::max(width, 0)));
   const std::size_t keep = static_cast<std::size_t>(width - 3);
@@ -85,7 +85,7 @@ std::string find_file_here(const std::string& name) {
 }
 
 std::string find_data_file(const char* name) {
-  const std::string here = find_file_here(name);
+  std::string here = find_file_here(name);
   if (!here.empty()) return here;
   const fs::path given(name);
   const std::string leaf = given.filename().string();

@@ -28,7 +28,7 @@ std::string shown_name(const std::string& name);
 // A name for a message box: cut to at most width characters, the middle
 // giving way to "..." so that the start and the end stay readable, and
 // bytes that are no printable ASCII shown as '?'.
-std::string fit_name(const std::string& name, int width);
+std::string fit_name(const std::string& whole, int width);
 
 // The file's own name (after its directory) for a field of width cells,
 // its case kept: when longer, "..." and the end of the name. Bytes that are

@@ -45,7 +45,7 @@ int clock_shift(const ClockShift& k, double mhz) {
 
 // Reference divider for a step: the nearest whole number of steps.
 void put_divider(unsigned char* at, double ref_xtal, std::int32_t step) {
-  const long r = static_cast<long>(ref_xtal / (step / 100000.0) + 0.5);
+  const long r = std::lround(ref_xtal / (step / 100000.0));
   at[0] = static_cast<unsigned char>(r & 0xFF);
   at[1] = static_cast<unsigned char>((r >> 8) & 0xFF);
 }

@@ -16,12 +16,12 @@
 
 #include "channels/channel1.h"
 #include "image/hardware.h"
-#include "platform/ascii.h"
 #include "k52/chirp.h"
 #include "k52/csv.h"
 #include "objects/channel_rules.h"
 #include "objects/rules.h"
 #include "objects/setting.h"
+#include "platform/ascii.h"
 
 namespace k52 {
 
@@ -413,14 +413,11 @@ class Fit {
     if (p == "high" || p == "hi" || p == "h") {
       out_["power"] = "H";
       say("power " + trim(cell("Power")) + " taken as H");
-    } else if (p == "low" || p == "lo" || p == "l") {
-      out_["power"] = "L";
-      say("power " + trim(cell("Power")) + " taken as L");
     } else if (parse_number(p, "mw", watts) || parse_number(p, "w", watts)) {
       if (p.size() > 2 && p.compare(p.size() - 2, 2, "mw") == 0) watts /= 1000;
       out_["power"] = watts < 3 ? "L" : "H";
       ++tally_.watts;
-    } else {
+    } else {  // "low", "lo", "l" and any other word
       out_["power"] = "L";
       say("power " + trim(cell("Power")) + " taken as L");
     }

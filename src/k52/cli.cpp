@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <set>
+#include <utility>
 
 #include "objects/setting.h"
 
@@ -19,7 +20,7 @@ struct Command {
 CLI::App* command(CLI::App& app, const Command& c, std::function<int()>& run, std::function<int()> work) {
   CLI::App* sub = app.add_subcommand(c.name, c.summary);
   sub->footer(std::string("Example:\n  ") + c.example);
-  sub->callback([&run, work] { run = work; });
+  sub->callback([&run, work = std::move(work)] { run = work; });
   return sub;
 }
 
@@ -73,7 +74,9 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   apply->add_option("-b,--base", a.base, "The data file the settings go onto (- for standard input)")
       ->required()
       ->type_name("FILE.K52");
-  apply->add_option("-o,--output", a.out, "The data file to write (may be the base itself; - for standard output)")
+  apply
+      ->add_option("-o,--output", a.out,
+                   "The data file to write (may be the base itself, never SETTINGS; - for standard output)")
       ->required()
       ->type_name("OUT.K52");
   apply->add_flag("-m,--manufacturer", a.manufacturer,
@@ -141,12 +144,13 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "lines starting with # and columns CHIRP does not write are passed over. Rows\n"
             "past the channels of the groups are left out (said once) unless --grow;\n"
             "nothing is written when no row could be taken. A ' before a tag that starts\n"
-            "with =, +, -, @, a tab or a carriage return is taken off."},
+            "with =, +, -, @, a tab or a carriage return is taken off. Of lines of one kind,\n"
+            "twenty are said and the rest counted."},
       run, [&a] { return cmd_import_channels(a); });
   imp->add_option("FILE", a.file, "The data file the channels go onto (- for standard input)")->required()
       ->type_name("FILE.K52");
   imp->add_option("CSV", a.csv, "The CSV file (- for standard input)")->required()->type_name("CH.csv");
-  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself; - for standard output)")
+  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself, never CSV; - for standard output)")
       ->required()
       ->type_name("OUT.K52");
   imp->add_flag("-g,--grow", a.grow,

@@ -1,13 +1,18 @@
 // k52: the radio's settings from the command line.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include "k52/cli.h"
 #include "k52/session.h"
 #include "platform/system.h"
 #include "state/about.h"
 
-int main(int argc, char** argv) {
+// Memory running out (a large YAML file takes many times its size to read),
+// or whatever else a command could not foresee, ends k52 with the cause
+// said, not with an abort.
+int main(int argc, char** argv) try {
   // Under a file-size limit a write fails with its cause and the temporary
   // file goes, rather than the signal ending k52 without a word.
   platform::writes_fail_past_size_limit();
@@ -53,4 +58,10 @@ int main(int argc, char** argv) {
   // What went to standard output has to have arrived (a full disk, a pipe
   // closed early): otherwise that is the failure.
   return status == k52::EXIT_OK ? k52::stdout_written() : status;
+} catch (const std::bad_alloc&) {
+  k52::error("out of memory");
+  return k52::EXIT_FAILED;
+} catch (const std::exception& e) {
+  k52::error(e.what());
+  return k52::EXIT_FAILED;
 }

@@ -13,7 +13,7 @@
 namespace k52 {
 
 // Every setting with its current text; the page's label as a comment.
-void write_yaml(std::ostream& out, const std::vector<SettingRef>& settings, const std::string& origin);
+void write_yaml(std::ostream& out, const std::vector<SettingRef>& all, const std::string& origin);
 
 // The values a document gives, by position in `settings`. Each problem (bad
 // YAML, unknown key, a key given twice, a value that is no text) adds one

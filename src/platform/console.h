@@ -9,6 +9,9 @@ namespace platform {
 
 bool stderr_is_terminal();
 bool stdout_is_terminal();
+// Standard error is a terminal that can move its cursor, so that progress
+// may be redrawn in place (not TERM=dumb, as in an editor's shell buffer).
+bool stderr_moves_cursor();
 // The width of the terminal on standard error in columns; 80 when it does
 // not say.
 int stderr_columns();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace platform {
 // The current working directory, "" when it cannot be told.
 // Standard input is a terminal.
 bool stdin_is_terminal();
+// From now on the stream (stdin, stdout) carries bytes as they are: on
+// Windows no CR before LF and no end at 1Ah; on POSIX systems it always does.
+void binary_stream(std::FILE* stream);
 
 std::string current_dir();
 // Changes the current directory; false (and nothing changed) on failure.

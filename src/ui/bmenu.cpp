@@ -177,10 +177,8 @@ int BigMenu::key_event(int code) {
           break;
         else if (crow_ < visible_)
           ++crow_;
-        else if (current() < total_)
-          ++top_;
         else
-          break;
+          ++top_;
       } while (!allowed_at(crow_));
       redraw_with_bar();
       return MENU_USED;

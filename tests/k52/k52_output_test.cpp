@@ -279,3 +279,21 @@ TEST(K52Output, ADataFileIsNotWrittenOverTheTextItComesFrom) {
   EXPECT_NE(w.read("v.K52"), before);
   EXPECT_NE(w.k52({"show", "v.K52"}).out.find("dw_timer: 750 msecs"), std::string::npos);
 }
+
+// Memory running out (a YAML file near the 4 MiB limit takes hundreds of
+// MiB to read) ends k52 with the cause said and status 1, not an abort.
+TEST(K52Output, MemoryRunningOutIsSaidAndWritesNothing) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  std::string yaml = "k52: 1\nchannels:\n";
+  while (yaml.size() < 4'000'000) yaml += "  - [a, b, c, d, e, f, g, h, i, j]\n";
+  w.write("big.yaml", yaml);
+  const int st = sh(w, "(ulimit -v 262144 && k52 apply big.yaml -b v.K52 -o out) 2>err");
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 1) << w.read("err");
+  EXPECT_EQ(w.read("err"), "k52: out of memory\n");
+  EXPECT_FALSE(w.exists("out"));
+}

@@ -35,6 +35,7 @@ const char* const small_text = "TQ58 needs a terminal of at least 80 x 25 charac
 
 std::string ncurses_detail::capability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's own mark of a capability that is no string
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
   return s;
 }
@@ -141,7 +142,8 @@ void NcursesTerminal::show_small_message(bool refused) {
 }
 
 int NcursesTerminal::pair_for(int fg, int bg) {
-  int& p = pairs_[static_cast<std::size_t>(fg * 16 + bg)];
+  const int colours = fg * 16 + bg;
+  int& p = pairs_[static_cast<std::size_t>(colours)];
   if (p == 0 && next_pair_ < COLOR_PAIRS && next_pair_ < 32767) {
     if (init_pair(static_cast<short>(next_pair_), static_cast<short>(fg), static_cast<short>(bg)) == OK)
       p = next_pair_++;

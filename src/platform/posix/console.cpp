@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -39,6 +40,11 @@ void on_stop(int sig) {
 }  // namespace
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+
+bool stderr_moves_cursor() {
+  const char* term = std::getenv("TERM");
+  return stderr_is_terminal() && term && *term && std::strcmp(term, "dumb") != 0;
+}
 bool stdout_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
 int stderr_columns() {

@@ -89,6 +89,7 @@ PrintStatus PosixPrinter::start_command(const std::string& command_line) {
   std::vector<std::string> words = split_blanks(command_line);
   if (words.empty()) return status(PrintError::NOT_READY, EINVAL);
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
@@ -193,6 +194,8 @@ PrintStatus PosixPrinter::wait_command() {
 }
 
 std::unique_ptr<Printer> make_printer() { return std::make_unique<PosixPrinter>(); }
+
+std::string default_printer() { return "|lp"; }
 
 PrintStatus PosixPrinter::close() {
   if (fd_ < 0) return {};

@@ -14,6 +14,8 @@ namespace platform {
 
 bool stdin_is_terminal() { return isatty(STDIN_FILENO) == 1; }
 
+void binary_stream(std::FILE*) {}
+
 std::string current_dir() {
   std::string buf(PATH_MAX, '\0');
   if (!getcwd(buf.data(), buf.size())) return {};

@@ -42,11 +42,18 @@ BOOL WINAPI on_control(DWORD event) {
   }
 }
 
-bool is_console(FILE* f) { return _isatty(_fileno(f)) != 0; }
+// A console, not just any character device: _isatty() says yes to NUL and
+// to a COM port as well.
+bool is_console(FILE* f) {
+  DWORD mode = 0;
+  return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f))), &mode) != 0;
+}
 
 }  // namespace
 
+bool stdin_is_terminal() { return is_console(stdin); }
 bool stderr_is_terminal() { return is_console(stderr); }
+bool stderr_moves_cursor() { return stderr_is_terminal(); }
 bool stdout_is_terminal() { return is_console(stdout); }
 
 namespace {

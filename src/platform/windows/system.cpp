@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <io.h>
 
 #include "os.h"
@@ -27,7 +28,10 @@ HANDLE open_to_look(const std::string& path) {
 
 }  // namespace
 
-bool stdin_is_terminal() { return _isatty(_fileno(stdin)) != 0; }
+void binary_stream(std::FILE* stream) {
+  std::fflush(stream);
+  _setmode(_fileno(stream), _O_BINARY);
+}
 
 std::string current_dir() {
   const DWORD n = GetCurrentDirectoryW(0, nullptr);

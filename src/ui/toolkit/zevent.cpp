@@ -1,6 +1,7 @@
 #include "ui/toolkit/zevent.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -23,7 +24,7 @@ void zEventQueue::set_timer(int ticks) {
     timer_due_ms_ = -1;
     return;
   }
-  timer_due_ms_ = now() + static_cast<std::int64_t>(ticks * 1000.0 / TICKS_PER_SECOND + 0.5);
+  timer_due_ms_ = now() + static_cast<std::int64_t>(std::llround(ticks * 1000.0 / TICKS_PER_SECOND));
 }
 
 void zEventQueue::unget(const zEvent& ev) { pending_.push_front(ev); }

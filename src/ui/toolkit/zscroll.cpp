@@ -14,10 +14,6 @@ zScrollbar::zScrollbar(const zScrollSpec& spec, bool vertical) : spec_(spec), ve
   draw();
 }
 
-// The cells belong to whatever window the bar sits in; that window puts the
-// screen back.
-zScrollbar::~zScrollbar() = default;
-
 void zScrollbar::set(int percent) {
   percent_ = std::clamp(percent, 0, 100);
   draw();

@@ -16,7 +16,9 @@ class zScrollbar {
   static constexpr int JUMP = 0x2200;  // + percent 0..100
 
   zScrollbar(const zScrollSpec& spec, bool vertical = true);
-  ~zScrollbar();
+  // The cells belong to whatever window the bar sits in; that window puts
+  // the screen back.
+  ~zScrollbar() = default;
   zScrollbar(const zScrollbar&) = delete;
   zScrollbar& operator=(const zScrollbar&) = delete;
   void set(int percent);  // thumb position 0..100
