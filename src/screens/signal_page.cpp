@@ -16,20 +16,37 @@ namespace {
 
 SignalParams& sp = signal_params;
 
-const PageSpec ani_spec{
-    .row = 7, .col = 20, .value_col = 16, .line_len = 32, .title = "ANI Setting",
-    .section = "signalling", .every_row = true, .page = ANI_PAGE};
+const PageSpec ani_spec{.row = 7,
+                        .col = 20,
+                        .value_col = 16,
+                        .line_len = 32,
+                        .title = "ANI Setting",
+                        .section = "signalling",
+                        .every_row = true,
+                        .page = ANI_PAGE};
 
 // In the two-tone form the call times are on the 2 Tone Parameters page.
-const PageSpec dtmf_spec{
-    .row = 7, .col = 20, .value_col = 18, .line_len = 29, .title = "DTMF Setting",
-    .section = "signalling", .every_row = true, .page = DTMF_PAGE,
-    .allowed = [] { return zBitVec16(two_tone_form() ? 0x17 : 0x1F); }};
+const PageSpec dtmf_spec{.row = 7,
+                         .col = 20,
+                         .value_col = 18,
+                         .line_len = 29,
+                         .title = "DTMF Setting",
+                         .section = "signalling",
+                         .every_row = true,
+                         .page = DTMF_PAGE,
+                         .allowed = [] { return zBitVec16(two_tone_form() ? 0x17 : 0x1F); }};
 
-const PageSpec dtmfc_spec{
-    .row = 7, .col = 20, .value_col = 11, .line_len = 27, .title = "DTMF Code",
-    .section = "signalling", .every_row = true, .page = DTMF_CODE_PAGE, .hot_keys = false, .comments = false,
-    .help_topic = 209};
+const PageSpec dtmfc_spec{.row = 7,
+                          .col = 20,
+                          .value_col = 11,
+                          .line_len = 27,
+                          .title = "DTMF Code",
+                          .section = "signalling",
+                          .every_row = true,
+                          .page = DTMF_CODE_PAGE,
+                          .hot_keys = false,
+                          .comments = false,
+                          .help_topic = 209};
 
 // A code is three characters or nothing: the radio's two bytes hold no
 // other length. A shorter one is refused with the error beep and the code
@@ -60,19 +77,33 @@ const PageLine page_lines[] = {
     {"page_5", edit_page_code}, {"page_6", edit_page_code}, {"page_7", edit_page_code}, {"page_8", edit_page_code},
     {"page_9", edit_page_code}, {"page_10", edit_page_code}};
 
-const PageSpec page_spec{
-    .row = 7, .col = 20, .value_col = 11, .line_len = 20, .title = "Paging Code",
-    .section = "signalling", .lines = page_lines, .every_row = true, .page = PAGING_PAGE, .hot_keys = false,
-    .comments = false, .help_topic = 210,
-    .space = toggle_dec};
+const PageSpec page_spec{.row = 7,
+                         .col = 20,
+                         .value_col = 11,
+                         .line_len = 20,
+                         .title = "Paging Code",
+                         .section = "signalling",
+                         .lines = page_lines,
+                         .every_row = true,
+                         .page = PAGING_PAGE,
+                         .hot_keys = false,
+                         .comments = false,
+                         .help_topic = 210,
+                         .space = toggle_dec};
 
 // The call times, on the DTMF page in the paging form, come third here,
 // with a topic of this page's.
 const PageLine two_tone_lines[] = {{"call_times", nullptr, nullptr, 213, 3}};
 
-const PageSpec two_tone_spec{
-    .row = 7, .col = 20, .value_col = 16, .line_len = 29, .title = "2 Tone Parameters",
-    .section = "signalling", .lines = two_tone_lines, .every_row = true, .page = TWO_TONE_PAGE};
+const PageSpec two_tone_spec{.row = 7,
+                             .col = 20,
+                             .value_col = 16,
+                             .line_len = 29,
+                             .title = "2 Tone Parameters",
+                             .section = "signalling",
+                             .lines = two_tone_lines,
+                             .every_row = true,
+                             .page = TWO_TONE_PAGE};
 
 Page ani_page(ani_spec);
 Page dtmf_page(dtmf_spec);
