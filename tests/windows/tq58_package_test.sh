@@ -50,8 +50,6 @@ for f in tq58.exe k52.exe DEFAULTV.K52 defaultu.k52 TQ58.HLP TQ58.HDX README.txt
   check "the zip holds $f" test -f "$top/$f"
 done
 for f in README.txt tq58.txt k52.txt; do check "$f has CR LF line ends" has_crlf "$top/$f"; done
-# The first line of --version names the program (the copyright and the
-# licence follow).
 check "tq58.exe of the zip runs" test "$(cd "$work/elsewhere" && run "$top/tq58.exe" --version | head -1)" = "tq58 $version"
 # (A Windows name for the file: "/tmp/..." would read as a "/option".)
 data_file=$(winepath -w "$top/DEFAULTV.K52" 2>/dev/null)
