@@ -19,10 +19,8 @@ targets=(
   "yaml_fuzz 32768 tests/fuzz/seeds/yaml"
 )
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTQ58_FUZZ=ON -DTQ58_SANITIZE=ON -DTQ58_WERROR=OFF \
-  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+# The fuzz preset of CMakePresets.json, in the folder asked for.
+cmake --preset fuzz -B "$build" >/dev/null
 names=()
 for t in "${targets[@]}"; do names+=("${t%% *}"); done
 cmake --build "$build" --target "${names[@]}" default_data
