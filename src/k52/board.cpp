@@ -21,6 +21,7 @@ void Board::begin(const std::vector<std::string>& ports) {
   redraw_ = terminal_ && ports.size() < static_cast<std::size_t>(platform::stderr_rows());
   std::size_t width = 0;
   std::vector<std::string> shown;
+  shown.reserve(ports.size());
   for (const std::string& port : ports) shown.push_back(platform::shown_text(port));  // control bytes as \xNN
   for (const std::string& port : shown) width = std::max(width, std::min<std::size_t>(port.size(), NAME_WIDTH));
   for (const std::string& port : shown) {
