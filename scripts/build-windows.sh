@@ -41,7 +41,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   updated=0
 fi
 install_missing cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine32:i386 nsis socat \
-  googletest libcli11-dev dpkg-dev librsvg2-bin icoutils
+  googletest libcli11-dev dpkg-dev librsvg2-bin icoutils groff-base
 # For the comparisons with the Linux programs.
 install_missing python3
 
@@ -88,6 +88,10 @@ if [ ! -f "$deps/include/CLI/CLI.hpp" ]; then
   cp -r /usr/share/cmake/CLI11 "$deps/share/cmake/"
 fi
 
+# The Linux build beside it, when there is one, for the tests that compare.
+linux_build=${BUILD_DIR:-build}
+linux_flags=()
+[ -x "$linux_build/bin/k52" ] && linux_flags=(-DTQ58_LINUX_BUILD="$(cd "$linux_build" && pwd)")
 cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTQ58_WINDOWS_DEPS="$deps" -DCMAKE_PREFIX_PATH="$deps" "$@" >/dev/null
+  -DTQ58_WINDOWS_DEPS="$deps" -DCMAKE_PREFIX_PATH="$deps" "${linux_flags[@]}" "$@" >/dev/null
 cmake --build "$out" -j "$jobs"

@@ -14,9 +14,9 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
+#include "objects/objects.h"
 #include "objects/reset.h"
 #include "objects/rules.h"
-#include "objects/objects.h"
 #include "state/globals.h"
 
 namespace {

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   HelpPlaces places;
   places.dirs = {slash == std::string::npos ? "" : path.substr(0, slash)};
   HelpFile help;
-  if (help.open(path.substr(slash + 1).c_str(), places) != HelpFile::OPENED) {
+  if (help.open(path.substr(slash + 1).c_str(), places) != FileRead::OK) {
     std::fprintf(stderr, "mkhelpindex: %s: cannot be read\n", argv[1]);
     return 1;
   }

@@ -286,7 +286,13 @@ FlagBit flag_bit(int g, int byte8, int byte9) {  // g 0-8
 
 }  // namespace
 
-int channel_capacity() { return mem_size == 1 ? 102 : BASE_CHANNELS; }
+int channel_capacity() { return mem_size == 1 ? MAX_CHANNELS : BASE_CHANNELS; }
+
+int Channels::allocated() const {
+  int sum = 0;
+  for (signed char k : group_count) sum += k;
+  return sum;
+}
 
 Channels::Channels() {
   const int cap = channel_capacity();
@@ -379,7 +385,7 @@ void Channels::format(unsigned char* image) const {
 }
 
 void Channels::mark_owned(unsigned char* mask) {
-  for (int n = 1; n < CHANNEL_RECORDS; ++n)
+  for (int n = 1; n <= MAX_CHANNELS; ++n)
     for (int i = 0; i < CHANNEL_RECORD; ++i) mask[record_at(n) + i] = 0xFF;
   mark_bit_arrays<Channel>(mask, flag_arrays);
   for (int g = 0; g < GROUPS; ++g)

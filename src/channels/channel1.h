@@ -102,6 +102,7 @@ class Channel {
 };
 
 constexpr int CHANNEL_RECORDS = 103;  // channels 1-102 and a spare
+constexpr int MAX_CHANNELS = CHANNEL_RECORDS - 1;  // of the extended memory
 constexpr int GROUPS = 9;
 constexpr int FINE_BOUNDS = 21;
 
@@ -126,6 +127,8 @@ class Channels {
   // Marks the image bits the table owns, for the largest memory.
   static void mark_owned(unsigned char* mask);
   int invalid(int index) const { return chan[index].enabled == 0; }
+  // The channels the groups hold together: the sum of their counts.
+  int allocated() const;
   // Every record from 0 (or from 40) on the band's default frequency.
   void zero_freqs(int band, int upper_only);
   // Without the trunk board no group keeps the "ZEK" flag.

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/line_field.h"
+#include "files/listing.h"
 #include "state/globals.h"
 #include "ui/toolkit/zbutton.h"
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zscreen.h"
 #include "ui/toolkit/zscroll.h"
-#include "dialogs/line_field.h"
-#include "files/listing.h"
 
 // The longest name the dialog returns: what curr_file holds.
 constexpr int SELECT_NAME_MAX = CURR_FILE_SIZE - 1;

@@ -41,11 +41,12 @@ Help::Help(const char* base, const unsigned char* atr, const HelpPlaces& places)
   previous_viewer_ = set_help_viewer([this](int topic) { display(topic); });
 
   switch (file_.open(base, places)) {
-    case HelpFile::OPENED: break;
-    case HelpFile::NO_FILE:
+    case FileRead::OK:
+      break;
+    case FileRead::MISSING:
       tell(start_atr, "Sorry, no help file available\nCheck your distrubution disc\n     for 'TQ58.HLP'");
       return;
-    case HelpFile::CANT_OPEN:
+    default:
       tell(start_atr, "Problem opening the help file");
       return;
   }

@@ -9,20 +9,14 @@
 #include <string>
 
 #include "files/datafile.h"
+#include "files/file_read.h"
 #include "image/image.h"
 #include "platform/atomic_write.h"
 
-// A data file's bytes as they are on the disk.
-struct DataFileBytes {
-  enum Status {
-    OK,         // the image is there (and the split, when has_split)
-    MISSING,    // nothing by that name
-    DIRECTORY,  // a directory, not a data file
-    NOT_PLAIN,  // a device, a pipe or a socket: never opened, so never waited on
-    CANT_OPEN,  // the system refused to open it: error says why
-    CANT_READ,  // opened, but reading it failed: error says why
-    SHORT,      // it ends inside the image
-  };
+// A data file's bytes as they are on the disk. OK: the image is there (and
+// the split, when has_split); CANT_OPEN and CANT_READ: error says why;
+// SHORT: it ends inside the image.
+struct DataFileBytes : FileRead {
   unsigned char image[IMAGE_SIZE] = {};
   unsigned char split[SPLIT_BYTES] = {};
   bool has_split = false;   // the file went on past the image for all 8 bytes

@@ -148,16 +148,16 @@ HelpFile::~HelpFile() {
   if (help_) std::fclose(help_);
 }
 
-HelpFile::Opened HelpFile::open(const char* base, const HelpPlaces& places) {
+FileRead::Status HelpFile::open(const char* base, const HelpPlaces& places) {
   std::string name = base ? base : "";
   if (name.find('.') == std::string::npos) name += ".HLP";
   const std::string path = find_file(name, places.dirs);
-  if (path.empty()) return NO_FILE;
+  if (path.empty()) return FileRead::MISSING;
   help_ = std::fopen(path.c_str(), "rb");
   if (!help_ || !platform::file_mtime(path, help_time_)) {
     if (help_) std::fclose(help_);
     help_ = nullptr;
-    return CANT_OPEN;
+    return FileRead::CANT_OPEN;
   }
   help_path_ = path;
 
@@ -171,7 +171,7 @@ HelpFile::Opened HelpFile::open(const char* base, const HelpPlaces& places) {
                    file_tag(where, platform::file_size(path), help_time_) + ".HDX";
     index_places_.push_back(cache_index_);
   }
-  return OPENED;
+  return FileRead::OK;
 }
 
 std::string HelpFile::fresh_index() const {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_read.h"
+
 // Where the help file is looked for, in order, and where its index goes
 // when the help file's own directory cannot be written.
 struct HelpPlaces {
@@ -36,8 +38,6 @@ class HelpFile {
     long offset;
   };
 
-  enum Opened { OPENED, NO_FILE, CANT_OPEN };
-
   HelpFile() = default;
   ~HelpFile();
   HelpFile(const HelpFile&) = delete;
@@ -45,7 +45,8 @@ class HelpFile {
 
   // Looks the help file up in the places (base name, ".HLP" appended when
   // it has no '.') and opens it; it stays open while this object lives.
-  Opened open(const char* base, const HelpPlaces& places);
+  // OK, MISSING or CANT_OPEN.
+  FileRead::Status open(const char* base, const HelpPlaces& places);
   bool is_open() const { return help_ != nullptr; }
 
   // The index in one of its places that is not older than the help file

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "channels/channel1.h"
 #include "files/names.h"
@@ -12,12 +13,13 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
-#include "signalling/signal.h"
-#include "signalling/tone.h"
-#include "state/globals.h"
 #include "image/values.h"
 #include "objects/channel_columns.h"
 #include "objects/setting.h"
+#include "signalling/signal.h"
+#include "signalling/tone.h"
+#include "state/globals.h"
+#include "state/text_format.h"
 
 namespace {
 
@@ -25,25 +27,9 @@ namespace {
 __attribute__((format(printf, 2, 3))) void add(std::string& out, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  va_list again;
-  va_copy(again, ap);
-  const int n = std::vsnprintf(nullptr, 0, fmt, ap);
+  append_format_v(out, fmt, ap);
   va_end(ap);
-  if (n > 0) {
-    const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(out.data() + at, static_cast<std::size_t>(n) + 1, fmt, again);
-    out.resize(at + static_cast<std::size_t>(n));
-  }
-  va_end(again);
 }
-
-// The text of a setting's value as its list has it; an index an image
-// written elsewhere put outside its list shows as "?" and the number.
-std::string entry(const char* section, const char* key) { return setting(section, key).entry(); }
-
-// A value as its page shows it.
-std::string shown(const char* section, const char* key) { return setting(section, key).page_text(); }
 
 // The text of a value of a table without a setting of its own.
 std::string text(ValueList list, int index) { return list.text(index); }
@@ -63,59 +49,64 @@ void print_heading(std::string& o) {
   add(o, "\n\n");
 }
 
+// Where a part's values start: after `indent` spaces, a label of `width`.
+struct Column {
+  int indent = 5, width = 22;
+};
+constexpr Column signalling_column = {8, 18};
+
+// A setting's line: its printout label (or its page label and a colon),
+// then its value as the row says: its own printout text, or the list entry,
+// the code, or the page's text.
+void print_setting(std::string& o, const char* section, const char* key, Column at = {}) {
+  const SettingRef s = setting(section, key);
+  const Setting& r = s.row();
+  if (r.printed && !r.printed()) return;
+  const std::string label = r.print ? r.print : std::string(r.label) + ":";
+  const std::string value = r.print_value            ? r.print_value()
+                            : r.kind == Kind::LIST   ? s.entry()
+                            : r.kind == Kind::DIGITS ? std::string(r.code, strnlen(r.code, r.code_max + 1))
+                                                     : s.page_text();
+  add(o, "%*s%-*s", at.indent, "", at.width, label.c_str());
+  add(o, r.print_format ? r.print_format : "%s", value.c_str());
+  add(o, "\n");
+}
+
+// The lines of a part of the printout, in its order; "" is an empty line.
+void print_settings(std::string& o, const char* section, std::initializer_list<const char*> keys, Column at = {}) {
+  for (const char* key : keys) {
+    if (*key)
+      print_setting(o, section, key, at);
+    else
+      add(o, "\n");
+  }
+}
+
 void print_hardware(std::string& o) {
   add(o, "Hardware Environments\n\n");
-  add(o, "     Band:                 %s\n", entry("hardware", "band").c_str());
-  add(o, "     Ref Xtal:             %s\n", shown("hardware", "ref_xtal").c_str());
-  add(o, "     First IF:             %s\n", shown("hardware", "first_if").c_str());
-  add(o, "     Local Offset:         %s\n", entry("hardware", "injection").c_str());
-  add(o, "     Channel Spacing:      %s\n\n", entry("hardware", "spacing").c_str());
-  add(o, "     Encryption Device:    %s\n", entry("option", "encryption_device").c_str());
-  if (option.encryption_device == 0)
-    add(o, "     Encryption Function:  %s\n", entry("option", "encryption_func").c_str());
-  add(o, "     Extend EEPROM:        %s\n", entry("option", "extend_eeprom").c_str());
-  add(o, "     CTCSS Device:         %s\n", entry("option", "ctcss_device").c_str());
-  add(o, "     Sub CPU:              %s\n\n\n", entry("option", "subcpu").c_str());
+  print_settings(o, "hardware", {"band", "ref_xtal", "first_if", "injection", "spacing", ""});
+  print_settings(o, "option", {"encryption_device", "encryption_func", "extend_eeprom", "ctcss_device", "subcpu"});
+  add(o, "\n\n");
 }
 
 void print_power_saving(std::string& o) {
   add(o, "Power Saving Parameters\n\n");
-  // The field holds the minutes, 0 for half a minute, whatever its list holds.
-  if (misc.tx_timer == 0)
-    add(o, "     Tx Timeout Timer:     0.5 mins\n");
-  else
-    add(o, "     Tx Timeout Timer:     %-3d mins\n", misc.tx_timer);
-  add(o, "     TOT Penalty Timer:    %-3.3s secs\n", entry("power_saving", "penalty_timer").c_str());
-  add(o, "     PTT Release Timer:    %-3.3s secs\n", entry("power_saving", "release_timer").c_str());
-  if (misc.apo_time != 0)
-    add(o, "     Auto switch off after %s \n", entry("power_saving", "apo_time").c_str());
-  add(o, "     Receive Save Mode:    %s\n", entry("power_saving", "rx_save").c_str());
+  print_settings(o, "power_saving", {"tx_timer", "penalty_timer", "release_timer", "apo_time", "rx_save"});
   add(o, "\n\n");
 }
 
 void print_scan(std::string& o) {
   add(o, "Scan Parameters\n\n");
-  add(o, "     Dual Watch Time:      %-4.4s msec\n", entry("scan", "dw_timer").c_str());
-  add(o, "     Scan Resume Time 1:   %-4.4s secs\n", entry("scan", "resume_time1").c_str());
-  add(o, "     Scan Resume Time 2:   %-4.4s secs\n", entry("scan", "resume_time2").c_str());
-  add(o, "     Talk Back:            %s\n", entry("scan", "talk_back").c_str());
-  add(o, "     Revert Channel:       %s\n", entry("scan", "revert_channel").c_str());
+  print_settings(o, "scan", {"dw_timer", "resume_time1", "resume_time2", "talk_back", "revert_channel"});
   add(o, "\n\n");
 }
 
 void print_keys(std::string& o) {
   add(o, "Key Definition\n\n");
-  add(o, "     Set Mode:             %s\n", entry("front_panel", "set_mode").c_str());
-  add(o, "     PTT Lock:             %s\n", entry("front_panel", "ptt_lock").c_str());
-  add(o, "     Dial Lock:            %s\n", entry("front_panel", "dial_lock").c_str());
-  add(o, "     Key Lock:             %s\n", entry("front_panel", "key_lock").c_str());
-  add(o, "     Monitor Key:          %s\n", entry("front_panel", "monitor_key").c_str());
-  add(o, "     Select Knob:          %s\n", entry("front_panel", "select_knob").c_str());
-  add(o, "     [A] Key:              %s\n", entry("front_panel", "key_a").c_str());
-  add(o, "     [B] Key:              %s\n", entry("front_panel", "key_b").c_str());
-  add(o, "     [C] Key:              %s\n", entry("front_panel", "key_c").c_str());
-  add(o, "     [D] Key:              %s\n\n\n", entry("front_panel", "key_d").c_str());
-  add(o, "     Switch on condition:  %s\n", entry("miscellaneous", "power_on").c_str());
+  print_settings(o, "front_panel",
+                 {"set_mode", "ptt_lock", "dial_lock", "key_lock", "monitor_key", "select_knob", "key_a", "key_b",
+                  "key_c", "key_d", "", ""});
+  print_setting(o, "miscellaneous", "power_on");
 }
 
 // The texts of group_flag.
@@ -162,23 +153,20 @@ void print_channels(std::string& o) {
   }
 }
 
-void print_ani(std::string& o, const SignalParams& s) {
+// The lines of these two parts come from the rows of the signalling, whose
+// object s is.
+void print_ani(std::string& o, const SignalParams&) {
   section_title(o, "ANI Parameters");
-  add(o, "        ANI Transmit:     %s\n", text(ani_tx, s.ani_transmit).c_str());
-  add(o, "        ANI Delay:        %s\n", text(ani_delay, s.ani_delay_time).c_str());
-  add(o, "        ANI Speed:        %s\n\n", text(ani_speed, s.ani_speed_time).c_str());
-  add(o, "        ANI Code:         %15.15s\n", s.ani_code);
-  add(o, "\n\n");
+  print_settings(o, "signalling", {"ani_transmit", "ani_delay_time", "ani_speed_time", "", "ani_code", "", ""},
+                 signalling_column);
 }
 
-void print_dtmf(std::string& o, const SignalParams& s) {
+void print_dtmf(std::string& o, const SignalParams&) {
   section_title(o, "DTMF Parameters");
-  add(o, "        DTMF Speed:       %s\n", text(dtmf_speed, s.dtmf_speed_time).c_str());
-  add(o, "        Answer Back:      %s\n", text(off_on, s.answer_back).c_str());
-  add(o, "        DTMF Delay:       %s\n", text(dtmf_delay, s.dtmf_delay_time).c_str());
-  add(o, "        Call times:       %s\n", text(dtmf_call, s.call_times).c_str());
-  add(o, "        DTMF A to D INH:  %s\n\n", text(endis_str, s.ad_keys).c_str());
-  for (int n = 1; n <= DTMF_CODES; ++n) add(o, "        DTMF Code %2d:     %15.15s\n", n, s.dtmf_codes[n - 1]);
+  print_settings(o, "signalling", {"dtmf_speed_time", "answer_back", "dtmf_delay_time", "call_times", "ad_keys", ""},
+                 signalling_column);
+  for (int n = 1; n <= DTMF_CODES; ++n)
+    print_setting(o, "signalling", ("dtmf_" + std::to_string(n)).c_str(), signalling_column);
   add(o, "\n\n");
 }
 

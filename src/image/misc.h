@@ -27,17 +27,16 @@ constexpr double SPLIT_MAX = 99.9;
 // The power-saving timers.
 #define POWER_SAVING_FIELDS(BITS, OWN)                                                                                 \
   BITS(tx_timer, 1, (0x4D, 5, 3),                                                                                      \
-       (.label = "Transmit Timer", .list = tx_timer_texts, .page_list = tx_timer_str, .unit = "Mins",                  \
-        .hot = {'T', 0}, .help = 106,                                                                                  \
-        .comment = "Maximum transmit time allowed when TOT is select for a channel 0.5 .. 7 mins",                     \
-        .print = "Tx Timeout Timer:", .print_format = "%-3.3s mins"))                                                  \
+       (.label = "Transmit Timer", .list = tx_timer_texts, .page_list = tx_timer_str, .unit = "Mins", .hot = {'T', 0}, \
+        .help = 106, .comment = "Maximum transmit time allowed when TOT is select for a channel 0.5 .. 7 mins",        \
+        .print = "Tx Timeout Timer:", .print_format = "%-3.3s mins", .print_value = tx_minutes))                       \
   BITS(penalty_timer, 0, (0x4D, 2, 2),                                                                                 \
-       (.label = "Penalty Timer", .list = tot_pen, .unit = "Secs", .suffix = " Secs", .hot = {'P', 0},                 \
-        .help = 107, .comment = "Transmit inhibit time applied when TOT is violated              0 .. 60 secs",        \
+       (.label = "Penalty Timer", .list = tot_pen, .unit = "Secs", .suffix = " Secs", .hot = {'P', 0}, .help = 107,    \
+        .comment = "Transmit inhibit time applied when TOT is violated              0 .. 60 secs",                     \
         .print = "TOT Penalty Timer:", .print_format = "%-3.3s secs"))                                                 \
   BITS(release_timer, 1, (0x4D, 0, 2),                                                                                 \
-       (.label = "Release Timer", .list = tot_rel, .unit = "Secs", .suffix = " Secs", .hot = {'R', 0},                 \
-        .help = 108, .comment = "Transmit inhibit time applied after releasing PTT button        0 ... 5 secs",        \
+       (.label = "Release Timer", .list = tot_rel, .unit = "Secs", .suffix = " Secs", .hot = {'R', 0}, .help = 108,    \
+        .comment = "Transmit inhibit time applied after releasing PTT button        0 ... 5 secs",                     \
         .print = "PTT Release Timer:", .print_format = "%-3.3s secs"))                                                 \
   /* Printed only when the radio switches itself off. */                                                               \
   BITS(apo_time, 0, (0x4C, 6, 2),                                                                                      \

@@ -19,47 +19,47 @@ constexpr int SQ_THRESHOLD_MAX = 12;
 // compares them as upper case, so they work like the others. Scan List and
 // Encryption Device share N: the first match wins, so N always chooses Scan
 // List.
-#define OPTION_FIELDS(BITS, OWN)                                                                                       \
-  BITS(tag, 1, (0x14, 0, 1),                                                                                           \
-       (.label = "Tag", .list = off_on, .hot = {'T', 0}, .help = 58,                                                   \
-        .comment = "Disable / Enable Tag                                             <RETURN>"))                       \
-  BITS(lighting, 1, (0x14, 2, 1),                                                                                      \
-       (.label = "Lighting", .list = off_on, .hot = {'L', 0}, .help = 59,                                              \
-        .comment = "Disable / Enable Lighting                                        <RETURN>"))                       \
-  BITS(beep, 1, (0x14, 1, 1),                                                                                          \
-       (.label = "Beep", .list = off_on, .hot = {'B', 0}, .help = 60,                                                  \
-        .comment = "Disable / Enable Beep                                            <RETURN>"))                       \
-  BITS(scan_list, 0, (0x14, 3, 1),                                                                                     \
-       (.label = "Scan List", .list = scan_list_str, .hot = {'n', 3}, .help = 61,                                      \
-        .comment = "User Scan list or Dealer Scan list Select                        <RETURN>"))                       \
-  BITS(kora, 0, (0x14, 4, 1),                                                                                          \
-       (.label = "KORA", .list = off_on, .hot = {'A', 3}, .help = 62,                                                  \
-        .comment = "Disable / Enable KORA                                            <RETURN>"))                       \
-  BITS(lock, 0, (0x14, 5, 1),                                                                                          \
-       (.label = "Lock", .list = off_on, .hot = {'o', 1}, .help = 63,                                                  \
-        .comment = "Disable / Enable Lock                                            <RETURN>"))                       \
-  BITS(sq_threshold, 8, (0x15, 0, 4),                                                                                  \
-       (.label = "SQ Threshold", .kind = Kind::NUMBER, .hi = SQ_THRESHOLD_MAX, .hot = {'S', 0}, .help = 64,            \
-        .comment = "Adjust Squelch threshold level                                   <RETURN>",                        \
-        .page_format = "%2d", .width = 2))                                                                             \
-  BITS(encryption_device, 1, (0x11, 3, 1),                                                                             \
-       (.label = "Encryption Device", .who = Who::MANUFACTURER, .list = yesno_str, .hot = {'n', 1}, .help = 66,        \
-        .comment = "Determine Encryption device installed                            <RETURN>"))                       \
-  BITS(encryption_func, 0, (0x14, 6, 1),                                                                               \
-       (.label = "Encryption Func", .list = off_on, .allowed = encryption_allowed, .note = encryption_note,            \
-        .dealer_may = has_encryption_device, .hot = {'E', 0}, .help = 65,                                              \
-        .comment = "Disable / Enable Encryption function                             <RETURN>",                        \
-        .print = "Encryption Function:", .printed = has_encryption_device))                                            \
-  BITS(ctcss_device, 1, (0x11, 1, 1),                                                                                  \
-       (.label = "CTCSS Device", .who = Who::MANUFACTURER, .list = yesno_str, .hot = {'C', 0}, .help = 67,             \
-        .comment = "Determine CTCSS board installed                                  <RETURN>"))                       \
-  BITS(extend_eeprom, 1, (0x11, 2, 1),                                                                                 \
-       (.label = "Extend EEPROM", .who = Who::MANUFACTURER, .list = yesno_str, .changed = extend_eeprom_rule,          \
-        .hot = {'x', 1}, .help = 68,                                                                                   \
-        .comment = "Specifies Extend EEPROM is available or not                      <RETURN>"))                       \
-  /* Byte 0x11 bit 0 set: none; else the low nibble of byte 0x10 is 1 for two-tone and 5 for KR-Trunk. */              \
-  OWN(subcpu, (.label = "Sub CPU", .who = Who::MANUFACTURER, .field = &option.subcpu, .list = cpu_str,                 \
-               .changed = subcpu_rule, .hot = {'u', 1}, .help = 69,                                                    \
+#define OPTION_FIELDS(BITS, OWN)                                                                                      \
+  BITS(tag, 1, (0x14, 0, 1),                                                                                          \
+       (.label = "Tag", .list = off_on, .hot = {'T', 0}, .help = 58,                                                  \
+        .comment = "Disable / Enable Tag                                             <RETURN>"))                      \
+  BITS(lighting, 1, (0x14, 2, 1),                                                                                     \
+       (.label = "Lighting", .list = off_on, .hot = {'L', 0}, .help = 59,                                             \
+        .comment = "Disable / Enable Lighting                                        <RETURN>"))                      \
+  BITS(beep, 1, (0x14, 1, 1),                                                                                         \
+       (.label = "Beep", .list = off_on, .hot = {'B', 0}, .help = 60,                                                 \
+        .comment = "Disable / Enable Beep                                            <RETURN>"))                      \
+  BITS(scan_list, 0, (0x14, 3, 1),                                                                                    \
+       (.label = "Scan List", .list = scan_list_str, .hot = {'n', 3}, .help = 61,                                     \
+        .comment = "User Scan list or Dealer Scan list Select                        <RETURN>"))                      \
+  BITS(kora, 0, (0x14, 4, 1),                                                                                         \
+       (.label = "KORA", .list = off_on, .hot = {'A', 3}, .help = 62,                                                 \
+        .comment = "Disable / Enable KORA                                            <RETURN>"))                      \
+  BITS(lock, 0, (0x14, 5, 1),                                                                                         \
+       (.label = "Lock", .list = off_on, .hot = {'o', 1}, .help = 63,                                                 \
+        .comment = "Disable / Enable Lock                                            <RETURN>"))                      \
+  BITS(sq_threshold, 8, (0x15, 0, 4),                                                                                 \
+       (.label = "SQ Threshold", .kind = Kind::NUMBER, .hi = SQ_THRESHOLD_MAX, .hot = {'S', 0}, .help = 64,           \
+        .comment = "Adjust Squelch threshold level                                   <RETURN>", .page_format = "%2d", \
+        .width = 2))                                                                                                  \
+  BITS(encryption_device, 1, (0x11, 3, 1),                                                                            \
+       (.label = "Encryption Device", .who = Who::MANUFACTURER, .list = yesno_str, .hot = {'n', 1}, .help = 66,       \
+        .comment = "Determine Encryption device installed                            <RETURN>", .page_line = 9))      \
+  BITS(encryption_func, 0, (0x14, 6, 1),                                                                              \
+       (.label = "Encryption Func", .list = off_on, .allowed = encryption_allowed, .note = encryption_note,           \
+        .dealer_may = has_encryption_device, .hot = {'E', 0}, .help = 65,                                             \
+        .comment = "Disable / Enable Encryption function                             <RETURN>", .page_line = 8,       \
+        .print = "Encryption Function:", .printed = has_encryption_device))                                           \
+  BITS(ctcss_device, 1, (0x11, 1, 1),                                                                                 \
+       (.label = "CTCSS Device", .who = Who::MANUFACTURER, .list = yesno_str, .hot = {'C', 0}, .help = 67,            \
+        .comment = "Determine CTCSS board installed                                  <RETURN>"))                      \
+  BITS(extend_eeprom, 1, (0x11, 2, 1),                                                                                \
+       (.label = "Extend EEPROM", .who = Who::MANUFACTURER, .list = yesno_str, .changed = extend_eeprom_rule,         \
+        .hot = {'x', 1}, .help = 68,                                                                                  \
+        .comment = "Specifies Extend EEPROM is available or not                      <RETURN>"))                      \
+  /* Byte 0x11 bit 0 set: none; else the low nibble of byte 0x10 is 1 for two-tone and 5 for KR-Trunk. */             \
+  OWN(subcpu, (.label = "Sub CPU", .who = Who::MANUFACTURER, .field = &option.subcpu, .list = cpu_str,                \
+               .changed = subcpu_rule, .hot = {'u', 1}, .help = 69,                                                   \
                .comment = "Determine Sub CPU is connected or not                            <RETURN>"))
 
 class OptionParams {

@@ -47,9 +47,61 @@ bool output_is_text_input(const std::string& out, const std::string& input, cons
   return true;
 }
 
+namespace {
+
+// A line with its numbers and quoted texts left out: the lines of one kind
+// differ in those only.
+std::string kind_of(const std::string& text) {
+  std::string kind;
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      if (quoted) kind += "\"\"";
+      continue;
+    }
+    if (quoted) continue;
+    if (c >= '0' && c <= '9') {
+      if (kind.empty() || kind.back() != '#') kind += '#';
+    } else {
+      kind += c;
+    }
+  }
+  return kind;
+}
+
+constexpr std::size_t SAID_OF_A_KIND = 20;
+
+}  // namespace
+
+void Messages::say(const std::string& text) {
+  Kind& k = kinds_[kind_of(text)];
+  if (k.said < SAID_OF_A_KIND) {
+    ++k.said;
+    error(origin_ + ": " + text);
+    return;
+  }
+  if (k.unsaid++ == 0) {
+    k.first_unsaid = text;
+    order_.push_back(kind_of(text));
+  }
+}
+
+void Messages::finish() {
+  for (const std::string& name : order_) {
+    const Kind& k = kinds_[name];
+    error(origin_ + ": " + std::to_string(k.unsaid) + (k.unsaid == 1 ? " more line" : " more lines") +
+          " of this kind not shown, the first: " + k.first_unsaid);
+  }
+  order_.clear();
+  kinds_.clear();
+}
+
 int write_result(const std::string& out, const std::string& origin, const std::vector<std::string>& problems) {
   if (!problems.empty()) {
-    for (const std::string& p : problems) error(shown_input(origin) + ": " + p);
+    Messages said(shown_input(origin));
+    for (const std::string& p : problems) said.say(p);
+    said.finish();
     error("nothing written");
     return EXIT_FAILED;
   }

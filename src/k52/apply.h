@@ -23,6 +23,26 @@ void apply_values(const std::vector<SettingRef>& all, const std::map<std::size_t
 // No option overrides it; the data file given as the base may be the output.
 bool output_is_text_input(const std::string& out, const std::string& input, const char* what);
 
+// Messages after `origin`: on standard error, where a file of many rows
+// could give one line for each. Lines of one kind (they differ only in
+// their numbers and quoted texts) are said twenty times; the rest are
+// counted, and finish() gives the count of each kind.
+class Messages {
+ public:
+  explicit Messages(std::string origin) : origin_(std::move(origin)) {}
+  void say(const std::string& text);
+  void finish();
+
+ private:
+  struct Kind {
+    std::size_t said = 0, unsaid = 0;
+    std::string first_unsaid;
+  };
+  std::string origin_;
+  std::map<std::string, Kind> kinds_;
+  std::vector<std::string> order_;  // the kinds with lines unsaid, as they came
+};
+
 // With no problems: packs the objects and writes the data file `out`;
 // else says each problem (after `origin`: ) and writes nothing. The exit status.
 int write_result(const std::string& out, const std::string& origin, const std::vector<std::string>& problems);

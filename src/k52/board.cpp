@@ -10,7 +10,7 @@
 
 namespace k52 {
 
-Board::Board() : terminal_(progress_redrawn()), columns_(platform::stderr_columns()) {}
+Board::Board() : terminal_(platform::stderr_moves_cursor()), columns_(platform::stderr_columns()) {}
 
 void Board::begin(const std::vector<std::string>& ports) {
   std::lock_guard<std::mutex> hold(m_);

@@ -84,28 +84,37 @@ std::string own_csv(const std::vector<SettingRef>& all) {
 // all; CHIRP's row by row, as CHIRP reads it.
 class Import {
  public:
-  Import(const Args& a, const std::vector<CsvRow>& rows)
-      : a_(a), origin_(shown_input(a.csv)), rows_(rows), all_(all_settings()), index_(channel_index(all_)) {}
+  // The rows are read from text one at a time, twice: to see the whole file
+  // before anything is said of a row, and to take them.
+  Import(const Args& a, const std::string& text, const CsvRow& header, std::size_t rows)
+      : a_(a),
+        origin_(shown_input(a.csv)),
+        text_(text),
+        header_line_(header.line),
+        read_(rows),
+        all_(all_settings()),
+        index_(channel_index(all_)) {
+    for (const std::string& h : header.fields) header_.push_back(trim(h));
+  }
 
   int run() {
-    header_.clear();
-    for (const std::string& h : rows_[0].fields) header_.push_back(trim(h));
     chirp_ = is_chirp_header(header_);
     if (!chirp_ && looks_like_chirp_header(header_)) {
-      error(origin_ + ": line " + std::to_string(rows_[0].line) +
+      error(origin_ + ": line " + std::to_string(header_line_) +
             ": a CHIRP header needs the columns Location and Frequency: nothing written");
       return EXIT_FAILED;
     }
     if (chirp_ ? !chirp_header() : !own_header()) return write_result(a_.out, a_.csv, problems_);
-    for (std::size_t r = 1; r < rows_.size(); ++r) row(rows_[r]);
+    each_row([this](const CsvRow& r) { row(r); });
     make_room();
     if (a_.replace) disable_the_rest();
     if (!chirp_) {
       if (problems_.empty()) apply_values(all_, values_, false, problems_);
       return write_result(a_.out, a_.csv, problems_);
     }
+    said_.finish();
     for (const std::string& line : chirp_tally_lines(tally_)) say(line);
-    const std::size_t read = rows_.size() - 1;
+    const std::size_t read = read_;
     say(rows_text(read) + " read, " + std::to_string(taken_) + (taken_ == 1 ? " channel" : " channels") +
         " taken (" + std::to_string(fitted_) + " fitted), " + std::to_string(read - taken_) + " dropped");
     if (taken_ == 0) {
@@ -117,8 +126,19 @@ class Import {
   }
 
  private:
-  void say(const std::string& text) const { error(origin_ + ": " + text); }
-  std::string header_line() const { return "line " + std::to_string(rows_[0].line); }
+  void say(const std::string& text) { said_.say(text); }
+  std::string header_line() const { return "line " + std::to_string(header_line_); }
+
+  // Every row after the header.
+  template <typename Take>
+  void each_row(Take take) const {
+    CsvQuotes read_already;  // the first pass told what they hold
+    CsvReader reader(text_, &read_already);
+    CsvRow r;
+    std::string why;
+    reader.next(r, why);
+    while (reader.next(r, why)) take(r);
+  }
 
   bool own_header() {
     std::vector<std::string> known = channel_keys(all_);
@@ -146,8 +166,9 @@ class Import {
     }
     if (!unknown.empty()) say(header_line() + ": columns CHIRP does not write, left alone: " + joined(unknown));
     const std::size_t at = std::find(header_.begin(), header_.end(), "Location") - header_.begin();
-    for (std::size_t r = 1; r < rows_.size(); ++r)
-      if (long n = -1; at < rows_[r].fields.size() && chirp_whole(rows_[r].fields[at], n) && n == 0) shift_ = 1;
+    each_row([&](const CsvRow& r) {
+      if (long n = -1; at < r.fields.size() && chirp_whole(r.fields[at], n) && n == 0) shift_ = 1;
+    });
     if (shift_) say("the locations start at 0: location n goes to channel n + 1");
     return true;
   }
@@ -157,7 +178,7 @@ class Import {
     const std::string given = trim(cells.at(chirp_ ? "Location" : NUMBER_COLUMN));
     // CHIRP's radios have up to some thousand memories: those past this
     // radio's are counted, not refused one by one.
-    const long most = chirp_ ? 1000000 : CHANNEL_RECORDS - 1;
+    const long most = chirp_ ? 1000000 : MAX_CHANNELS;
     long n = 0;
     if (!(chirp_ ? chirp_whole(given, n) : parse_whole(given, "", n)) || n + shift_ < 1 || n + shift_ > most) {
       refuse(where + ": " + (chirp_ ? "Location" : "channel") + " \"" + given + "\" is not one of 1 to " +
@@ -242,7 +263,7 @@ class Import {
     if (!past_memory_.empty())
       refuse(rows_text(past_memory_.size()) + " (channels " + runs(past_memory_) + ")" + chirp_left +
                  ": past the memory's " + std::to_string(channel_capacity()) + " channels" +
-                 (channel_capacity() < CHANNEL_RECORDS - 1 ? " (102 with the option extend_eeprom)" : ""),
+                 (channel_capacity() < MAX_CHANNELS ? " (102 with the option extend_eeprom)" : ""),
              "");
     if (!past_groups_.empty())
       refuse(rows_text(past_groups_.size()) + " (channels " + runs(past_groups_) + ")" + chirp_left + ": past the " +
@@ -277,7 +298,10 @@ class Import {
 
   const Args& a_;
   const std::string origin_;
-  const std::vector<CsvRow>& rows_;
+  Messages said_{origin_};
+  const std::string& text_;
+  const int header_line_;
+  const std::size_t read_;  // rows after the header
   const std::vector<SettingRef> all_;
   const std::map<std::pair<int, std::string>, std::size_t> index_;
   std::vector<std::string> header_;
@@ -304,17 +328,22 @@ int cmd_export_channels(const Args& a) {
 int cmd_import_channels(const Args& a) {
   if (output_is_text_input(a.out, a.csv, "CSV file")) return EXIT_FAILED;
   std::string text;
-  std::vector<CsvRow> rows;
   std::string why = read_text(a.csv, CSV_LIMIT, text);
+  // The whole text is CSV before a row is taken; only the header is kept.
   // Quotes are read where they fall as CHIRP's reader takes them; the
   // program's own layout must have them where they belong.
   CsvQuotes quotes;
-  if (why.empty()) parse_csv(text, rows, why, &quotes);
-  if (why.empty() && rows.empty()) why = "no header line";
+  CsvRow header, row;
+  std::size_t rows = 0;
+  if (why.empty()) {
+    CsvReader reader(text, &quotes);
+    if (!reader.next(header, why) && why.empty()) why = "no header line";
+    while (why.empty() && reader.next(row, why)) ++rows;
+  }
   if (why.empty() && !quotes.first.empty()) {
-    std::vector<std::string> header;
-    for (const std::string& h : rows[0].fields) header.push_back(trim(h));
-    if (!is_chirp_header(header)) why = quotes.first;
+    std::vector<std::string> names;
+    for (const std::string& h : header.fields) names.push_back(trim(h));
+    if (!is_chirp_header(names)) why = quotes.first;
   }
   if (!why.empty()) {
     error(shown_input(a.csv) + ": " + why);
@@ -325,7 +354,7 @@ int cmd_import_channels(const Args& a) {
   if (!load_or_say(a.file, bytes)) return EXIT_FAILED;
   if (!quotes.left_open.empty())
     error(shown_input(a.csv) + ": " + quotes.left_open + ": the rest of the file is its field, as CHIRP reads it");
-  return Import(a, rows).run();
+  return Import(a, text, header, rows).run();
 }
 
 }  // namespace k52

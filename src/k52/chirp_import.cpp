@@ -16,12 +16,12 @@
 
 #include "channels/channel1.h"
 #include "image/hardware.h"
-#include "platform/ascii.h"
 #include "k52/chirp.h"
 #include "k52/csv.h"
 #include "objects/channel_rules.h"
 #include "objects/rules.h"
 #include "objects/setting.h"
+#include "platform/ascii.h"
 
 namespace k52 {
 

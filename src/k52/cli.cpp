@@ -74,7 +74,9 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
   apply->add_option("-b,--base", a.base, "The data file the settings go onto (- for standard input)")
       ->required()
       ->type_name("FILE.K52");
-  apply->add_option("-o,--output", a.out, "The data file to write (may be the base itself; - for standard output)")
+  apply
+      ->add_option("-o,--output", a.out,
+                   "The data file to write (may be the base itself, never SETTINGS; - for standard output)")
       ->required()
       ->type_name("OUT.K52");
   apply->add_flag("-m,--manufacturer", a.manufacturer,
@@ -142,12 +144,13 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
             "lines starting with # and columns CHIRP does not write are passed over. Rows\n"
             "past the channels of the groups are left out (said once) unless --grow;\n"
             "nothing is written when no row could be taken. A ' before a tag that starts\n"
-            "with =, +, -, @, a tab or a carriage return is taken off."},
+            "with =, +, -, @, a tab or a carriage return is taken off. Of lines of one kind,\n"
+            "twenty are said and the rest counted."},
       run, [&a] { return cmd_import_channels(a); });
   imp->add_option("FILE", a.file, "The data file the channels go onto (- for standard input)")->required()
       ->type_name("FILE.K52");
   imp->add_option("CSV", a.csv, "The CSV file (- for standard input)")->required()->type_name("CH.csv");
-  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself; - for standard output)")
+  imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself, never CSV; - for standard output)")
       ->required()
       ->type_name("OUT.K52");
   imp->add_flag("-g,--grow", a.grow,
@@ -221,7 +224,8 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
       ->type_name("PATH|COMn");
   program->add_option("--log", a.log,
                       "The programming log to add a line for each radio to (default\n"
-                      "$XDG_DATA_HOME/tq58/programming-log.csv)")
+                      "$XDG_DATA_HOME/tq58/programming-log.csv; - for standard output, the summary\n"
+                      "then going to standard error)")
       ->type_name("FILE.csv");
   program->add_flag("--no-verify", a.no_verify, "Do not read the radios back after programming");
   program->add_flag("-m,--manufacturer", a.manufacturer,

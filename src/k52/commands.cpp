@@ -12,27 +12,22 @@
 #include "k52/apply.h"
 #include "k52/compare.h"
 #include "k52/session.h"
-#include "objects/setting.h"
 #include "k52/yaml_io.h"
 #include "link/takeover.h"
 #include "objects/objects.h"
+#include "objects/setting.h"
 #include "platform/atomic_write.h"
 #include "platform/console.h"
 #include "platform/shown_text.h"
 #include "state/password.h"
 #include "state/settings.h"
+#include "state/text_format.h"
 
 namespace k52 {
 
 namespace {
 
 constexpr std::size_t SETTINGS_LIMIT = 4u << 20;  // a settings file is a few kilobytes
-
-std::string hex4(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04Xh", v & 0xFFFF);
-  return buf;
-}
 
 std::string byte_at(int i) {
   char buf[32];

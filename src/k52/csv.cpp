@@ -18,11 +18,16 @@ bool digits_only(const std::string& f) {
 
 }  // namespace
 
-bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why, CsvQuotes* quotes) {
-  rows.clear();
-  std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  int line = 1;
-  CsvRow row;
+CsvReader::CsvReader(std::string_view text, CsvQuotes* quotes) : text_(text), quotes_(quotes) {
+  if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) at_ = 3;
+}
+
+bool CsvReader::next(CsvRow& row, std::string& why) {
+  const std::string_view text = text_;
+  CsvQuotes* const quotes = quotes_;
+  std::size_t& i = at_;
+  int& line = line_;
+  row = CsvRow();
   std::string field;
   bool quoted = false, was_quoted = false, any = false;
   int quote_line = 0;
@@ -31,20 +36,15 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
     field.clear();
     was_quoted = false;
   };
-  auto end_record = [&] {
-    if (any) {
-      end_field();
-      rows.push_back(std::move(row));
-    }
-    row = CsvRow();
-    any = false;
-  };
-  // A quote out of place: the strict reading stops, the loose one goes on.
+  // A quote out of place: the strict reading stops (and reads no further),
+  // the loose one goes on.
   auto out_of_place = [&](const char* what) {
     const std::string where = "line " + std::to_string(line) + ": " + what;
-    if (!quotes) why = where;
-    else if (quotes->first.empty()) quotes->first = where;
-    return quotes != nullptr;
+    if (quotes && quotes->first.empty()) quotes->first = where;
+    if (quotes) return true;
+    why = where;
+    i = text.size();
+    return false;
   };
   for (; i < text.size(); ++i) {
     const char c = text[i];
@@ -93,8 +93,12 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
         if (i + 1 < text.size() && text[i + 1] == '\n') break;
         [[fallthrough]];
       case '\n':
-        end_record();
         ++line;
+        if (any) {
+          ++i;
+          end_field();
+          return true;
+        }
         break;
       default:
         if (was_quoted && !out_of_place("text after the closing quote of a field")) return false;
@@ -109,8 +113,17 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& 
     quotes->left_open = why;
     why.clear();
   }
-  end_record();
+  if (!any) return false;
+  end_field();
   return true;
+}
+
+bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why, CsvQuotes* quotes) {
+  rows.clear();
+  CsvReader reader(text, quotes);
+  CsvRow row;
+  while (reader.next(row, why)) rows.push_back(std::move(row));
+  return why.empty();
 }
 
 std::string csv_record(const std::vector<std::string>& fields, const std::vector<bool>& free_text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace k52 {
@@ -21,13 +22,29 @@ struct CsvQuotes {
   std::string left_open;  // "line 7: a quote is left open"
 };
 
-// The records of text; empty lines and lines starting with # are left out,
-// and a byte order mark at the start is skipped. false with why ("line 7: a
-// quote is left open") when the text is no CSV. With `quotes`, the text is
+// The records of a text one at a time, without a copy of it: empty lines
+// and lines starting with # are left out, and a byte order mark at the start
+// is skipped. The text must outlive the reader. With `quotes`, the text is
 // read as Python's csv module reads it and always is CSV: a quote inside a
 // field that does not start with one is a character of the field, text
 // after a closing quote is more of the field, a quote left open takes the
 // rest of the text, and a line break in quotes is LF; `quotes` tells where.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text, CsvQuotes* quotes = nullptr);
+  // The next record into row; false at the end of the text, and also, with
+  // why ("line 7: a quote is left open"), where the text is no CSV.
+  bool next(CsvRow& row, std::string& why);
+
+ private:
+  std::string_view text_;
+  CsvQuotes* quotes_;
+  std::size_t at_ = 0;
+  int line_ = 1;
+};
+
+// Every record of text, as the reader gives them; false with why when the
+// text is no CSV.
 bool parse_csv(const std::string& text, std::vector<CsvRow>& rows, std::string& why, CsvQuotes* quotes = nullptr);
 
 // One record, fields quoted where they must be, ended by CRLF. A field

@@ -43,12 +43,14 @@ bool fits_a_band(const Template& t, bool manufacturer, std::vector<std::string>&
   const std::vector<SettingRef> all = all_settings();
   const SettingRef band = setting("hardware", "band"), extend = setting("option", "extend_eeprom");
   std::vector<std::string> why_not;
+  int tried = 0;
   for (const char* b : band_str) {
     std::vector<std::string> fewest;
     for (const char* memory : {"No", "Yes"}) {
       reset_model_state();
       std::string why;
       if (!band.set(b, why) || !extend.set(memory, why)) continue;
+      ++tried;
       std::vector<std::string> p;
       apply_values(all, t.values, manufacturer, p);
       if (p.empty()) return true;
@@ -56,6 +58,7 @@ bool fits_a_band(const Template& t, bool manufacturer, std::vector<std::string>&
     }
     for (const std::string& p : fewest) why_not.push_back("on a " + std::string(b) + " radio: " + p);
   }
+  if (tried == 0) return true;  // no radio to try it on: each radio says for itself
   problems.push_back("the template fits no radio, of either band:");
   problems.insert(problems.end(), why_not.begin(), why_not.end());
   return false;

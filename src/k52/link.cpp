@@ -15,10 +15,11 @@
 #include "objects/reset.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/system.h"
 #include "platform/shown_text.h"
+#include "platform/system.h"
 #include "state/globals.h"
 #include "state/settings.h"
+#include "state/text_format.h"
 
 namespace k52 {
 
@@ -33,11 +34,6 @@ std::string port_path(const std::string& port) {
       port[3] <= '4')
     return settings().com[port[3] - '1'];
   return port;
-}
-
-bool progress_redrawn() {
-  const char* term = std::getenv("TERM");
-  return platform::stderr_is_terminal() && term && *term && std::strcmp(term, "dumb") != 0;
 }
 
 bool ready(const std::string& what, bool no_wait) {
@@ -56,16 +52,6 @@ int stopped(const std::string& what) {
   error("stopped" + what);
   return EXIT_FAILED;
 }
-
-namespace {
-
-std::string hex4(unsigned v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%04Xh", v & 0xFFFF);
-  return b;
-}
-
-}  // namespace
 
 std::string failure_text(const radiolink::Result& r, const std::string& path, bool download, int timeout_s) {
   switch (r.outcome) {

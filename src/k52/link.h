@@ -31,11 +31,6 @@ extern const char* const operator_text;
 // operator stopped (Ctrl+C or the end of the input).
 bool ready(const std::string& what, bool no_wait);
 
-// Progress may be redrawn in place on standard error: it is a terminal
-// that moves its cursor (TERM is set, and not to dumb). Otherwise it gets
-// plain lines.
-bool progress_redrawn();
-
 // What a stop or a failure leaves in the radio, in words.
 extern const char* const part_programmed;
 

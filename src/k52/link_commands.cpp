@@ -35,7 +35,7 @@ namespace {
 class CliListener : public radiolink::Listener {
  public:
   explicit CliListener(const char* verb)
-      : verb_(verb), bar_(progress_redrawn()), lines_(!bar_ && platform::stderr_is_terminal()) {}
+      : verb_(verb), bar_(platform::stderr_moves_cursor()), lines_(!bar_ && platform::stderr_is_terminal()) {}
   ~CliListener() override {
     if (shown_) std::fputc('\n', stderr);
   }

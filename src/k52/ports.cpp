@@ -56,10 +56,11 @@ int cmd_ports(const Args&) {
   for (const platform::PortInfo& p : ports.devices) {
     std::string line = shown_name(p.path) + "\t" + state_text(p);
     if (p.usb.any()) line += "; " + usb_text(p.usb);
+    else if (!p.description.empty()) line += "; " + shown_name(p.description);
     std::printf("%s\n", line.c_str());
   }
   if (ports.by_id.empty() && ports.devices.empty())
-    error("no serial port found (a USB cable shows as /dev/ttyUSB0 or /dev/ttyACM0 once it is plugged in)");
+    error("no serial port found (" + platform::where_cables_appear() + ")");
   return stdout_written();
 }
 

@@ -7,6 +7,7 @@
 // in the summary.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -63,8 +64,14 @@ const char* const LOG_HEADER = "time,port,serial,template,result,base_checksum,e
 struct Log {
   std::string path;
   bool follow_links = true;
+  bool to_stdout = false;  // --log -: standard output is the log, the summary goes to standard error
   bool failed = false;
 };
+
+// A row (or the header) on standard output, at once; false when it did not go.
+bool log_to_stdout(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
 
 // A checksum word of the image sent, in hexadecimal.
 std::string checksum(const Radio& r, int at) {
@@ -84,6 +91,13 @@ void write_log(Log& log, const Radio& r, const std::string& template_path, bool 
   const std::string line = csv_record({platform::local_time_iso(), platform::shown_text(r.port), r.serial,
                                        shown_name(template_path), shown_name(r.result), base, ext, shown_name(r.history)},
                                       {false, true});
+  if (log.to_stdout) {
+    if (!log_to_stdout(line)) {
+      if (!log.failed) error(std::string("cannot add to the programming log on standard output: ") + std::strerror(errno));
+      log.failed = true;
+    }
+    return;
+  }
   if (int err = platform::append_locked(log.path, LOG_HEADER, line, log.follow_links)) {
     error("cannot add to the programming log " + shown_name(log.path) + ": " + std::strerror(err));
     log.failed = true;
@@ -272,6 +286,12 @@ std::string default_log_path() {
 bool open_log(Run& run) {
   Log& log = run.log;
   log.path = run.args.log;
+  if (log.path == STDIO_NAME) {
+    log.to_stdout = true;
+    if (log_to_stdout(LOG_HEADER)) return true;
+    error(std::string("cannot write the programming log on standard output: ") + std::strerror(errno));
+    return false;
+  }
   if (log.path.empty()) {
     log.path = default_log_path();
     log.follow_links = false;  // a file the program writes on its own
@@ -324,6 +344,10 @@ void open_ports(Run& run) {
 }  // namespace
 
 int cmd_program(const Args& a) {
+  // A reader of the log or of the progress that goes away (a closed
+  // terminal takes a pipe's reader with it) never ends the run halfway
+  // through the radios: the write fails, and the radios are accounted for.
+  platform::writes_fail_on_closed_pipe();
   read_program_settings();
   Run run{a, {}, {}, false, {}, {}};
   std::vector<std::string> problems;
@@ -349,14 +373,15 @@ int cmd_program(const Args& a) {
   for (Radio& r : run.radios) r.line->close();
 
   int done = 0;
-  std::printf("\n");
+  std::FILE* summary = run.log.to_stdout ? stderr : stdout;
+  std::fprintf(summary, "\n");
   for (const Radio& r : run.radios) {
-    std::printf("%s: %s\n", radio_name(r).c_str(), r.result.c_str());
+    std::fprintf(summary, "%s: %s\n", radio_name(r).c_str(), r.result.c_str());
     done += r.ok;
   }
-  std::printf("%d of %zu radio%s %s\n", done, run.radios.size(), run.radios.size() == 1 ? "" : "s",
-              a.no_verify ? "programmed" : "programmed and verified");
-  std::fflush(stdout);
+  std::fprintf(summary, "%d of %zu radio%s %s\n", done, run.radios.size(), run.radios.size() == 1 ? "" : "s",
+               a.no_verify ? "programmed" : "programmed and verified");
+  std::fflush(summary);
   return done == static_cast<int>(run.radios.size()) && !run.log.failed ? EXIT_OK : EXIT_FAILED;
 }
 

@@ -1,12 +1,12 @@
 // report: the printout's text on standard output, as UTF-8.
+#include <cstdio>
+
 #include "files/prnt.h"
 #include "k52/commands.h"
 #include "k52/session.h"
 #include "platform/cp437.h"
-#include "state/globals.h"
 #include "platform/system.h"
-
-#include <cstdio>
+#include "state/globals.h"
 
 namespace k52 {
 

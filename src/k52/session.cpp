@@ -8,9 +8,9 @@
 #include "files/names.h"
 #include "image/image.h"
 #include "image/misc.h"
+#include "objects/objects.h"
 #include "objects/reset.h"
 #include "objects/rules.h"
-#include "objects/objects.h"
 #include "platform/atomic_write.h"
 #include "platform/console.h"
 #include "platform/shown_text.h"
@@ -29,6 +29,7 @@ std::string read_text(const std::string& path, std::size_t limit, std::string& t
   const bool from_stdin = path == STDIO_NAME;
   if (from_stdin && stdin_read) return "read already for another file: only one of a command's files may be -";
   stdin_read = stdin_read || from_stdin;
+  if (from_stdin) platform::binary_stream(stdin);
   std::FILE* f = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
   if (!f) return std::strerror(errno);
   text.clear();
@@ -86,6 +87,7 @@ std::string write_image(const std::string& path) {
   if (path == STDIO_NAME) {
     if (platform::stdout_is_terminal()) return "a terminal: a data file is no text (send it to a file or a pipe)";
     errno = 0;
+    platform::binary_stream(stdout);
     if (std::fwrite(file, 1, sizeof file, stdout) != sizeof file || std::fflush(stdout) != 0)
       return std::strerror(errno ? errno : EIO);
     return "";
@@ -116,6 +118,8 @@ std::vector<bool> kept_bytes() {
 int put_text(const std::string& out, const std::string& text) {
   if (out.empty() || out == "-") {
     errno = 0;
+    // The same bytes as in a file: the text has its line ends already.
+    platform::binary_stream(stdout);
     const bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     return stdout_written(whole ? 0 : errno);
   }

@@ -1,5 +1,6 @@
 #include "k52/yaml_io.h"
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
@@ -246,6 +247,11 @@ bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
       return false;
     }
     docs = YAML::LoadAll(text);
+  } catch (const YAML::DeepRecursion& ex) {
+    // The reader's own words for it are "bad file".
+    errors.push_back("line " + std::to_string(ex.mark.line + 1) +
+                     ": nested deeper than k52 reads (a settings file is a few levels deep)");
+    return false;
   } catch (const YAML::Exception& ex) {
     errors.push_back("not YAML: line " + std::to_string(ex.mark.line + 1) + ", column " +
                      std::to_string(ex.mark.column + 1) + ": " + ex.msg);

@@ -276,4 +276,4 @@ bool channel_present(int n) { return n <= total_chans && n <= channel_capacity()
 }  // namespace
 
 constexpr SettingTable group_table{"groups", "group", GROUPS, group_rows};
-constexpr SettingTable channel_table{"channels", "channel", CHANNEL_RECORDS - 1, channel_rows, channel_present};
+constexpr SettingTable channel_table{"channels", "channel", MAX_CHANNELS, channel_rows, channel_present};

@@ -9,6 +9,8 @@ namespace {
 
 int allocated() { return total_chans; }
 bool switches_off() { return misc.apo_time != 0; }
+// The printout gives the minutes the field holds, whatever its list holds.
+std::string tx_minutes() { return misc.tx_timer == 0 ? "0.5" : std::to_string(misc.tx_timer); }
 
 #define MISC_ROW(member, init, bits, row) field_row(Setting{TQ58_UNPAREN row}, #member, &misc.member),
 constexpr Setting power_saving_rows[] = {POWER_SAVING_FIELDS(MISC_ROW, TQ58_OWN_ROW)};

@@ -173,8 +173,7 @@ int tone_index(int type, std::string_view text) {
 // ------------------------------------------------------------- groups
 
 void recount_groups() {
-  int total = 0;
-  for (int g = 0; g < GROUPS; ++g) total += channels.group_count[g];
+  const int total = channels.allocated();
   total_chans = static_cast<std::int16_t>(total);
   channels.left = channel_capacity() - total;
 }
@@ -184,7 +183,6 @@ bool group_flag_allowed(int g, int f) {
 }
 
 bool allocate_group(int g, int k) {
-  constexpr int MAX_CHANNELS = CHANNEL_RECORDS - 1;
   channels.left += channels.group_count[g];
   k = k < 0 ? 0 : k > MAX_CHANNELS ? MAX_CHANNELS : k;
   const bool fits = channels.left - k >= 0;
@@ -205,8 +203,6 @@ int next_group_flag(int g) {
 }
 
 void allocation_done() {
-  int sum = 0;
-  for (signed char k : channels.group_count) sum += k;
-  total_chans = static_cast<std::int16_t>(sum);
+  total_chans = static_cast<std::int16_t>(channels.allocated());
   if (total_chans < misc.home_channel) misc.home_channel = 1;
 }

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "channels/channel1.h"
 #include "objects/tables.h"
 #include "signalling/signal.h"
+#include "state/text_format.h"
 
 // ------------------------------------------------------------------ texts
 
@@ -51,15 +51,6 @@ bool parse(std::string_view text, std::string_view unit, T& value) {
   if (*first == '+') ++first;
   const auto [end, ec] = std::from_chars(first, t.data() + t.size(), value);
   return ec == std::errc() && end == t.data() + t.size();
-}
-
-__attribute__((format(printf, 1, 2))) std::string formatted(const char* fmt, ...) {
-  char buf[96];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  return buf;
 }
 
 std::string digits_allowed(int max) { return "up to " + std::to_string(max) + " of 0-9, A-D, * and #; - for none"; }
@@ -183,10 +174,12 @@ std::string SettingRef::page_text() const {
   if (r.page_value) return r.page_value();
   switch (r.kind) {
     case Kind::LIST: return (r.page_list.count() ? r.page_list : r.list).text(index()) + r.suffix;
-    case Kind::NUMBER: return r.page_format ? formatted(r.page_format, index() * r.scale) : std::to_string(index());
+    case Kind::NUMBER:
+      return r.page_format ? format_text(r.page_format, index() * r.scale) : std::to_string(index());
     case Kind::DECIMAL:
-      return r.page_format ? formatted(r.page_format, shown_real()) : decimal_text(real(), r.decimals);
-    case Kind::DIGITS: return r.page_format ? formatted(r.page_format, r.code) : text();
+      return r.page_format ? format_text(r.page_format, shown_real()) : decimal_text(real(), r.decimals);
+    case Kind::DIGITS:
+      return r.page_format ? format_text(r.page_format, r.code) : text();
     case Kind::CUSTOM: return text();
   }
   return "";

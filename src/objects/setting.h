@@ -128,13 +128,17 @@ struct Setting {
   // page cuts the value into it again, and a cut sounds the error beep.
   bool recut = false;
   bool page_edits = true;     // false: the page shows it only
+  // Its line on its page when that is not its place in the table (the
+  // page asks for the encryption function before the device it needs).
+  int page_line = 0;
 
   // The printout's line: its label where the printout names the setting
   // otherwise than the page (none: the page's label), the printf of the
-  // value text (none: "%s" of the list entry), and whether the line is
-  // printed now (none: always).
+  // value text (none: "%s"), the value text when it is not the list entry
+  // or the page's text, and whether the line is printed now (none: always).
   const char* print = nullptr;
   const char* print_format = nullptr;
+  std::string (*print_value)() = nullptr;
   bool (*printed)() = nullptr;
 };
 

@@ -145,6 +145,9 @@ constexpr const char* dtmf_keys[] = {"dtmf_1", "dtmf_2", "dtmf_3", "dtmf_4", "dt
                                      "dtmf_6", "dtmf_7", "dtmf_8", "dtmf_9", "dtmf_10"};
 constexpr const char* dtmf_labels[] = {"DTMF  1", "DTMF  2", "DTMF  3", "DTMF  4", "DTMF  5",
                                        "DTMF  6", "DTMF  7", "DTMF  8", "DTMF  9", "DTMF 10"};
+constexpr const char* dtmf_prints[] = {
+    "DTMF Code  1:", "DTMF Code  2:", "DTMF Code  3:", "DTMF Code  4:", "DTMF Code  5:",
+    "DTMF Code  6:", "DTMF Code  7:", "DTMF Code  8:", "DTMF Code  9:", "DTMF Code 10:"};
 constexpr const char* page_keys[] = {"page_1", "page_2", "page_3", "page_4", "page_5",
                                      "page_6", "page_7", "page_8", "page_9", "page_10"};
 constexpr const char* page_labels[] = {"PAGE  1", "PAGE  2", "PAGE  3", "PAGE  4", "PAGE  5",
@@ -162,8 +165,14 @@ constexpr Setting common_rows[] = {SIGNAL_FIELDS(SIGNAL_ROW, SIGNAL_ROW, SIGNAL_
 
 template <std::size_t I>
 constexpr Setting dtmf_row() {
-  return {.key = dtmf_keys[I], .label = dtmf_labels[I], .kind = Kind::DIGITS, .code = sp.dtmf_codes[I],
-          .code_max = CODE_CHARS, .page_format = "%-15.15s"};
+  return {.key = dtmf_keys[I],
+          .label = dtmf_labels[I],
+          .kind = Kind::DIGITS,
+          .code = sp.dtmf_codes[I],
+          .code_max = CODE_CHARS,
+          .page_format = "%-15.15s",
+          .print = dtmf_prints[I],
+          .print_format = "%15.15s"};
 }
 
 // The paging form's code and the two-tone form's code of one entry, in turn.

@@ -17,4 +17,12 @@ namespace platform {
 // to what it held before, so only whole lines are ever added to it.
 int append_locked(const std::string& path, const std::string& header, const std::string& text, bool follow_links);
 
+// What goes before `text` in a file whose last byte is `last`: nothing after
+// a line end, else the line end `text` uses (the LF alone after a CR).
+inline std::string line_start_after(char last, const std::string& text) {
+  if (last == '\n') return "";
+  if (last == '\r') return "\n";
+  return text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+}
+
 }  // namespace platform

@@ -9,6 +9,9 @@ namespace platform {
 
 bool stderr_is_terminal();
 bool stdout_is_terminal();
+// Standard error is a terminal that can move its cursor, so that progress
+// may be redrawn in place (not TERM=dumb, as in an editor's shell buffer).
+bool stderr_moves_cursor();
 // The width of the terminal on standard error in columns; 80 when it does
 // not say.
 int stderr_columns();
@@ -23,8 +26,7 @@ Hidden read_hidden_line(const char* prompt, std::string& line);
 // From now on SIGINT (and SIGTERM) only set a flag that interrupted()
 // reports; a second Ctrl+C after the first ends the program as usual. With
 // hangup, SIGHUP (the terminal closed) sets the flag too, as often as it
-// comes, and from then on a write to a pipe whose reader went fails rather
-// than ending the program.
+// comes.
 void catch_interrupt(bool hangup = false);
 bool interrupted();
 

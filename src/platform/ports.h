@@ -54,6 +54,9 @@ struct PortInfo {
   PortState state = PortState::FREE;
   int error = 0;        // the system's error number for NO_ACCESS and FAILED
   DeviceAccess access;  // for NO_ACCESS
+  // What the system calls a port that is no USB adapter ("Communications
+  // Port (COM1)"); "" where it has no name for it.
+  std::string description;
 };
 
 // A name of /dev/serial/by-id and the device it leads to.
@@ -72,5 +75,9 @@ struct SerialPorts {
 // ttyS without a UART behind it) is left out; one this user may not open is
 // listed when sysfs says a UART or USB device is there.
 SerialPorts find_serial_ports(const PortRoots& roots = {});
+
+// Where a cable shows up once it is plugged in, for a machine that has no
+// serial port at all.
+std::string where_cables_appear();
 
 }  // namespace platform

@@ -43,6 +43,10 @@ class Printer {
 // The printer of this system, not yet open.
 std::unique_ptr<Printer> make_printer();
 
+// Where LPT1 and LPT2 print unless the settings say otherwise: the system's
+// default printer ("|lp" on Unix, "PRN" through the spooler on Windows).
+std::string default_printer();
+
 // The printer of a POSIX system (the Windows one is its own).
 #ifndef _WIN32
 class PosixPrinter : public Printer {

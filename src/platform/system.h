@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace platform {
 // The current working directory, "" when it cannot be told.
 // Standard input is a terminal.
 bool stdin_is_terminal();
+// From now on the stream (stdin, stdout) carries bytes as they are: on
+// Windows no CR before LF and no end at 1Ah; on POSIX systems it always does.
+void binary_stream(std::FILE* stream);
 
 std::string current_dir();
 // Changes the current directory; false (and nothing changed) on failure.
@@ -57,6 +61,9 @@ inline bool make_dirs(const std::string& path) { return make_directories(path, 0
 // makes that write fail with EFBIG ("File too large") instead of ending the
 // program with SIGXFSZ, so that the writer can say so and clean up.
 void writes_fail_past_size_limit();
+// From now on a write to a pipe whose reader went fails with EPIPE instead
+// of ending the program with SIGPIPE.
+void writes_fail_on_closed_pipe();
 
 // The local date and time as "YYYYMMDD-HHMMSS".
 std::string local_timestamp();

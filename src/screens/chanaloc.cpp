@@ -21,7 +21,6 @@ const zMenuData* chan_menu = nullptr;
 
 namespace {
 
-constexpr int MAX_CHANNELS = 102;
 constexpr int LINE_SIZE = 14;  // 13 characters and the terminator
 constexpr int GROUP_LINE_SIZE = 32;  // 29 characters, room for a count from elsewhere
 
@@ -52,7 +51,6 @@ void reset_list_lines() {
 }
 
 namespace {
-[[maybe_unused]] const bool filled = (reset_list_lines(), true);
 
 // The twelve menu data of the short form: the first 1, 2, ... 12 lines.
 const zMenuData short_menus[SHORT_LIST_MAX] = {

@@ -6,20 +6,20 @@
 
 #include "channels/channel1.h"
 #include "dialogs/crit_err.h"
-#include "files/data_io.h"
-#include "files/names.h"
 #include "dialogs/fselect.h"
+#include "files/data_io.h"
+#include "files/datafile.h"
+#include "files/names.h"
 #include "image/image.h"
 #include "image/misc.h"
 #include "objects/objects.h"
 #include "platform/atomic_write.h"
+#include "screens/channel_grid.h"
 #include "state/globals.h"
 #include "ui/colors.h"
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zwindows.h"
 #include "ui/waits.h"
-#include "files/datafile.h"
-#include "screens/channel_grid.h"
 
 namespace {
 

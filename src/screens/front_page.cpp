@@ -7,12 +7,13 @@
 
 namespace {
 
-const PageLine front_lines[] = {{"set_mode"},    {"ptt_lock"}, {"dial_lock"}, {"key_lock"}, {"monitor_key"},
-                                {"select_knob"}, {"key_a"},    {"key_b"},     {"key_c"},    {"key_d"}};
-
-const PageSpec front_spec{
-    .row = 5, .col = 20, .value_col = 16, .line_len = 29, .title = "Front Panel",
-    .section = "front_panel", .lines = front_lines};
+const PageSpec front_spec{.row = 5,
+                          .col = 20,
+                          .value_col = 16,
+                          .line_len = 29,
+                          .title = "Front Panel",
+                          .section = "front_panel",
+                          .every_row = true};
 
 Page page(front_spec);
 

@@ -30,14 +30,19 @@ bool change_band(const LineContext&) {
   return true;
 }
 
-const PageLine hw_lines[] = {
-    {"band", change_band}, {"ref_xtal"}, {"first_if"}, {"injection"},
-    {"spacing"}, {"ps_off_time"}, {"dcs_rx_polarity"}, {"dcs_tx_polarity"},
-};
+const PageLine hw_lines[] = {{"band", change_band}};
 
-const PageSpec hw_spec{
-    .row = 5, .col = 5, .value_col = 21, .line_len = 33, .title = "Hardware Parameters",
-    .section = "hardware", .lines = hw_lines, .shadow = true, .timer_closes = true, .hot_keys = false};
+const PageSpec hw_spec{.row = 5,
+                       .col = 5,
+                       .value_col = 21,
+                       .line_len = 33,
+                       .title = "Hardware Parameters",
+                       .section = "hardware",
+                       .lines = hw_lines,
+                       .every_row = true,
+                       .shadow = true,
+                       .timer_closes = true,
+                       .hot_keys = false};
 
 Page hw_page(hw_spec);
 

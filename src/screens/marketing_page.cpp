@@ -1,9 +1,6 @@
 // The Marketing page and the Serial No of the status header.
 #include "screens/marketing_page.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "image/marketing.h"
 #include "screens/edit.h"
 #include "ui/colors.h"
@@ -14,12 +11,13 @@ namespace {
 
 // The serial number is the manufacturer's and is shown only: neither
 // privilege may choose its line.
-const PageLine mkt_lines[] = {{"market_app"}, {"serial"}};
-
-const PageSpec mkt_spec{
-    .row = 6, .col = 20, .value_col = 20, .line_len = 36, .title = "Marketing Parameters",
-    .section = "marketing",
-    .lines = std::span<const PageLine>(mkt_lines, std::min<std::size_t>(std::size(mkt_lines), mkt_options))};
+const PageSpec mkt_spec{.row = 6,
+                        .col = 20,
+                        .value_col = 20,
+                        .line_len = 36,
+                        .title = "Marketing Parameters",
+                        .section = "marketing",
+                        .every_row = true};
 
 Page page(mkt_spec);
 

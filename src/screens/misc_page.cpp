@@ -9,20 +9,24 @@
 
 namespace {
 
-const PageLine misc_lines[] = {
-    {"split"},     {"home_channel", nullptr, menu3_atr}, {"dcs_complement"}, {"power_on"},    {"ptt_delay"},
-    {"bell"},      {"lamp_mode"},                        {"kora_beep"},      {"kora_tx_time"},
-};
+const PageLine misc_lines[] = {{"home_channel", nullptr, menu3_atr}};
 
-const PageLine ps_lines[] = {{"tx_timer"}, {"penalty_timer"}, {"release_timer"}, {"apo_time"}, {"rx_save"}};
+const PageSpec misc_spec{.row = 4,
+                         .col = 20,
+                         .value_col = 19,
+                         .line_len = 34,
+                         .title = "Miscellaneous",
+                         .section = "miscellaneous",
+                         .lines = misc_lines,
+                         .every_row = true};
 
-const PageSpec misc_spec{
-    .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Miscellaneous",
-    .section = "miscellaneous", .lines = misc_lines};
-
-const PageSpec ps_spec{
-    .row = 4, .col = 20, .value_col = 19, .line_len = 34, .title = "Power Saving",
-    .section = "power_saving", .lines = ps_lines};
+const PageSpec ps_spec{.row = 4,
+                       .col = 20,
+                       .value_col = 19,
+                       .line_len = 34,
+                       .title = "Power Saving",
+                       .section = "power_saving",
+                       .every_row = true};
 
 Page page(misc_spec);
 

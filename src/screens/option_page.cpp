@@ -20,15 +20,16 @@ bool toggle_extend_eeprom(const LineContext&) {
   return true;
 }
 
-const PageLine option_lines[] = {
-    {"tag"}, {"lighting"}, {"beep"}, {"scan_list"}, {"kora"}, {"lock"}, {"sq_threshold"},
-    {"encryption_func"}, {"encryption_device"}, {"ctcss_device"}, {"extend_eeprom", toggle_extend_eeprom},
-    {"subcpu"},
-};
+const PageLine option_lines[] = {{"extend_eeprom", toggle_extend_eeprom}};
 
-const PageSpec option_spec{
-    .row = 5, .col = 20, .value_col = 19, .line_len = 29, .title = "Option",
-    .section = "option", .lines = option_lines};
+const PageSpec option_spec{.row = 5,
+                           .col = 20,
+                           .value_col = 19,
+                           .line_len = 29,
+                           .title = "Option",
+                           .section = "option",
+                           .lines = option_lines,
+                           .every_row = true};
 
 Page page(option_spec);
 

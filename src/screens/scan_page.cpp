@@ -6,12 +6,13 @@
 
 namespace {
 
-const PageLine scan_lines[] = {{"dw_timer"},  {"resume_time1"},   {"resume_time2"},
-                               {"talk_back"}, {"revert_channel"}, {"user_scan_edit"}};
-
-const PageSpec scan_spec{
-    .row = 4, .col = 20, .value_col = 20, .line_len = 39, .title = "Scan Parameters",
-    .section = "scan", .lines = scan_lines};
+const PageSpec scan_spec{.row = 4,
+                         .col = 20,
+                         .value_col = 20,
+                         .line_len = 39,
+                         .title = "Scan Parameters",
+                         .section = "scan",
+                         .every_row = true};
 
 Page page(scan_spec);
 

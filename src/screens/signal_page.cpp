@@ -1,10 +1,11 @@
 // The signalling pages: ANI, DTMF, DTMF Code, Paging Code and the 2 Tone
 // Parameters.
+#include "screens/signal_page.h"
+
 #include <cstring>
 
-#include "screens/edit.h"
-#include "screens/signal_page.h"
 #include "objects/rules.h"
+#include "screens/edit.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "ui/menu.h"

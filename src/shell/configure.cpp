@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "shell/config.h"
-#include "state/globals.h"
 #include "shell/screen.h"
+#include "state/globals.h"
 #include "ui/menu.h"
 
 namespace {

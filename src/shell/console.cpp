@@ -5,10 +5,10 @@
 
 #include "platform/keys.h"
 #include "shell/cmdline.h"
+#include "shell/screen.h"
 #include "state/password.h"
 #include "state/settings.h"
 #include "ui/toolkit/zevent.h"
-#include "shell/screen.h"
 #include "ui/toolkit/zwindows.h"
 
 void show_usage(int n) {

@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "dialogs/help.h"
-#include "platform/system.h"
-#include "platform/terminal.h"
 #include "platform/curses/tty.h"
+#include "platform/system.h"
+#include "platform/screen_terminal.h"
+#include "platform/terminal.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
+#include "shell/reset.h"
+#include "shell/tq58.h"
 #include "state/about.h"
 #include "state/settings.h"
-#include "shell/tq58.h"
 #include "ui/colors.h"
 #include "ui/toolkit/zscreen.h"
 
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
     case UNIX_NONE:
       break;
   }
+  // Every layer's state as at program load, in order (the colour sets and
+  // the list editors' lines among them).
+  reset_program_state();
   start_dir = platform::current_dir();
   if (!platform::stdin_is_terminal()) {
     std::fprintf(stderr, "tq58: standard input is not a terminal; run tq58 in a terminal window\n");
@@ -61,7 +66,7 @@ int main(int argc, char** argv) {
   const SettingsProblems problems = load_settings();
   // TQ58.CFG is written only for a command line that was accepted.
   const bool config_there = load_config();
-  term = platform::open_ncurses_terminal();
+  term = platform::open_screen_terminal();
   if (!term) return 2;  // the reason is on standard error already
   platform::set_terminal(term.get());
   std::atexit(leave);

@@ -44,12 +44,6 @@ void apply_palette(int type) {
 }
 
 namespace {
-// The sets hold the Mono presets (the display type of a first start) from
-// program load on; read_config replaces them before anything is drawn.
-[[maybe_unused]] const bool mono_at_load = (apply_palette(1), true);
-}  // namespace
-
-namespace {
 
 // The item count of a menu table.
 template <std::size_t N>

@@ -3,8 +3,8 @@
 // screen regions.
 #pragma once
 
-#include "ui/mensys.h"
 #include "ui/colors.h"
+#include "ui/mensys.h"
 
 // Palettes: 0 Color, 1 Mono; twelve 5-byte presets each.
 extern const unsigned char palettes[2][COLOR_SETS][5];

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/plain_file.h"
+#include "platform/printer.h"
 #include "platform/serial.h"
 #include "platform/system.h"
 #include "platform/xdg.h"
@@ -14,7 +15,7 @@ const char* const DIRECTORY_SETTINGS = "tq58.ini";
 
 IniSettings::IniSettings() {
   for (int i = 0; i < 4; ++i) com[i] = platform::default_serial_port(i);
-  lpt[0] = lpt[1] = "|lp";
+  lpt[0] = lpt[1] = platform::default_printer();
   password_sha256 = DEFAULT_PASSWORD_SHA256;
   if (const std::string data = platform::user_dir(platform::UserDir::DATA); !data.empty())
     upload_history = data + "/uploads";

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "objects/setting.h"
+#include "state/globals.h"
 #include "ui/colors.h"
 #include "ui/editor.h"
 #include "ui/help_request.h"
 #include "ui/menu.h"
 #include "ui/waits.h"
-#include "state/globals.h"
 
 namespace {
 std::vector<const Page*>& pages() {
@@ -20,12 +21,46 @@ std::vector<const Page*>& pages() {
 
 const std::vector<const Page*>& Page::all() { return pages(); }
 
-Page::Page(const PageSpec& spec)
-    : spec_(spec), count_(std::min<int>(static_cast<int>(spec.lines.size()), PAGE_MAX_LINES)) {
+namespace {
+
+constexpr PageLine plain_line = {""};
+
+const SettingTable* table_of(const char* section) {
+  for (const SettingTable* t : setting_tables())
+    if (std::strcmp(t->section, section) == 0) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+Page::Page(const PageSpec& spec) : spec_(spec), count_(0) {
+  table_ = table_of(spec.section);
+  if (spec.every_row && table_) {
+    for (const PageLine& l : spec.lines) (void)::setting(spec.section, l.key);  // a line of another section: a fault
+    std::vector<std::pair<int, const Setting*>> order;
+    for (std::size_t i = 0; i < table_->rows.size(); ++i) {
+      const Setting& r = table_->rows[i];
+      order.emplace_back(r.page_line ? r.page_line : static_cast<int>(i) + 1, &r);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [line, row] : order) {
+      if (count_ == PAGE_MAX_LINES) break;
+      rows_[count_] = row;
+      lines_[count_] = &plain_line;
+      for (const PageLine& l : spec.lines)
+        if (std::strcmp(l.key, row->key) == 0) lines_[count_] = &l;
+      ++count_;
+    }
+  } else {
+    count_ = std::min<int>(static_cast<int>(spec.lines.size()), PAGE_MAX_LINES);
+    for (int i = 0; i < count_; ++i) {
+      const SettingRef s = ::setting(spec.section, spec.lines[i].key);
+      table_ = &s.table();
+      rows_[i] = &s.row();
+      lines_[i] = &spec.lines[i];
+    }
+  }
   for (int i = 0; i < count_; ++i) {
-    const SettingRef s = ::setting(spec.section, spec.lines[i].key);
-    table_ = &s.table();
-    rows_[i] = &s.row();
     texts_[i] = items_[i];
     comments_[i] = rows_[i]->comment;
     hot_[i] = rows_[i]->hot.letter ? hotkey(rows_[i]->hot.letter, rows_[i]->hot.pos) : 0;
@@ -55,7 +90,7 @@ void Page::gen_all() {
 }
 
 LineContext Page::context(int item) const {
-  const unsigned char* atr = spec_.lines[item - 1].edit_atr;
+  const unsigned char* atr = lines_[item - 1]->edit_atr;
   return {item, spec_.row + item, spec_.col + 2 + spec_.value_col, atr ? atr : menu1_atr};
 }
 
@@ -110,7 +145,7 @@ void recut(const SettingRef& s) {
 }  // namespace
 
 bool Page::choose(int item) {
-  const PageLine& l = spec_.lines[item - 1];
+  const PageLine& l = *lines_[item - 1];
   const bool edited = l.choose ? l.choose(context(item)) : edit_setting(setting(item), context(item));
   for (int i = 1; i <= count_; ++i) recut(setting(i));
   return edited;
@@ -123,7 +158,7 @@ zBitVec16 Page::allowed() const {
   for (int i = 1; i <= count_; ++i) {
     const SettingRef s = setting(i);
     const Setting& r = s.row();
-    bool open = (r.page_edits || spec_.lines[i - 1].choose) && s.present();
+    bool open = (r.page_edits || lines_[i - 1]->choose) && s.present();
     if (privilege != 1) open = open && r.who == Who::DEALER && (!r.dealer_may || r.dealer_may());
     if (open) bits = static_cast<std::uint16_t>(bits | 1u << (i - 1));
   }
@@ -134,7 +169,7 @@ zBitVec16 Page::allowed() const {
 int Page::help_topic(int item) const {
   if (spec_.help_topic) return spec_.help_topic;
   if (item < 1 || item > count_) return 0;
-  return spec_.lines[item - 1].help ? spec_.lines[item - 1].help : rows_[item - 1]->help;
+  return lines_[item - 1]->help ? lines_[item - 1]->help : rows_[item - 1]->help;
 }
 
 bool Page::run() {

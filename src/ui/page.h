@@ -20,9 +20,10 @@ struct LineContext {
 };
 
 // A line shows one setting of the page's section: its label, hot key,
-// comment and value text come from the setting's row, and choosing the line
-// edits the value as the row says (the next entry of a list, an in-place
-// editor for a number, a decimal or a code), keeping it in its range.
+// comment, help topic and value text come from the setting's row, and
+// choosing the line edits the value as the row says (the next entry of a
+// list, an in-place editor for a number, a decimal or a code), keeping it in
+// its range. A PageLine names a line that does more or otherwise.
 struct PageLine {
   const char* key;  // the setting's key in the page's section
   // What choosing the line does instead (a question first, a rule that
@@ -41,7 +42,12 @@ struct PageSpec {
   int line_len;      // item line length, terminator included
   const char* title;
   const char* section;  // the settings' section the lines are of
-  std::span<const PageLine> lines;
+  // every_row: the page shows every setting of its section, in the order
+  // of the table (or its row's page_line), and `lines` are only those that
+  // do more or otherwise. Else `lines` are the page's lines, in order (a
+  // section spread over several pages).
+  std::span<const PageLine> lines = {};
+  bool every_row = false;
   // Lines the page keeps closed besides those the privilege and the
   // settings' rows close, chosen when the page opens; none: no others.
   zBitVec16 (*allowed)() = nullptr;
@@ -96,6 +102,7 @@ class Page {
   int count_;
   const SettingTable* table_ = nullptr;
   const Setting* rows_[PAGE_MAX_LINES] = {};
+  const PageLine* lines_[PAGE_MAX_LINES] = {};
   zBitVec16 allowed() const;
   char items_[PAGE_MAX_LINES][PAGE_LINE_MAX + 1] = {};
   const char* texts_[PAGE_MAX_LINES] = {};

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
 #include "e2e_pages.h"
+#include "harness.h"
 #include "tq58_env.h"
 
 using e2e::Pty;

@@ -135,6 +135,57 @@ TEST(K52Csv, RefusesBadCsvAndWritesNothing) {
   }
 }
 
+// A CSV of many refused rows: twenty lines of each kind, then how many
+// more there were; in either layout.
+TEST(K52Csv, ManyRowsOfOneFaultGiveTwentyLinesAndACount) {
+  std::string own = "channel,tag\r\n", chirp = "Location,Name,Frequency,Mode\r\n";
+  for (int i = 0; i < 5000; ++i) {
+    own += "x" + std::to_string(i) + ",A\r\n";
+    chirp += std::to_string(i % 10 + 1) + ",A,146.52," + (i % 2 ? "AM" : "FM") + "\r\n";
+  }
+  const struct {
+    std::string csv;
+    const char* first;  // the first line of the kind not shown
+    std::size_t more;
+    int status;
+  } cases[] = {
+      {own, "line 22: channel \"x20\" is not one of 1 to 40", 4980, 1},
+      // Every second row is in a mode the radio cannot receive.
+      {chirp, "line 43 (channel 2): Mode AM: the radio receives FM only: row dropped", 2480, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    Workdir w;
+    w.copy_default("DEFAULTV.K52", "v.K52");
+    w.write("many.csv", c.csv);
+    const Result r = w.k52({"import-channels", "v.K52", "many.csv", "-o", "out.K52"});
+    EXPECT_EQ(r.status, c.status) << r.err.substr(0, 2000);
+    const std::string count =
+        "k52: many.csv: " + std::to_string(c.more) + " more lines of this kind not shown, the first: " + c.first + "\n";
+    EXPECT_NE(r.err.find(count), std::string::npos) << r.err.substr(0, 3000);
+    EXPECT_LT(r.err.size(), 6000u) << r.err.substr(0, 3000);
+  }
+}
+
+// A file of 4 MB is held about once, not once per row and field.
+TEST(K52Csv, ALargeCsvIsReadWithoutCopiesOfItsRows) {
+  std::string csv =
+      "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+      "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+  for (int i = 1; csv.size() < (4u << 20) - 200; ++i)
+    csv += std::to_string(i) + ",CH,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,5.0W,a comment\r\n";
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  w.write("small.csv", csv.substr(0, 1000).substr(0, csv.rfind("\r\n", 1000) + 2));
+  w.write("large.csv", csv);
+  const Result small = w.k52({"import-channels", "v.K52", "small.csv", "-o", "out.K52"});
+  const Result large = w.k52({"import-channels", "v.K52", "large.csv", "-o", "out.K52"});
+  ASSERT_GT(small.max_rss_kb, 0);
+  EXPECT_NE(large.err.find("rows read"), std::string::npos) << large.err.substr(0, 2000);
+  EXPECT_LT(large.max_rss_kb - small.max_rss_kb, static_cast<long>(3 * csv.size() / 1024))
+      << "small: " << small.max_rss_kb << " kB, large: " << large.max_rss_kb << " kB";
+}
+
 }  // namespace
 
 namespace {

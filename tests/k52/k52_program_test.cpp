@@ -4,7 +4,9 @@
 // that radio's PTT as its operator would.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -374,6 +376,56 @@ TEST(K52Program, ARowTheFullDiskCutsShortLeavesTheLogAsItWas) {
   const std::vector<std::string> rows = lines(testfiles::read_text(log));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(fields(rows[2])[4], "programmed (not verified)");
+}
+
+// --log -: the log's rows on standard output, the summary on standard error.
+TEST(K52Program, TheLogCanGoToStandardOutput) {
+  Bench b;
+  b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  b.radio("DEFAULTV.K52");
+  const Result r = operate(b.w, b.all(), b.program("fine.yaml", {"--log", "-", "--no-verify"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(r.out);
+  ASSERT_EQ(rows.size(), 2u) << r.out;
+  EXPECT_EQ(rows[0] + "\r\n", LOG_HEADER);
+  EXPECT_EQ(fields(rows[1])[4], "programmed (not verified)");
+  EXPECT_NE(r.err.find("(serial 100001): programmed (not verified)\n1 of 1 radio programmed"), std::string::npos) << r.err;
+  EXPECT_FALSE(b.w.exists("-"));
+  EXPECT_FALSE(b.w.exists("data/tq58/programming-log.csv"));
+}
+
+// Standard output a pipe whose reader went: the log cannot take lines, which
+// is said, and nothing ends k52 before it can say it.
+TEST(K52Program, ALogOnAPipeNobodyReadsIsSaidNotDiedOf) {
+  Bench b;
+  b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
+  e2e::RadioSim& radio = b.radio("DEFAULTV.K52");
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  close(out[0]);
+  std::vector<std::string> args = {K52_BINARY, "program", "fine.yaml", "--port", radio.path(), "--log", "-"};
+  std::vector<std::string> env = {"HOME=" + b.w.path(""), "XDG_CONFIG_HOME=" + b.w.path(".config"), "PATH=/usr/bin:/bin"};
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& e : env) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  const std::string err = b.w.path("err.txt");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (dup2(out[1], 1) < 0 || e < 0 || dup2(e, 2) < 0 || chdir(b.w.path("").c_str()) != 0) _exit(127);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(out[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(b.w.read("err.txt").find("cannot write the programming log on standard output: Broken pipe"), std::string::npos)
+      << b.w.read("err.txt");
+  EXPECT_FALSE(radio.wait_for("transfer", 200)) << radio.output();
 }
 
 TEST(K52DownloadVerify, ReadsTheRadioBackAndTellsEveryDifference) {

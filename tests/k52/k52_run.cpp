@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,8 +60,9 @@ int Workdir::start(const std::vector<std::string>& args, const std::string& inpu
 bool Workdir::ended(int pid) const {
   if (ended_.count(pid)) return true;
   int st = 0;
-  if (pid <= 0 || waitpid(pid, &st, WNOHANG) != pid) return pid <= 0;
-  ended_[pid] = st;
+  struct rusage use {};
+  if (pid <= 0 || wait4(pid, &st, WNOHANG, &use) != pid) return pid <= 0;
+  ended_[pid] = {st, use.ru_maxrss};
   return true;
 }
 
@@ -69,11 +71,14 @@ Result Workdir::finish(int pid) const {
   int st = 0;
   bool reaped = false;
   if (const auto e = ended_.find(pid); e != ended_.end()) {
-    st = e->second;
+    st = e->second.first;
+    r.max_rss_kb = e->second.second;
     ended_.erase(e);
     reaped = true;
   } else {
-    reaped = pid > 0 && waitpid(pid, &st, 0) == pid;
+    struct rusage use {};
+    reaped = pid > 0 && wait4(pid, &st, 0, &use) == pid;
+    r.max_rss_kb = use.ru_maxrss;
   }
   if (reaped) r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
   r.out = read(".stdout");

@@ -14,6 +14,7 @@ namespace k52test {
 struct Result {
   int status = -1;
   std::string out, err;
+  long max_rss_kb = 0;  // the most memory k52 held at once
 };
 
 class Workdir {
@@ -37,7 +38,7 @@ class Workdir {
 
  private:
   testfiles::TempDir tmp_{"k52test"};
-  mutable std::map<int, int> ended_;  // runs reaped by ended(), and their wait status
+  mutable std::map<int, std::pair<int, long>> ended_;  // runs reaped by ended(): wait status, memory
   std::string dir_ = tmp_.path().string();
 };
 

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "channels/channel1.h"
 #include "files/data_io.h"
+#include "files/datafile.h"
 #include "files/prnt.h"
 #include "image/front.h"
 #include "image/hardware.h"
@@ -13,14 +15,12 @@
 #include "image/option.h"
 #include "image/scan.h"
 #include "k52_run.h"
-#include "objects/rules.h"
 #include "objects/objects.h"
-#include "channels/channel1.h"
+#include "objects/rules.h"
+#include "shell/reset.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "state/globals.h"
-#include "shell/reset.h"
-#include "files/datafile.h"
 
 using k52test::Result;
 using k52test::Workdir;

@@ -94,7 +94,7 @@ TEST(K52Yaml, ValuesStayTextsThroughYamlReadersOfBothVersions) {
 // What the file cannot mean is refused with its line, and nothing written.
 TEST(K52Yaml, ApplyRefusesWhatItWouldHaveToGuess) {
   struct Case {
-    const char* yaml;
+    std::string yaml;
     const char* said;
   };
   const Case cases[] = {
@@ -117,6 +117,7 @@ TEST(K52Yaml, ApplyRefusesWhatItWouldHaveToGuess) {
       {"k52:\nscan:\n  dw_timer: 500\n", "line 1: k52: has no value: it names the format, k52: 1"},
       {"option:\n", "line 1: option: is empty: give its settings under it, or leave it out"},
       {"scan:\n  dw_timer: ~\n", "line 2: scan dw_timer: has no value"},
+      {"scan: " + std::string(3000, '[') + std::string(3000, ']') + "\n", "line 1: nested deeper than k52 reads"},
       // Aliases, of which a few lines can stand for billions of values.
       {"scan:\n  dw_timer: &t 500\nfront_panel:\n  x: *t\n", "line 4: an alias (*name) stands for a value"},
   };

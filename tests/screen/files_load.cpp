@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "files/datafile.h"
+#include "files/names.h"
 #include "image/hardware.h"
 #include "image/misc.h"
 #include "page_fixture.h"
-#include "shell/reset.h"
-#include "files/names.h"
 #include "screens/disc.h"
+#include "shell/reset.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;

@@ -7,9 +7,9 @@
 #include "files/prnt.h"
 #include "page_fixture.h"
 #include "platform/printer.h"
+#include "screens/printout.h"
 #include "state/settings.h"
 #include "ui/toolkit/zceh.h"
-#include "screens/printout.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 
 #include "dialogs/crit_err.h"
 #include "files/datafile.h"
+#include "files/names.h"
 #include "image/hardware.h"
 #include "image/misc.h"
 #include "page_fixture.h"
 #include "platform/atomic_write.h"
+#include "screens/disc.h"
 #include "support/files.h"
 #include "ui/toolkit/zceh.h"
-#include "files/names.h"
-#include "screens/disc.h"
 
 namespace fs = std::filesystem;
 

@@ -10,8 +10,8 @@
 #include "image/image.h"
 #include "objects/objects.h"
 #include "platform/keys.h"
-#include "state/globals.h"
 #include "shell/screen.h"
+#include "state/globals.h"
 #include "support/scripted.h"
 
 class SnapTerminal : public ScriptedTerminal {

@@ -11,9 +11,9 @@
 #include "image/option.h"
 #include "objects/setting.h"
 #include "page_fixture.h"
+#include "screens/front_page.h"
 #include "screens/marketing_page.h"
 #include "screens/misc_page.h"
-#include "screens/front_page.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "image/option.h"
 #include "objects/setting.h"
 #include "page_fixture.h"
+#include "screens/option_page.h"
+#include "screens/signal_page.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
-#include "screens/signal_page.h"
-#include "screens/option_page.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/display.h"
-#include "shell/screen.h"
 #include "shell/cmdline.h"
+#include "shell/screen.h"
 #include "state/settings.h"
 #include "support/scripted.h"
 

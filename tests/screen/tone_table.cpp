@@ -8,10 +8,10 @@
 
 #include "image/option.h"
 #include "page_fixture.h"
+#include "screens/signal_page.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "ui/colors.h"
-#include "screens/signal_page.h"
 
 namespace {
 

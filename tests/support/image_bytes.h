@@ -11,8 +11,8 @@
 
 #include "image/image.h"
 #include "objects/objects.h"
-#include "state/globals.h"
 #include "shell/reset.h"
+#include "state/globals.h"
 
 using Image = std::array<unsigned char, IMAGE_SIZE>;
 

@@ -6,10 +6,10 @@
 
 #include "objects/rules.h"
 #include "platform/keymap.h"
+#include "shell/reset.h"
 #include "state/globals.h"
 #include "ui/help_request.h"
 #include "ui/toolkit/zevent.h"
-#include "shell/reset.h"
 
 bool ScriptedTerminal::wait_input(int timeout_ms, std::vector<platform::Event>& out) {
   timeouts.push_back(timeout_ms);

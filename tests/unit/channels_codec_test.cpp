@@ -14,10 +14,10 @@
 #include "image/image.h"
 #include "image/option.h"
 #include "objects/objects.h"
+#include "screens/channel_grid.h"
+#include "shell/reset.h"
 #include "state/globals.h"
 #include "support/image_bytes.h"
-#include "shell/reset.h"
-#include "screens/channel_grid.h"
 
 namespace {
 

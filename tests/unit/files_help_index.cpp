@@ -1,7 +1,6 @@
 // The help index: built from a help file, written where it can be, read
 // back, and rebuilt when the help file is newer.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +15,9 @@
 
 #include "dialogs/help.h"
 #include "files/helpfile.h"
+#include "platform/system.h"
 #include "support/env.h"
 #include "support/files.h"
-#include "platform/system.h"
 #include "ui/colors.h"
 
 namespace fs = std::filesystem;
@@ -125,7 +124,7 @@ TEST_F(HelpIndex, LinesEndAtTheirLastCrHoweverLong) {
     SCOPED_TRACE(c.what);
     spit(dir + "/TQ58.HLP", "\\" + std::string(5000, ' ') + "8\r\n" + c.line + "\\9\r\n");
     HelpFile help;
-    ASSERT_EQ(help.open("TQ58", places), HelpFile::OPENED);
+    ASSERT_EQ(help.open("TQ58", places), FileRead::OK);
     help.scan();
     ASSERT_EQ(help.index().size(), 2u);
     EXPECT_EQ(help.index()[0].topic, 8);
@@ -158,7 +157,7 @@ TEST_F(HelpIndex, AHugeLineIsNeverHeldWhole) {
     };
     const long before = peak_kib();
     HelpFile help;
-    if (help.open("TQ58", places) != HelpFile::OPENED || !help.build_index()) ::_exit(2);
+    if (help.open("TQ58", places) != FileRead::OK || !help.build_index()) ::_exit(2);
     const HelpFile::Entry* one = help.find(1);
     const HelpFile::Entry* two = help.find(2);
     if (!one || !two) ::_exit(3);
@@ -200,7 +199,7 @@ TEST_F(HelpIndex, AtMostTenThousandTopicsAreIndexed) {
   }
   spit(dir + "/TQ58.HLP", help);
   HelpFile file;
-  ASSERT_EQ(file.open("TQ58", places), HelpFile::OPENED);
+  ASSERT_EQ(file.open("TQ58", places), FileRead::OK);
   file.scan();
   EXPECT_EQ(file.index().size(), HelpFile::MAX_INDEX_ENTRIES);
   EXPECT_EQ(file.index().back().topic, 10000);

@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "screens/chanaloc.h"
 #include "channels/channel1.h"
 #include "dialogs/help.h"
-#include "support/files.h"
+#include "screens/chanaloc.h"
+#include "screens/channel_grid.h"
 #include "shell/tq58.h"
 #include "signalling/tone.h"
+#include "support/files.h"
 #include "ui/colors.h"
 #include "ui/help_request.h"
 #include "ui/mensys.h"
 #include "ui/page.h"
-#include "screens/channel_grid.h"
 
 namespace fs = std::filesystem;
 

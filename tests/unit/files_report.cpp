@@ -16,9 +16,9 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
+#include "shell/reset.h"
 #include "signalling/signal.h"
 #include "state/globals.h"
-#include "shell/reset.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "image/front.h"
 #include "image/hardware.h"
 #include "image/image.h"
-#include "objects/objects.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
 #include "image/scan.h"
 #include "image/values.h"
+#include "objects/objects.h"
 #include "state/globals.h"
 #include "support/image_bytes.h"
 

@@ -8,13 +8,13 @@
 #include "files/datafile.h"
 #include "image/hardware.h"
 #include "image/image.h"
-#include "objects/objects.h"
 #include "image/marketing.h"
 #include "image/misc.h"
 #include "image/option.h"
+#include "objects/objects.h"
+#include "shell/reset.h"
 #include "state/globals.h"
 #include "support/files.h"
-#include "shell/reset.h"
 
 namespace {
 

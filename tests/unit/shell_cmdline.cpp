@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "shell/cmdline.h"
-#include "state/globals.h"
 #include "shell/reset.h"
+#include "state/globals.h"
 #include "support/files.h"
 
 namespace {

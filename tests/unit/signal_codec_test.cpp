@@ -10,11 +10,11 @@
 #include "image/image.h"
 #include "image/option.h"
 #include "objects/objects.h"
+#include "shell/reset.h"
 #include "signalling/signal.h"
 #include "signalling/tone.h"
 #include "state/globals.h"
 #include "support/image_bytes.h"
-#include "shell/reset.h"
 
 namespace {
 

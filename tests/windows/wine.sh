@@ -7,7 +7,8 @@
 #                         build's own prefix beside this script's build tree
 #                         ($TQ58_WINE_PREFIX), made when missing
 #   wine.sh com N PATH    makes COMN of $WINEPREFIX the serial device PATH
-#                         (a pty of the radio simulator)
+#                         (a pty of the radio simulator), in the registry's
+#                         Wine\Ports and in dosdevices/comN
 #
 # WINEDEBUG=-all keeps Wine's own messages out of what the programs say;
 # WINEDLLOVERRIDES leaves out Mono and Gecko, whose installers would ask.
@@ -53,6 +54,10 @@ case "${1:-}" in
     ;;
   com)
     : "${WINEPREFIX:?wine.sh com: set WINEPREFIX}"
+    # Wine's mount manager makes the COM links anew from the registry (and
+    # from the machine's own ttyS devices) whenever Wine starts: the port
+    # goes into the registry as well as into the link.
+    "$(wine_bin)" reg add 'HKLM\Software\Wine\Ports' /v "COM$2" /d "$3" /f >/dev/null 2>&1
     ln -sfn "$3" "$WINEPREFIX/dosdevices/com$2"
     ;;
   *)

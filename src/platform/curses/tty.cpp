@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/curses/ncurses_terminal.h"
+#include "platform/screen_terminal.h"
 
 namespace platform {
 
@@ -13,5 +14,7 @@ std::unique_ptr<Terminal> open_ncurses_terminal() {
   if (!t) std::fprintf(stderr, "tq58: %s\n", error.c_str());
   return t;
 }
+
+std::unique_ptr<Terminal> open_screen_terminal() { return open_ncurses_terminal(); }
 
 }  // namespace platform

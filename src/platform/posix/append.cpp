@@ -24,10 +24,9 @@ int write_all(int fd, const std::string& text) {
   return 0;
 }
 
-// What the file (`st` of it) needs before a new line: nothing when it is
-// empty or ends with a line end, else the line end `text` uses (a
-// spreadsheet may save the last line without one). The last byte is read
-// through a descriptor of its own, as the one that appends cannot read.
+// What the file (`st` of it) needs before a new line (a spreadsheet may save
+// the last line without its line end). The last byte is read through a
+// descriptor of its own, as the one that appends cannot read.
 std::string line_start(const std::string& path, const struct stat& st, const std::string& text) {
   if (st.st_size == 0) return "";
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -38,9 +37,7 @@ std::string line_start(const std::string& path, const struct stat& st, const std
       ::pread(fd, &last, 1, st.st_size - 1) != 1)
     last = '\n';
   ::close(fd);
-  if (last == '\n') return "";
-  if (last == '\r') return "\n";
-  return text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  return line_start_after(last, text);
 }
 
 }  // namespace

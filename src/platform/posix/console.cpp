@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -26,14 +27,9 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a
 
 void on_stop(int sig) {
   const int saved = errno;  // the code the signal interrupted may be about to read it
-  if (sig == SIGHUP) {
-    // The terminal went: a shell passes its own hang-up on, so more may
-    // come, and a pipe's reader may have gone with it. Neither ends the run.
-    struct sigaction ignore{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-  } else if (stop_asked.load()) {
+  // The terminal went: a shell passes its own hang-up on, so more may come,
+  // and none ends the run.
+  if (sig != SIGHUP && stop_asked.load()) {
     signal(sig, SIG_DFL);
     raise(sig);
   }
@@ -44,6 +40,11 @@ void on_stop(int sig) {
 }  // namespace
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+
+bool stderr_moves_cursor() {
+  const char* term = std::getenv("TERM");
+  return stderr_is_terminal() && term && *term && std::strcmp(term, "dumb") != 0;
+}
 bool stdout_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
 int stderr_columns() {

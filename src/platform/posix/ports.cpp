@@ -178,6 +178,10 @@ std::string access_fix(const DeviceAccess& a) {
          "); an administrator can give it to a group such as dialout with a udev rule";
 }
 
+std::string where_cables_appear() {
+  return "a USB cable shows as /dev/ttyUSB0 or /dev/ttyACM0 once it is plugged in";
+}
+
 SerialPorts find_serial_ports(const PortRoots& roots) {
   SerialPorts out;
   std::vector<DirEntry> entries;

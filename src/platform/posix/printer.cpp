@@ -195,6 +195,8 @@ PrintStatus PosixPrinter::wait_command() {
 
 std::unique_ptr<Printer> make_printer() { return std::make_unique<PosixPrinter>(); }
 
+std::string default_printer() { return "|lp"; }
+
 PrintStatus PosixPrinter::close() {
   if (fd_ < 0) return {};
   PrintStatus st;

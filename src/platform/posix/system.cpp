@@ -14,6 +14,8 @@ namespace platform {
 
 bool stdin_is_terminal() { return isatty(STDIN_FILENO) == 1; }
 
+void binary_stream(std::FILE*) {}
+
 std::string current_dir() {
   std::string buf(PATH_MAX, '\0');
   if (!getcwd(buf.data(), buf.size())) return {};
@@ -61,6 +63,8 @@ bool is_standard_input(const std::string& path) {
 }
 
 void writes_fail_past_size_limit() { ::signal(SIGXFSZ, SIG_IGN); }
+
+void writes_fail_on_closed_pipe() { ::signal(SIGPIPE, SIG_IGN); }
 
 namespace {
 

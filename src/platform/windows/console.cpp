@@ -42,20 +42,42 @@ BOOL WINAPI on_control(DWORD event) {
   }
 }
 
-bool is_console(FILE* f) { return _isatty(_fileno(f)) != 0; }
+// A console, not just any character device: _isatty() says yes to NUL and
+// to a COM port as well.
+bool is_console(FILE* f) {
+  DWORD mode = 0;
+  return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f))), &mode) != 0;
+}
 
 }  // namespace
 
+bool stdin_is_terminal() { return is_console(stdin); }
 bool stderr_is_terminal() { return is_console(stderr); }
+bool stderr_moves_cursor() { return stderr_is_terminal(); }
 bool stdout_is_terminal() { return is_console(stdout); }
 
-int stderr_columns() {
+namespace {
+
+// The console window standard error shows; false when it is no console.
+bool stderr_window(SMALL_RECT& window) {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) {
-    const int width = info.srWindow.Right - info.srWindow.Left + 1;
-    if (width > 0) return width;
-  }
-  return 80;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) return false;
+  window = info.srWindow;
+  return true;
+}
+
+}  // namespace
+
+int stderr_columns() {
+  SMALL_RECT w{};
+  const int width = stderr_window(w) ? w.Right - w.Left + 1 : 0;
+  return width > 0 ? width : 80;
+}
+
+int stderr_rows() {
+  SMALL_RECT w{};
+  const int height = stderr_window(w) ? w.Bottom - w.Top + 1 : 0;
+  return height > 0 ? height : 24;
 }
 
 Hidden read_hidden_line(const char* prompt, std::string& line) {
@@ -104,7 +126,9 @@ Hidden read_hidden_line(const char* prompt, std::string& line) {
   return result;
 }
 
-void catch_interrupt() { SetConsoleCtrlHandler(on_control, TRUE); }
+// A closed console window is always a request to stop here: the system
+// ends the program soon after whatever it does.
+void catch_interrupt(bool) { SetConsoleCtrlHandler(on_control, TRUE); }
 
 bool interrupted() { return stop_asked; }
 

@@ -85,8 +85,10 @@ std::string error_text(int error) { return std::strerror(error); }
 
 int append_locked(const std::string& path, const std::string& header, const std::string& text, bool follow_links) {
   const DWORD flags = FILE_ATTRIBUTE_NORMAL | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  HANDLE h = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, flags, nullptr);
+  // Read and write, not append only: the last byte is looked at, and what a
+  // full disk cut short is taken off again.
+  HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_ALWAYS, flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) return last_errno();
   int err = 0;
   BY_HANDLE_FILE_INFORMATION info{};
@@ -100,11 +102,31 @@ int append_locked(const std::string& path, const std::string& header, const std:
   // The whole file, as far as it may ever reach, for as long as this append
   // takes: records of two programs never mix.
   if (plain && !LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) err = last_errno();
+  if (err == 0 && !plain) err = write_all(h, text);
+  // The size under the lock: another writer may have put the header in
+  // meanwhile. Whole lines only: what a full disk let through of them is
+  // cut off again, so the next line does not go on after half of this one.
   LARGE_INTEGER size{};
-  // The size under the lock: another writer may have put the header in meanwhile.
-  if (err == 0 && plain && GetFileSizeEx(h, &size) && size.QuadPart == 0) err = write_all(h, header);
-  if (err == 0) err = write_all(h, text);
-  if (err == 0 && plain && !FlushFileBuffers(h)) err = last_errno();
+  if (err == 0 && plain && !GetFileSizeEx(h, &size)) err = last_errno();
+  if (err == 0 && plain) {
+    std::string line = text;
+    if (size.QuadPart == 0) {
+      line = header + text;
+    } else if (!text.empty()) {
+      char last = '\n';
+      DWORD got = 0;
+      OVERLAPPED at{};
+      const ULONGLONG before = static_cast<ULONGLONG>(size.QuadPart - 1);
+      at.Offset = static_cast<DWORD>(before & 0xFFFFFFFFu);
+      at.OffsetHigh = static_cast<DWORD>(before >> 32);
+      if (!ReadFile(h, &last, 1, &got, &at) || got != 1) last = '\n';
+      line = line_start_after(last, text) + text;
+    }
+    if (!SetFilePointerEx(h, size, nullptr, FILE_BEGIN)) err = last_errno();
+    if (err == 0) err = write_all(h, line);
+    if (err == 0 && !line.empty() && !FlushFileBuffers(h)) err = last_errno();
+    if (err != 0 && SetFilePointerEx(h, size, nullptr, FILE_BEGIN)) SetEndOfFile(h);
+  }
   if (plain) UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &whole);
   if (!CloseHandle(h) && err == 0) err = last_errno();
   return err;

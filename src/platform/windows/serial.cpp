@@ -1,10 +1,13 @@
 #include <windows.h>
+#include <timeapi.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 
 #include "os.h"
+#include "platform/console.h"
 #include "serial_port.h"
 
 namespace platform {
@@ -66,6 +69,22 @@ std::string device_name(const std::string& port) {
   return port;
 }
 
+std::string claim_name(const std::string& port) {
+  std::string name = device_name(port);
+  if (name.rfind("\\\\.\\", 0) == 0) name = name.substr(4);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : name)
+    if (c == '\\') c = '/';  // no namespace of the object manager in the name
+  return "Local\\TQ58 serial port " + name;
+}
+
+bool port_claimed(const std::string& port) {
+  HANDLE m = OpenMutexW(SYNCHRONIZE, FALSE, wide(claim_name(port)).c_str());
+  if (!m) return false;
+  CloseHandle(m);
+  return true;
+}
+
 std::unique_ptr<SerialPort> make_serial_port() { return std::make_unique<WindowsSerialPort>(); }
 
 // Windows keeps no slack per thread: its sleeps are as precise as the
@@ -78,19 +97,33 @@ std::string default_serial_port(int index) { return "COM" + std::to_string(index
 SerialStatus WindowsSerialPort::open(const std::string& path) {
   close();
   if (path.empty()) return status(SerialError::NO_DEVICE, ENOENT);
-  // No sharing: Windows keeps every other program off the port meanwhile.
+  // No sharing: Windows' own serial driver keeps every other program off
+  // the port meanwhile. A named object for the port claims it as well, for
+  // the drivers that do not (a virtual port, Wine's).
+  HANDLE claim = CreateMutexW(nullptr, FALSE, wide(claim_name(path)).c_str());
+  if (claim && GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(claim);
+    return status(SerialError::BUSY, EBUSY);
+  }
   HANDLE h = CreateFileW(wide(device_name(path)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return last_failure();
+  if (h == INVALID_HANDLE_VALUE) {
+    const SerialStatus st = last_failure();
+    if (claim) CloseHandle(claim);
+    return st;
+  }
   if (GetFileType(h) != FILE_TYPE_CHAR) {
     CloseHandle(h);
+    if (claim) CloseHandle(claim);
     return status(SerialError::NOT_A_PORT, ENOTTY);
   }
+  claim_ = claim;
   DCB saved{};
   saved.DCBlength = sizeof saved;
   if (!GetCommState(h, &saved)) {
     const SerialStatus st = from_win(GetLastError());
     CloseHandle(h);
+    release_claim();
     return st.error == SerialError::FAILED ? status(SerialError::NOT_A_PORT, ENOTTY) : st;
   }
   DCB dcb = saved;
@@ -117,15 +150,20 @@ SerialStatus WindowsSerialPort::open(const std::string& path) {
     // A port that cannot do 4800 8N2 is of no use.
     SetCommState(h, &saved);
     CloseHandle(h);
+    release_claim();
     return status(SerialError::FAILED, EINVAL);
   }
   handle_ = h;
   saved_.assign(reinterpret_cast<const char*>(&saved), sizeof saved);
   dtr_ = rts_ = true;
-  read_timeout_ms_ = -2;
   COMMTIMEOUTS t{};
+  t.ReadIntervalTimeout = MAXDWORD;  // a read gives what has come, at once
   t.WriteTotalTimeoutConstant = static_cast<DWORD>(send_timeout_ms);
   SetCommTimeouts(h, &t);
+  // The pauses between the bytes sent and the waits for bytes are short
+  // sleeps: the system's timer ticks every millisecond while the port is
+  // open, not every 16.
+  timeBeginPeriod(1);
   PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);  // nothing from before counts
   DWORD errors = 0;
   ClearCommError(h, &errors, nullptr);
@@ -143,6 +181,13 @@ void WindowsSerialPort::close() {
   CloseHandle(h);
   handle_ = nullptr;
   saved_.clear();
+  release_claim();
+  timeEndPeriod(1);
+}
+
+void WindowsSerialPort::release_claim() {
+  if (claim_) CloseHandle(static_cast<HANDLE>(claim_));
+  claim_ = nullptr;
 }
 
 bool WindowsSerialPort::queue_below(unsigned limit, long long deadline_ms) {
@@ -185,42 +230,35 @@ SerialStatus WindowsSerialPort::drain() {
   return {};
 }
 
-// One byte at most, as soon as there is one, after at most timeout_ms.
-bool WindowsSerialPort::read_timeout(int timeout_ms) {
-  if (timeout_ms == read_timeout_ms_) return true;
-  COMMTIMEOUTS t{};
-  t.ReadIntervalTimeout = MAXDWORD;
-  if (timeout_ms > 0) {
-    t.ReadTotalTimeoutMultiplier = MAXDWORD;
-    t.ReadTotalTimeoutConstant = static_cast<DWORD>(timeout_ms);
-  }
-  t.WriteTotalTimeoutConstant = static_cast<DWORD>(send_timeout_ms);
-  if (!SetCommTimeouts(static_cast<HANDLE>(handle_), &t)) return false;
-  read_timeout_ms_ = timeout_ms;
-  return true;
-}
-
 SerialStatus WindowsSerialPort::receive(unsigned char& byte, int timeout_ms) {
   byte = 0;
   if (!handle_) return status(SerialError::NOT_OPEN);
   HANDLE h = static_cast<HANDLE>(handle_);
-  if (!read_timeout(timeout_ms < 0 ? 0 : timeout_ms)) return last_failure();
-  unsigned char c = 0;
-  DWORD n = 0;
-  if (!ReadFile(h, &c, 1, &n, nullptr)) {
-    const DWORD e = GetLastError();
-    // The adapter pulled out: the device is gone.
-    if (e == ERROR_ACCESS_DENIED || e == ERROR_BAD_COMMAND || e == ERROR_DEVICE_NOT_CONNECTED ||
-        e == ERROR_OPERATION_ABORTED)
-      return status(SerialError::NO_DEVICE, EIO);
-    return from_win(e);
+  // Reads return at once with what has come; the wait is ours, in steps of
+  // a millisecond, so that every driver (and Wine) behaves alike and a
+  // Ctrl+C is seen within a step.
+  const long long deadline = steady_ms() + (timeout_ms > 0 ? timeout_ms : 0);
+  for (;;) {
+    unsigned char c = 0;
+    DWORD n = 0;
+    if (!ReadFile(h, &c, 1, &n, nullptr)) {
+      const DWORD e = GetLastError();
+      // The adapter pulled out: the device is gone.
+      if (e == ERROR_ACCESS_DENIED || e == ERROR_BAD_COMMAND || e == ERROR_DEVICE_NOT_CONNECTED ||
+          e == ERROR_OPERATION_ABORTED)
+        return status(SerialError::NO_DEVICE, EIO);
+      return from_win(e);
+    }
+    DWORD errors = 0;
+    if (ClearCommError(h, &errors, nullptr) && (errors & (CE_FRAME | CE_RXPARITY | CE_BREAK | CE_OVERRUN | CE_RXOVER)))
+      return status(SerialError::LINE_ERROR);
+    if (n == 1) {
+      byte = c;
+      return {};
+    }
+    if (steady_ms() >= deadline || interrupted()) return status(SerialError::TIMED_OUT);
+    Sleep(1);
   }
-  DWORD errors = 0;
-  if (ClearCommError(h, &errors, nullptr) && (errors & (CE_FRAME | CE_RXPARITY | CE_BREAK | CE_OVERRUN | CE_RXOVER)))
-    return status(SerialError::LINE_ERROR);
-  if (n != 1) return status(SerialError::TIMED_OUT);
-  byte = c;
-  return {};
 }
 
 SerialStatus WindowsSerialPort::flush() {

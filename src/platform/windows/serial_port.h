@@ -11,6 +11,11 @@ namespace platform {
 // open \\.\COM3 (needed from COM10 on).
 std::string device_name(const std::string& port);
 
+// The name of the object by which a program of this session claims the
+// port while it has it open, and whether one does now.
+std::string claim_name(const std::string& port);
+bool port_claimed(const std::string& port);
+
 class WindowsSerialPort : public SerialPort {
  public:
   WindowsSerialPort() = default;
@@ -37,11 +42,11 @@ class WindowsSerialPort : public SerialPort {
   // Waits until fewer than `limit` bytes wait to go, by the deadline in
   // milliseconds of the steady clock.
   bool queue_below(unsigned limit, long long deadline_ms);
-  bool read_timeout(int timeout_ms);
   SerialStatus escape(unsigned long function);
+  void release_claim();
 
   void* handle_ = nullptr;
-  int read_timeout_ms_ = -2;  // as the port is set now
+  void* claim_ = nullptr;  // the port's name taken among this session's programs
   bool dtr_ = false, rts_ = false;
   std::string saved_;  // the line settings found at open (a DCB)
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <io.h>
 
 #include "os.h"
@@ -27,7 +28,10 @@ HANDLE open_to_look(const std::string& path) {
 
 }  // namespace
 
-bool stdin_is_terminal() { return _isatty(_fileno(stdin)) != 0; }
+void binary_stream(std::FILE* stream) {
+  std::fflush(stream);
+  _setmode(_fileno(stream), _O_BINARY);
+}
 
 std::string current_dir() {
   const DWORD n = GetCurrentDirectoryW(0, nullptr);
@@ -93,9 +97,23 @@ bool same_file(const std::string& a, const std::string& b) {
   return same;
 }
 
+bool is_standard_input(const std::string& path) {
+  HANDLE h = open_to_look(path);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  const bool same = GetFileInformationByHandle(h, &a) && GetFileInformationByHandle(GetStdHandle(STD_INPUT_HANDLE), &b) &&
+                    a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                    a.nFileIndexLow == b.nFileIndexLow;
+  CloseHandle(h);
+  return same;
+}
+
 // Windows has no file-size limit that ends a program: a write past what
 // the disk takes fails by itself.
 void writes_fail_past_size_limit() {}
+
+// A write to a pipe whose reader went fails by itself here.
+void writes_fail_on_closed_pipe() {}
 
 namespace {
 

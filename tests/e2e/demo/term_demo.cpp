@@ -22,10 +22,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/curses/tty.h"
 #include "platform/display.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
-#include "platform/curses/tty.h"
 
 using namespace platform;
 
