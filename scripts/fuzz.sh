@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under address and undefined-
 # behaviour sanitizers in build-fuzz/ and runs each of them for the given
-# number of seconds (default 25), each from its own corpus and seeds.
+# number of seconds (default 25), each from its own corpus and seeds. An
+# input that takes more than ten seconds is a finding too (a reader that
+# never ends).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${1:-25}
@@ -29,6 +31,6 @@ for t in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/${name%_fuzz}"
   mkdir -p "$corpus"
   # shellcheck disable=SC2086  # the seed directories are separate words
-  "$build/bin/$name" -max_total_time="$secs" -max_len="$max_len" -print_final_stats=1 \
+  "$build/bin/$name" -max_total_time="$secs" -timeout=10 -max_len="$max_len" -print_final_stats=1 \
     "$corpus" $seeds
 done

@@ -48,11 +48,12 @@ void Board::show(std::size_t i, const std::string& state, int percent) {
     const int full = std::clamp(percent, 0, 100) * BAR / 100;
     char pct[8];
     std::snprintf(pct, sizeof pct, "%3d%%", std::clamp(percent, 0, 100));
-    line += " [" + std::string(static_cast<std::size_t>(full), '#') + std::string(static_cast<std::size_t>(BAR - full), ' ') +
-            "] " + pct;
+    line += " [" + std::string(static_cast<std::size_t>(full), '#') +
+            std::string(static_cast<std::size_t>(BAR - full), ' ') + "] " + pct;
   }
   // A line that wraps would move every line under it.
-  if (columns_ > 1 && line.size() >= static_cast<std::size_t>(columns_)) line.resize(static_cast<std::size_t>(columns_ - 1));
+  if (columns_ > 1 && line.size() >= static_cast<std::size_t>(columns_))
+    line.resize(static_cast<std::size_t>(columns_ - 1));
   if (line == lines_[i]) return;
   lines_[i] = line;
   const std::size_t up = lines_.size() - i;

@@ -24,7 +24,7 @@ class Board {
  private:
   static constexpr std::size_t NAME_WIDTH = 32;
   std::mutex m_;
-  bool terminal_;  // standard error is one
+  bool terminal_;        // standard error is one
   bool redraw_ = false;  // and the block of lines fits on it
   int columns_;
   std::vector<std::string> names_, lines_;

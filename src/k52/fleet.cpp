@@ -34,7 +34,8 @@ bool taken(const SettingRef& s, bool manufacturer) {
 bool plain_or_missing(const std::string& path) {
   std::error_code ec;
   const std::filesystem::file_status st = std::filesystem::status(path, ec);
-  return ec || !std::filesystem::exists(st) || std::filesystem::is_regular_file(st) || std::filesystem::is_directory(st);
+  return ec || !std::filesystem::exists(st) || std::filesystem::is_regular_file(st) ||
+         std::filesystem::is_directory(st);
 }
 
 // The template on a fresh radio of each band and memory size: false, with
@@ -82,7 +83,8 @@ bool read_template(const std::string& path, bool manufacturer, Template& t, std:
     return false;
   }
   if (!plain_or_missing(path) || platform::is_standard_input(path)) {
-    problems.push_back("not a plain file (a FIFO, a device or standard input): a template is read whole before any radio is");
+    problems.push_back(
+        "not a plain file (a FIFO, a device or standard input): a template is read whole before any radio is");
     return false;
   }
   if (data_file_name(path)) {
@@ -97,7 +99,8 @@ bool read_template(const std::string& path, bool manufacturer, Template& t, std:
       if (all[i].present()) values[i] = all[i].text();
   } else {
     t.path = path;
-    if (!path.empty() && !platform::is_absolute_path(path) && path != "-") t.path = platform::current_dir() + "/" + path;
+    if (!path.empty() && !platform::is_absolute_path(path) && path != "-")
+      t.path = platform::current_dir() + "/" + path;
     std::string text;
     if (std::string why = read_text(path, TEMPLATE_LIMIT, text); !why.empty()) {
       problems.push_back(why);

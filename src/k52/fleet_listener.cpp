@@ -15,8 +15,10 @@ void FleetListener::wait(const platform::SerialPort& port, int ms) {
 }
 
 void FleetListener::upload_step(radiolink::UploadStep step, int, unsigned char) {
-  if (step == radiolink::UploadStep::LISTENING) board_.show(i_, "press its PTT");
-  else board_.show(i_, doing_, 0);
+  if (step == radiolink::UploadStep::LISTENING)
+    board_.show(i_, "press its PTT");
+  else
+    board_.show(i_, doing_, 0);
 }
 
 void FleetListener::progress(const radiolink::Progress& p) {

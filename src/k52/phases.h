@@ -19,10 +19,11 @@ struct PhaseWords {
 inline constexpr PhaseWords phase_words[] = {
     {"Reading", "Then press each radio's PTT to start uploading.", "Then press the radio's PTT to start uploading.",
      "reading", "read", "reading it failed"},
-    {"Programming", "Press each radio's MON key to start downloading.", "Press the radio's MON key to start downloading.",
-     "programming", "programmed", "programming it failed"},
+    {"Programming", "Press each radio's MON key to start downloading.",
+     "Press the radio's MON key to start downloading.", "programming", "programmed", "programming it failed"},
     {"Checking", "Then press each radio's PTT to start uploading, for the check.",
-     "Then press the radio's PTT to start uploading, for the check.", "checking", "read back", "reading it back failed"},
+     "Then press the radio's PTT to start uploading, for the check.", "checking", "read back",
+     "reading it back failed"},
 };
 
 constexpr const PhaseWords& words(Phase p) { return phase_words[static_cast<int>(p)]; }

@@ -88,12 +88,14 @@ void write_log(Log& log, const Radio& r, const std::string& template_path, bool 
   }
   // A port's name as any of the program's lines show it, and guarded as a
   // text in case a spreadsheet would take it for a formula.
-  const std::string line = csv_record({platform::local_time_iso(), platform::shown_text(r.port), r.serial,
-                                       shown_name(template_path), shown_name(r.result), base, ext, shown_name(r.history)},
-                                      {false, true});
+  const std::string line =
+      csv_record({platform::local_time_iso(), platform::shown_text(r.port), r.serial, shown_name(template_path),
+                  shown_name(r.result), base, ext, shown_name(r.history)},
+                 {false, true});
   if (log.to_stdout) {
     if (!log_to_stdout(line)) {
-      if (!log.failed) error(std::string("cannot add to the programming log on standard output: ") + std::strerror(errno));
+      if (!log.failed)
+        error(std::string("cannot add to the programming log on standard output: ") + std::strerror(errno));
       log.failed = true;
     }
     return;

@@ -170,16 +170,23 @@ void check_nodes(const YAML::Node& n, std::vector<std::string>& errors) {
   }
 }
 
-// Where the first alias (*name) is, if any. No file k52 writes has one, and
+// What the events of a text show before it is built into documents: where
+// the first alias (*name) is, if any (no file k52 writes has one, and
 // aliases of aliases make a few lines stand for more values than a machine
-// holds; the events are read without building the document.
-class FirstAlias : public YAML::EventHandler {
+// holds), and where the reader comes to a stop. A comma outside [ ] and { }
+// gives yaml-cpp an empty document that reads nothing, again and again: a
+// document that starts where the one before it did.
+class FirstEvents : public YAML::EventHandler {
  public:
-  std::optional<YAML::Mark> at;
+  std::optional<YAML::Mark> alias, stuck;
+  bool stop() const { return alias || stuck; }
   void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
-    if (!at) at = mark;
+    if (!alias) alias = mark;
   }
-  void OnDocumentStart(const YAML::Mark&) override {}
+  void OnDocumentStart(const YAML::Mark& mark) override {
+    if (started_ && started_->pos == mark.pos) stuck = mark;
+    started_ = mark;
+  }
   void OnDocumentEnd() override {}
   void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
   void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
@@ -187,6 +194,9 @@ class FirstAlias : public YAML::EventHandler {
   void OnSequenceEnd() override {}
   void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
   void OnMapEnd() override {}
+
+ private:
+  std::optional<YAML::Mark> started_;
 };
 
 // The format key at the top: a file of another format would be misread.
@@ -238,11 +248,16 @@ bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
   try {
     std::istringstream in(text);
     YAML::Parser parser(in);
-    FirstAlias alias;
-    while (!alias.at && parser.HandleNextDocument(alias)) {
+    FirstEvents first;
+    while (!first.stop() && parser.HandleNextDocument(first)) {
     }
-    if (alias.at) {
-      errors.push_back("line " + std::to_string(alias.at->line + 1) +
+    if (first.stuck) {
+      errors.push_back("not YAML: line " + std::to_string(first.stuck->line + 1) + ", column " +
+                       std::to_string(first.stuck->column + 1) + ": a comma outside [ ] and { }");
+      return false;
+    }
+    if (first.alias) {
+      errors.push_back("line " + std::to_string(first.alias->line + 1) +
                        ": an alias (*name) stands for a value given elsewhere: k52 takes none, write the value itself");
       return false;
     }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "dialogs/help.h"
-#include "platform/curses/tty.h"
 #include "platform/system.h"
 #include "platform/screen_terminal.h"
 #include "platform/terminal.h"

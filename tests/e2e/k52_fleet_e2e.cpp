@@ -54,8 +54,8 @@ struct Fleet {
     std::vector<std::string> args = {K52, "program", "fleet.yaml"};
     for (const auto& r : radios) args.insert(args.end(), {"--port", r->path()});
     std::vector<std::string> env = e2e::clean_env(dir);
-    env.insert(env.end(), {"TQ58_BYTE_PAUSE_MS=" + std::to_string(byte_pause_ms), "TQ58_UPLOAD_HISTORY=" + dir.file("uploads"),
-                           "XDG_DATA_HOME=" + dir.file("data")});
+    env.insert(env.end(), {"TQ58_BYTE_PAUSE_MS=" + std::to_string(byte_pause_ms),
+                           "TQ58_UPLOAD_HISTORY=" + dir.file("uploads"), "XDG_DATA_HOME=" + dir.file("data")});
     return std::make_unique<Pty>(args, env, dir.path(), terminal);
   }
   // The row of the screen that is the port's line, "" when there is none.
@@ -230,8 +230,9 @@ TEST(K52FleetE2E, CtrlCStopsEveryRadioAndSaysWhereEachWasLeft) {
 // the hang-up came while the radios were programmed or while a prompt
 // waited (a shell passes on its own hang-up: a second one comes).
 TEST(K52FleetE2E, AHangUpStopsEveryRadioAndTheLogSaysWhereEachWasLeft) {
-  const std::string programming = "stopped while programming: the radio may now hold a partly programmed memory and "
-                                  "must be programmed again";
+  const std::string programming =
+      "stopped while programming: the radio may now hold a partly programmed memory and "
+      "must be programmed again";
   for (const bool during : {true, false}) {
     Fleet f;
     RadioSim& one = f.radio();

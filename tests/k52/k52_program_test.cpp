@@ -2,9 +2,9 @@
 // --verify: without a terminal each phase starts at once, the plain lines on
 // standard error say when a radio is listened for, and the test presses
 // that radio's PTT as its operator would.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -361,7 +361,8 @@ TEST(K52Program, ARowTheFullDiskCutsShortLeavesTheLogAsItWas) {
   b.radio("DEFAULTV.K52");
   const std::string log = disk.at("log.csv");
   // Some bytes are left in the log's last page: a row goes in only in part.
-  const std::string held = std::string(LOG_HEADER) + std::string(4096 - 30 - std::string(LOG_HEADER).size(), 'x') + "\r\n";
+  const std::string held =
+      std::string(LOG_HEADER) + std::string(4096 - 30 - std::string(LOG_HEADER).size(), 'x') + "\r\n";
   std::ofstream(log, std::ios::binary) << held;
   disk.fill();
   Result r = operate(b.w, b.all(), b.program("fine.yaml", {"--log", log, "--no-verify"}));
@@ -389,7 +390,8 @@ TEST(K52Program, TheLogCanGoToStandardOutput) {
   ASSERT_EQ(rows.size(), 2u) << r.out;
   EXPECT_EQ(rows[0] + "\r\n", LOG_HEADER);
   EXPECT_EQ(fields(rows[1])[4], "programmed (not verified)");
-  EXPECT_NE(r.err.find("(serial 100001): programmed (not verified)\n1 of 1 radio programmed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(serial 100001): programmed (not verified)\n1 of 1 radio programmed"), std::string::npos)
+      << r.err;
   EXPECT_FALSE(b.w.exists("-"));
   EXPECT_FALSE(b.w.exists("data/tq58/programming-log.csv"));
 }
@@ -404,7 +406,8 @@ TEST(K52Program, ALogOnAPipeNobodyReadsIsSaidNotDiedOf) {
   ASSERT_EQ(pipe(out), 0);
   close(out[0]);
   std::vector<std::string> args = {K52_BINARY, "program", "fine.yaml", "--port", radio.path(), "--log", "-"};
-  std::vector<std::string> env = {"HOME=" + b.w.path(""), "XDG_CONFIG_HOME=" + b.w.path(".config"), "PATH=/usr/bin:/bin"};
+  std::vector<std::string> env = {"HOME=" + b.w.path(""), "XDG_CONFIG_HOME=" + b.w.path(".config"),
+                                  "PATH=/usr/bin:/bin"};
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
   for (std::string& e : env) envp.push_back(e.data());
@@ -423,7 +426,8 @@ TEST(K52Program, ALogOnAPipeNobodyReadsIsSaidNotDiedOf) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(b.w.read("err.txt").find("cannot write the programming log on standard output: Broken pipe"), std::string::npos)
+  EXPECT_NE(b.w.read("err.txt").find("cannot write the programming log on standard output: Broken pipe"),
+            std::string::npos)
       << b.w.read("err.txt");
   EXPECT_FALSE(radio.wait_for("transfer", 200)) << radio.output();
 }

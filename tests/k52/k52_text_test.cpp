@@ -118,6 +118,10 @@ TEST(K52Yaml, ApplyRefusesWhatItWouldHaveToGuess) {
       {"option:\n", "line 1: option: is empty: give its settings under it, or leave it out"},
       {"scan:\n  dw_timer: ~\n", "line 2: scan dw_timer: has no value"},
       {"scan: " + std::string(3000, '[') + std::string(3000, ']') + "\n", "line 1: nested deeper than k52 reads"},
+      // yaml-cpp reads empty documents from a comma outside a list, for ever.
+      {",\n", "not YAML: line 1, column 1: a comma outside [ ] and { }"},
+      {"- a\n,\n", "not YAML: line 2, column 1: a comma outside [ ] and { }"},
+      {"\"x\" ,\n", "not YAML: line 1, column 5: a comma outside [ ] and { }"},
       // Aliases, of which a few lines can stand for billions of values.
       {"scan:\n  dw_timer: &t 500\nfront_panel:\n  x: *t\n", "line 4: an alias (*name) stands for a value"},
   };

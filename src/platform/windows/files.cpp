@@ -87,8 +87,8 @@ int append_locked(const std::string& path, const std::string& header, const std:
   const DWORD flags = FILE_ATTRIBUTE_NORMAL | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
   // Read and write, not append only: the last byte is looked at, and what a
   // full disk cut short is taken off again.
-  HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_ALWAYS, flags, nullptr);
+  HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) return last_errno();
   int err = 0;
   BY_HANDLE_FILE_INFORMATION info{};

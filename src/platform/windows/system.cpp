@@ -101,7 +101,8 @@ bool is_standard_input(const std::string& path) {
   HANDLE h = open_to_look(path);
   if (h == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION a, b;
-  const bool same = GetFileInformationByHandle(h, &a) && GetFileInformationByHandle(GetStdHandle(STD_INPUT_HANDLE), &b) &&
+  const bool same = GetFileInformationByHandle(h, &a) &&
+                    GetFileInformationByHandle(GetStdHandle(STD_INPUT_HANDLE), &b) &&
                     a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
                     a.nFileIndexLow == b.nFileIndexLow;
   CloseHandle(h);
