@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -584,7 +585,9 @@ int run_radio(platform::PtyDevice& line, Options o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// What the simulator could not foresee (memory running out) ends it with
+// the cause said, not with an abort.
+int main(int argc, char** argv) try {
   // As every Unix program: help and version on standard output, status 0.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
@@ -634,4 +637,7 @@ int main(int argc, char** argv) {
       break;
   }
   return run_radio(line, o);
+} catch (const std::exception& e) {
+  std::fprintf(stderr, "tq58-radiosim: %s\n", e.what());
+  return 1;
 }
