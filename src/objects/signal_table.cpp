@@ -23,11 +23,15 @@ bool paging_form() { return !two_tone_form(); }
 // ------------------------------------------------------ paging form codes
 
 // Three digits or none, and the DEC flag of a code that has them ("123 DEC").
+// 000 without DEC packs as the bytes of no code, and so reads back as none:
+// the image holds it only with DEC.
 bool page_code(std::string_view text, std::string& digits, bool& dec) {
   std::string t = trim(text);
   dec = t.size() > 3 && loose(t.substr(t.size() - 3)) == "dec";
   if (dec) t = trim(t.substr(0, t.size() - 3));
-  return code_digits(t, PAGE_CODE_CHARS, digits) && (digits.empty() ? !dec : digits.size() == PAGE_CODE_CHARS);
+  if (!code_digits(t, PAGE_CODE_CHARS, digits)) return false;
+  if (digits.empty()) return !dec;
+  return digits.size() == PAGE_CODE_CHARS && (dec || digits != "000");
 }
 
 template <int I>
@@ -50,7 +54,7 @@ bool set_page(const SettingRef&, std::string_view text, std::string& why) {
   std::string d;
   bool dec = false;
   if (!page_code(text, d, dec)) {
-    why = "three of 0-9, A-D, * and #, with DEC after them or not; - for none";
+    why = "three of 0-9, A-D, * and #, with DEC after them or not (000 only with DEC); - for none";
     return false;
   }
   put_page_code(I, d.empty() ? "---" : d.c_str());

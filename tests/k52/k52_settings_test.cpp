@@ -237,6 +237,9 @@ TEST(K52Apply, SignallingCodesReadBackOrAreRefused) {
       {"two.K52", "group_call_mode", "2nd Tone", "2nd Tone", nullptr},
       {"two.K52", "auto_reset", "On", "On", nullptr},
       {"two.K52", "call_times", "5 times", "5 times", nullptr},
+      // 000 without DEC packs as the bytes of no code.
+      {"paging.K52", "page_1", "000", nullptr, "(000 only with DEC)"},
+      {"paging.K52", "page_1", "000 DEC", "000 DEC", nullptr},
       {"paging.K52", "page_10", "#0*", "#0*", nullptr},
   };
   for (const Case& c : cases) {

@@ -158,7 +158,8 @@ std::vector<std::string> sample_texts(const SettingRef& s) {
   if (key == "flag") return {"-", "PRI", "ZEK"};
   // The image holds six characters: a shorter serial reads back with 0s after it.
   if (key == "serial") return {"100000", "ABCD*#", "999999"};
-  if (key.rfind("page_", 0) == 0) return {"-", "123", "*#0 DEC"};
+  // 000 is the bytes of no code unless DEC is set.
+  if (key.rfind("page_", 0) == 0) return {"-", "123", "*#0 DEC", "000", "000 DEC"};
   // Each group's first and last tones; USER tones at the ends of what either
   // format holds (240 + tone up to 254 in the Standard, 0-240 as they are in
   // the User Defined).
