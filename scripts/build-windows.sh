@@ -41,7 +41,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   updated=0
 fi
 install_missing cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine32:i386 nsis socat \
-  googletest libcli11-dev dpkg-dev librsvg2-bin icoutils groff-base
+  googletest libcli11-dev dpkg-dev librsvg2-bin icoutils binutils-mingw-w64-x86-64 groff-base
 # For the comparisons with the Linux programs.
 install_missing python3
 

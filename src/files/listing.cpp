@@ -91,6 +91,14 @@ Directory::Directory(const std::string& pattern, int attrib) {
   auto by_name = [](const DirRecord& a, const DirRecord& b) { return compare(a, b) < 0; };
   std::sort(dirs.begin(), dirs.end(), by_name);
   std::sort(files.begin(), files.end(), by_name);
+  // The drives after the directories (where the system has drive letters):
+  // entering one goes to that drive.
+  for (const std::string& d : platform::drives()) {
+    DirRecord r;
+    r.name = d;
+    r.attrib = DIR_ATTRIB;
+    dirs.push_back(r);
+  }
   entries_ = std::move(dirs);
   entries_.reserve(entries_.size() + files.size());
   std::move(files.begin(), files.end(), std::back_inserter(entries_));

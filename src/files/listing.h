@@ -40,8 +40,9 @@ std::string time_text(const DirRecord& rec);
 std::string date_text(const DirRecord& rec);
 
 // The listing of the current directory: subdirectories ("." never, ".."
-// always, no other name starting with a dot) in name order, then the files
-// that match the pattern in name order; all of them, however many (a fixed
+// always, no other name starting with a dot) in name order, the drives
+// where the system has drive letters (C:), then the files that match the
+// pattern in name order; all of them, however many (a fixed
 // number would let a directory of many subdirectories hide every file).
 class Directory {
  public:

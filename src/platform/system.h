@@ -85,4 +85,9 @@ struct DirEntry {
 // while being read are left out. false when the directory cannot be read.
 bool list_dir(const std::string& path, std::vector<DirEntry>& out);
 
+// The drives a file dialog offers beside the directories ("C:", "D:"): the
+// drive letters of Windows; none on a POSIX system, whose one tree has them
+// all.
+std::vector<std::string> drives();
+
 }  // namespace platform

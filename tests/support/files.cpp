@@ -4,11 +4,6 @@
 
 namespace testfiles {
 
-TempDir::TempDir(const char* prefix) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-  if (mkdtemp(tmpl.data())) dir_ = std::filesystem::canonical(tmpl);
-}
-
 TempDir::~TempDir() {
   std::error_code ec;
   if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);

@@ -21,6 +21,9 @@ inline void sleep_until(std::chrono::steady_clock::time_point until) {
     std::this_thread::sleep_for(until - now);
 }
 
+// Minutes east of UTC of the local time `local` at `when`.
+inline int utc_offset_minutes(std::time_t, const std::tm& local) { return static_cast<int>(local.tm_gmtoff / 60); }
+
 // The system's text for an error number, first letter small ("no such file
 // or directory").
 std::string system_error_text(int cause);

@@ -117,6 +117,14 @@ void sleep_until(std::chrono::steady_clock::time_point until) {
   }
 }
 
+int utc_offset_minutes(std::time_t when, const std::tm& local) {
+  std::tm utc{};
+  if (gmtime_s(&utc, &when) != 0) return 0;
+  utc.tm_isdst = local.tm_isdst;
+  std::tm here = local;
+  return static_cast<int>(std::difftime(std::mktime(&here), std::mktime(&utc)) / 60);
+}
+
 std::string system_error_text(int cause) {
   std::string text = std::strerror(cause);
   if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));

@@ -20,6 +20,9 @@ inline bool local_tm(std::time_t when, std::tm& out) { return localtime_s(&out, 
 // more: the system's own sleeps are whole ticks of its timer.
 void sleep_until(std::chrono::steady_clock::time_point until);
 
+// Minutes east of UTC of the local time `local` at `when`.
+int utc_offset_minutes(std::time_t when, const std::tm& local);
+
 // The system's text for an error number, first letter small.
 std::string system_error_text(int cause);
 

@@ -116,37 +116,12 @@ void writes_fail_past_size_limit() {}
 // A write to a pipe whose reader went fails by itself here.
 void writes_fail_on_closed_pipe() {}
 
-namespace {
-
-std::string local_text(std::time_t when, const char* format, bool offset = false) {
-  struct tm t;
-  if (localtime_s(&t, &when) != 0) return "";
-  char b[96];
-  std::snprintf(b, sizeof b, format, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-  std::string text = b;
-  if (offset) {
-    struct tm u;
-    if (gmtime_s(&u, &when) != 0) return text;
-    u.tm_isdst = t.tm_isdst;
-    const int off = static_cast<int>(std::difftime(std::mktime(&t), std::mktime(&u)) / 60) % (24 * 60);
-    const int abs_off = off < 0 ? -off : off;
-    std::snprintf(b, sizeof b, "%c%02d:%02d", off < 0 ? '-' : '+', abs_off / 60, abs_off % 60);
-    text += b;
-  }
-  return text;
-}
-
-}  // namespace
-
-std::string local_timestamp() {
-  const std::string text = local_text(std::time(nullptr), "%04d%02d%02d-%02d%02d%02d");
-  return text.empty() ? "00000000-000000" : text;
-}
-
-std::string local_time_iso() { return local_text(std::time(nullptr), "%04d-%02d-%02dT%02d:%02d:%02d", true); }
-
-std::string local_date_time(std::int64_t seconds) {
-  return local_text(static_cast<std::time_t>(seconds), "%04d-%02d-%02d %02d:%02d:%02d");
+std::vector<std::string> drives() {
+  std::vector<std::string> out;
+  const DWORD present = GetLogicalDrives();
+  for (int d = 0; d < 26; ++d)
+    if (present & (1u << d)) out.push_back(std::string(1, static_cast<char>('A' + d)) + ":");
+  return out;
 }
 
 bool is_absolute_path(const std::string& path) {

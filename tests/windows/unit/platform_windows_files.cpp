@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/listing.h"
 #include "platform/append.h"
 #include "platform/atomic_write.h"
 #include "platform/system.h"
@@ -112,6 +113,27 @@ TEST(WindowsSystem, TheDataFilesLieBesideTheProgram) {
   EXPECT_FALSE(platform::executable_dir().empty());
   EXPECT_EQ(platform::data_dir(), platform::executable_dir());
   EXPECT_TRUE(platform::file_exists(platform::data_dir() + "\\DEFAULTV.K52"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowsListing, TheDrivesComeAfterTheDirectoriesAndLeadToTheirRoots) {
+  const testfiles::TempCwd cwd("tq58windrives");
+  std::filesystem::create_directory("SUB");
+  testfiles::put("A.K52", {1});
+  const Directory d("*.K52", 0);
+  std::vector<std::string> names;
+  for (int i = 0; i < d.count(); ++i) names.push_back(d[i].name + (d[i].is_dir() ? "/" : ""));
+  const std::vector<std::string> drives = platform::drives();
+  ASSERT_FALSE(drives.empty());  // C: at least
+  std::vector<std::string> want = {"../", "SUB/"};
+  for (const std::string& drive : drives) want.push_back(drive + "/");
+  want.push_back("A.K52");
+  EXPECT_EQ(names, want);
+  ASSERT_TRUE(platform::set_current_dir("C:"));
+  EXPECT_EQ(platform::current_dir().substr(0, 2), "C:");
 }
 
 }  // namespace

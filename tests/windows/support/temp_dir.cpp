@@ -1,5 +1,5 @@
-// The test directories of the Windows build: Windows has no mkdtemp, so a
-// name is drawn until one can be made that no one had.
+// The test directory's name on Windows, which has no mkdtemp: drawn until
+// one can be made that no one had.
 #include <random>
 
 #include "support/files.h"
@@ -17,20 +17,6 @@ TempDir::TempDir(const char* prefix) {
     std::error_code ec;
     if (std::filesystem::create_directory(p, ec)) dir_ = std::filesystem::canonical(p);
   }
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-}
-
-TempCwd::TempCwd(const char* prefix) : old_(std::filesystem::current_path()), dir_(prefix) {
-  if (dir_.ok()) std::filesystem::current_path(dir_.path());
-}
-
-TempCwd::~TempCwd() {
-  std::error_code ec;
-  std::filesystem::current_path(old_, ec);
 }
 
 }  // namespace testfiles
