@@ -2,6 +2,7 @@
 // paging codes, in the form the Sub CPU chooses: three digits and a DEC
 // flag ("123 DEC"), or a tone group and two tones ("MOTOROLA  1, 330.5,
 // 349.0"). Codes are written without their "-" tail.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -22,11 +23,15 @@ bool paging_form() { return !two_tone_form(); }
 // ------------------------------------------------------ paging form codes
 
 // Three digits or none, and the DEC flag of a code that has them ("123 DEC").
+// 000 without DEC packs as the bytes of no code, and so reads back as none:
+// the image holds it only with DEC.
 bool page_code(std::string_view text, std::string& digits, bool& dec) {
   std::string t = trim(text);
   dec = t.size() > 3 && loose(t.substr(t.size() - 3)) == "dec";
   if (dec) t = trim(t.substr(0, t.size() - 3));
-  return code_digits(t, PAGE_CODE_CHARS, digits) && (digits.empty() ? !dec : digits.size() == PAGE_CODE_CHARS);
+  if (!code_digits(t, PAGE_CODE_CHARS, digits)) return false;
+  if (digits.empty()) return !dec;
+  return digits.size() == PAGE_CODE_CHARS && (dec || digits != "000");
 }
 
 template <int I>
@@ -49,7 +54,7 @@ bool set_page(const SettingRef&, std::string_view text, std::string& why) {
   std::string d;
   bool dec = false;
   if (!page_code(text, d, dec)) {
-    why = "three of 0-9, A-D, * and #, with DEC after them or not; - for none";
+    why = "three of 0-9, A-D, * and #, with DEC after them or not (000 only with DEC); - for none";
     return false;
   }
   put_page_code(I, d.empty() ? "---" : d.c_str());
@@ -73,10 +78,15 @@ constexpr Custom page_value{page_text<I>, set_page<I>, holds_page<I>};
 
 std::string group_name(int g) { return trim(group_text(g, TONE_STANDARD)); }
 
+// The groups a code may name in the format in force: the tone groups and
+// USER in the Standard format, USER only in the User Defined format (the
+// image holds raw tone numbers there, which read back as USER).
+int first_group() { return sp.tone_format == TONE_USER_DEFINED ? USER_GROUP : NO_GROUP + 1; }
+
 bool find_tone(int group, const std::string& text, unsigned char& tone) {
   if (group == USER_GROUP) {
     long v = 0;
-    if (!parse_whole(text, "", v) || v < 0 || v > USER_TONE_MAX) return false;
+    if (!parse_whole(text, "", v) || v < 0 || v > user_tone_limit(sp.tone_format)) return false;
     tone = static_cast<unsigned char>(v);
     return true;
   }
@@ -89,6 +99,20 @@ bool find_tone(int group, const std::string& text, unsigned char& tone) {
   return false;
 }
 
+// What a code can be in the format in force.
+std::string two_tone_allowed() {
+  const std::string user = "tone numbers 0 to " + std::to_string(user_tone_limit(sp.tone_format));
+  if (first_group() == USER_GROUP) return "OFF, or USER and two " + user + ", separated by commas";
+  std::string why = "OFF, or a group (";
+  for (int k = first_group(); k <= USER_GROUP; ++k) why += (k > first_group() ? ", " : "") + group_name(k);
+  return why + ") and two tones of its table (USER: " + user + "), separated by commas";
+}
+
+// A tone the picker offers or, for USER, a number the image holds as it is.
+bool tone_held(int group, int tone) {
+  return group == USER_GROUP ? tone <= user_tone_limit(sp.tone_format) : tone < tones_offered(group);
+}
+
 template <int I>
 std::string two_tone_text(const SettingRef&) {
   const unsigned char* e = sp.page_codes[I];
@@ -97,7 +121,8 @@ std::string two_tone_text(const SettingRef&) {
   return group_name(g) + ", " + trim(tone_text(g, e[TT_FIRST])) + ", " + trim(tone_text(g, e[TT_SECOND]));
 }
 
-// A group and two tones of its table, or OFF.
+// A group and two tones of its table, or OFF; only what the image holds as
+// given, so that the code reads back from the file as it was set.
 template <int I>
 bool set_two_tone(const SettingRef&, std::string_view text, std::string& why) {
   unsigned char* e = sp.page_codes[I];
@@ -113,16 +138,14 @@ bool set_two_tone(const SettingRef&, std::string_view text, std::string& why) {
     e[TT_GROUP] = NO_GROUP;
     return true;
   }
-  unsigned char first = 0, second = 0;
-  if (g <= NO_GROUP || parts.size() != 3 || !find_tone(g, parts[1], first) || !find_tone(g, parts[2], second)) {
-    why = "OFF, or a group (";
-    for (int k = 1; k <= USER_GROUP; ++k) why += (k > 1 ? ", " : "") + group_name(k);
-    why += ") and two tones of its table (USER: tone numbers 0 to 240), separated by commas";
+  unsigned char code[TT_SECOND + 1] = {};
+  code[TT_GROUP] = static_cast<unsigned char>(g);
+  if (g < first_group() || parts.size() != 3 || !find_tone(g, parts[1], code[TT_FIRST]) ||
+      !find_tone(g, parts[2], code[TT_SECOND]) || !packs_back(code, sp.tone_format)) {
+    why = two_tone_allowed();
     return false;
   }
-  e[TT_GROUP] = static_cast<unsigned char>(g);
-  e[TT_FIRST] = first;
-  e[TT_SECOND] = second;
+  std::copy(code, code + TT_SECOND + 1, e);
   return true;
 }
 
@@ -130,9 +153,9 @@ template <int I>
 bool two_tone_valid(const SettingRef&, std::string& why) {
   const unsigned char* e = sp.page_codes[I];
   const int g = e[TT_GROUP];
-  if (g == NO_GROUP || g > USER_GROUP || g == USER_GROUP) return true;
-  if (e[TT_FIRST] < tones_offered(g) && e[TT_SECOND] < tones_offered(g)) return true;
-  why = "two tones of the group's table";
+  if (g == NO_GROUP || g > USER_GROUP) return true;
+  if (g >= first_group() && tone_held(g, e[TT_FIRST]) && tone_held(g, e[TT_SECOND])) return true;
+  why = two_tone_allowed();
   return false;
 }
 

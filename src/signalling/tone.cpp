@@ -136,6 +136,18 @@ void unpack_2tone(const unsigned char* in, int format, unsigned char* entry) {
   entry[TT_SECOND] = static_cast<unsigned char>((in[1] - group_base(group)) & 0xFF);
 }
 
+int user_tone_limit(int format) {
+  return format == TONE_USER_DEFINED ? USER_TONE_MAX : 0xFE - tone_base[USER_GROUP - 1];
+}
+
+bool packs_back(const unsigned char* entry, int format) {
+  unsigned char bytes[2] = {}, back[TT_SECOND + 1] = {};
+  pack_2tone(entry, format, bytes);
+  unpack_2tone(bytes, format, back);
+  if (entry[TT_GROUP] == NO_GROUP) return back[TT_GROUP] == NO_GROUP;
+  return std::equal(entry, entry + TT_SECOND + 1, back);
+}
+
 std::string group_text(int group, int format) {
   if (group == NO_GROUP || group > USER_GROUP) return tone_grp[NO_GROUP];
   if (format == TONE_USER_DEFINED || group == USER_GROUP) return "   USER    ";

@@ -48,6 +48,14 @@ void pack_2tone(const unsigned char* entry, int format, unsigned char* out);
 // The entry of two image bytes. 0xFF: group 0, the tone bytes kept.
 void unpack_2tone(const unsigned char* in, int format, unsigned char* entry);
 
+// The highest user-defined tone (group 19) the image holds in a format: the
+// raw numbers up to USER_TONE_MAX as they are in the User Defined format;
+// in the Standard format the numbers after the last group's, 240 + tone up
+// to 254 (0xFF is no code), so 14.
+int user_tone_limit(int format);
+// The entry packs into bytes that unpack to the same code in the format.
+bool packs_back(const unsigned char* entry, int format);
+
 // The 11-character text of a group cell.
 std::string group_text(int group, int format);
 // The 6-character text of a tone cell: "------" without a group, the

@@ -1,6 +1,7 @@
 // k52 show, apply, diff, check and dump on data files the tests make.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "channels/channel1.h"
@@ -195,6 +196,75 @@ TEST(K52Show, TwoToneCodesRoundTripAndAreRefusedOutsideTheirTable) {
             std::string::npos) << bad.err;
   EXPECT_NE(bad.err.find("signalling page_1: belongs to the other signalling form"), std::string::npos);
   EXPECT_FALSE(w.exists("out2.K52"));
+}
+
+// What apply takes of a signalling setting reads back from the file it
+// writes; a value the image cannot hold as given (in the two-tone form's
+// Standard format user tones are 240 + tone, up to 254) is refused with
+// what the setting can take, and nothing is written.
+TEST(K52Apply, SignallingCodesReadBackOrAreRefused) {
+  Workdir w;
+  fresh();
+  option.subcpu = 1;
+  signal_params.reset_page_codes(1);
+  unsigned char image[IMAGE_SIZE] = {};
+  format(image);
+  ASSERT_EQ(write_data_file(w.path("two.K52"), image, 0.0), 0);
+  w.copy_default("DEFAULTV.K52", "paging.K52");
+  // `reads`: what show gives of the written file; none: refused, with
+  // `allowed` in the message.
+  struct Case {
+    const char* base;
+    const char* key;
+    const char* value;
+    const char* reads;
+    const char* allowed;
+  };
+  const Case cases[] = {
+      {"two.K52", "two_tone_1", "USER, 0, 240", nullptr, "(USER: tone numbers 0 to 14)"},
+      {"two.K52", "two_tone_1", "USER, 15, 0", nullptr, "(USER: tone numbers 0 to 14)"},
+      {"two.K52", "two_tone_1", "USER, 0, 14", "USER, 000, 014", nullptr},
+      {"two.K52", "two_tone_1", "user, 014, 5", "USER, 014, 005", nullptr},
+      {"two.K52", "two_tone_2", "MOTOROLA 1, 539.0, 330.5", "MOTOROLA  1, 539.0, 330.5", nullptr},
+      // MOTOROLA  6's table has two tones more than its picker offers.
+      {"two.K52", "two_tone_3", "MOTOROLA  6, 569.1, 1122.5", nullptr, "two tones of its table"},
+      {"two.K52", "two_tone_3", "MOTOROLA  6, 1433.4, 1122.5", "MOTOROLA  6, 1433.4, 1122.5", nullptr},
+      {"two.K52", "two_tone_4", "GE/99 GRP C, 742.5, 667.5", "GE/99 GRP C, 742.5, 667.5", nullptr},
+      {"two.K52", "two_tone_5", "AVCALL2, 1479.1, 312.6", "AVCALL2, 1479.1, 312.6", nullptr},
+      {"two.K52", "two_tone_6", "PLECTRON, 3062.0, 282.2", "PLECTRON, 3062.0, 282.2", nullptr},
+      {"two.K52", "two_tone_10", "REACH GRP E, 588.0, 804.0", "REACH GRP E, 588.0, 804.0", nullptr},
+      {"two.K52", "two_tone_10", "OFF", "OFF", nullptr},
+      {"two.K52", "group_call_mode", "2nd Tone", "2nd Tone", nullptr},
+      {"two.K52", "auto_reset", "On", "On", nullptr},
+      {"two.K52", "call_times", "5 times", "5 times", nullptr},
+      // 000 without DEC packs as the bytes of no code.
+      {"paging.K52", "page_1", "000", nullptr, "(000 only with DEC)"},
+      {"paging.K52", "page_1", "000 DEC", "000 DEC", nullptr},
+      {"paging.K52", "page_10", "#0*", "#0*", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.key) + ": " + c.value;
+    w.write("c.yaml", "signalling:\n  " + std::string(c.key) + ": \"" + c.value + "\"\n");
+    const Result applied = w.k52({"apply", "c.yaml", "-b", c.base, "-o", "out.K52"});
+    if (!c.reads) {
+      EXPECT_EQ(applied.status, 1) << what;
+      const std::string refused =
+          "signalling " + std::string(c.key) + ": \"" + c.value + "\" is not allowed; allowed: ";
+      EXPECT_NE(applied.err.find(refused), std::string::npos) << what << "\n" << applied.err;
+      EXPECT_NE(applied.err.find(c.allowed), std::string::npos) << what << "\n" << applied.err;
+      EXPECT_FALSE(w.exists("out.K52")) << what;
+      continue;
+    }
+    ASSERT_EQ(applied.status, 0) << what << "\n" << applied.err;
+    const std::string shown = w.k52({"show", "out.K52"}).out;
+    const std::string line = "\n  " + std::string(c.key) + ": ";
+    const std::size_t at = shown.find(line);
+    ASSERT_NE(at, std::string::npos) << what;
+    std::string value = shown.substr(at + line.size(), shown.find("  #", at) - at - line.size());
+    if (value.size() > 1 && value.front() == '"') value = value.substr(1, value.size() - 2);
+    EXPECT_EQ(value, c.reads) << what;
+    std::remove(w.path("out.K52").c_str());
+  }
 }
 
 TEST(K52Apply, APartialFileChangesOnlyWhatItNames) {

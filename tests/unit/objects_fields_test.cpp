@@ -116,13 +116,20 @@ TEST(ObjectFields, NoBitHasTwoOwnersAndNoneIsKept) {
 // ---------------------------------------------------------- round trips
 
 // The images a case starts from: zeros and ones, each as it is (paging
-// form) and with the two-tone Sub CPU.
+// form) and with the two-tone Sub CPU, in either tone format (which the
+// program works in, the image not holding it).
 struct Base {
   const char* name;
   unsigned char fill;
   bool two_tone;
+  int tone_format = TONE_STANDARD;
 };
-constexpr Base bases[] = {{"zeros", 0x00, false}, {"ones", 0xFF, false}, {"zeros", 0x00, true}, {"ones", 0xFF, true}};
+constexpr Base bases[] = {{"zeros", 0x00, false},
+                          {"ones", 0xFF, false},
+                          {"zeros", 0x00, true},
+                          {"ones", 0xFF, true},
+                          {"zeros", 0x00, true, TONE_USER_DEFINED},
+                          {"ones", 0xFF, true, TONE_USER_DEFINED}};
 
 void load_base(const Base& b, unsigned char* image) {
   std::memset(image, b.fill, IMAGE_SIZE);
@@ -131,6 +138,7 @@ void load_base(const Base& b, unsigned char* image) {
     image[0x10] = static_cast<unsigned char>((image[0x10] & 0xF0) | 0x01);
   }
   reset_program_state();
+  signal_params.tone_format = static_cast<std::int16_t>(b.tone_format);
   std::memcpy(eeprom_data, image, IMAGE_SIZE);
   extract(eeprom_data);
   // Ones give UHF on the 6.25 and 7.5 kHz pair, which the band does not
@@ -150,11 +158,20 @@ std::vector<std::string> sample_texts(const SettingRef& s) {
   if (key == "flag") return {"-", "PRI", "ZEK"};
   // The image holds six characters: a shorter serial reads back with 0s after it.
   if (key == "serial") return {"100000", "ABCD*#", "999999"};
-  if (key.rfind("page_", 0) == 0) return {"-", "123", "*#0 DEC"};
+  // 000 is the bytes of no code unless DEC is set.
+  if (key.rfind("page_", 0) == 0) return {"-", "123", "*#0 DEC", "000", "000 DEC"};
+  // Each group's first and last tones; USER tones at the ends of what either
+  // format holds (240 + tone up to 254 in the Standard, 0-240 as they are in
+  // the User Defined).
   if (key.rfind("two_tone_", 0) == 0) {
     std::vector<std::string> t{"OFF"};
-    for (int g = 1; g < USER_GROUP; ++g)
-      t.push_back(trim(group_text(g, TONE_STANDARD)) + ", " + trim(tone_text(g, 0)) + ", " + trim(tone_text(g, 1)));
+    for (int g = 1; g < USER_GROUP; ++g) {
+      const std::string group = trim(group_text(g, TONE_STANDARD)) + ", ";
+      t.push_back(group + trim(tone_text(g, 0)) + ", " + trim(tone_text(g, 1)));
+      t.push_back(group + trim(tone_text(g, tones_offered(g) - 1)) + ", " + trim(tone_text(g, 0)));
+    }
+    for (const char* user : {"0, 0", "14, 14", "0, 15", "15, 0", "5, 240", "240, 240"})
+      t.push_back(std::string("USER, ") + user);
     return t;
   }
   if (s.row().kind == Kind::DIGITS) return {"-", "1", "0123456789ABCD*", "#*DCBA"};
@@ -253,14 +270,15 @@ TEST(ObjectFields, EverySettingReadsBackEveryValueItIsPackedWith) {
         unsigned char file[DATA_FILE_SIZE];
         pack_data_file(eeprom_data, misc.split, file);
         reset_program_state();
+        signal_params.tone_format = static_cast<std::int16_t>(b.tone_format);
         std::memcpy(eeprom_data, file, IMAGE_SIZE);
         misc.split = split_from_bytes(file + IMAGE_SIZE);
         extract(eeprom_data);
         ++taken;
         ++packed;
         EXPECT_TRUE(s.text() == before || s.holds(before))
-            << s.name() << " from " << b.name << (b.two_tone ? " (two-tone)" : "") << ": packed " << before
-            << ", read back " << s.text();
+            << s.name() << " from " << b.name << (b.two_tone ? " (two-tone)" : "")
+            << (b.tone_format ? " (user-defined tones)" : "") << ": packed " << before << ", read back " << s.text();
         if (s.row().kind == Kind::LIST || s.row().kind == Kind::NUMBER) {
           EXPECT_EQ(s.index(), held) << s.name() << " from " << b.name;
         }
