@@ -30,6 +30,9 @@ struct ChirpTally {
   int watts = 0;              // rows whose power was given in watts
   int no_power = 0;           // rows with an empty Power
   int polarity_reversed = 0;  // rows with a DCS code reversed (R)
+  // rows whose name was not ASCII while the system can only fold accents
+  // (no ICU, as on a Windows without icu.dll)
+  int folded_only = 0;
 };
 
 // One CHIRP row (its cells by column name) for channel n of the data file

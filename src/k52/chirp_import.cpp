@@ -430,6 +430,7 @@ class Fit {
     std::string given = csv_free_text(cell("Name"));
     while (!given.empty() && given.back() == ' ') given.pop_back();
     std::string tag, upper;
+    if (!platform::ascii_transliterates_all() && platform::ascii_of(given, '-') != given) ++tally_.folded_only;
     for (char c : platform::ascii_of(given, '-')) {
       std::string one;
       tag += tag_text(std::string(1, c), one) ? one : "-";
@@ -492,6 +493,10 @@ std::vector<std::string> chirp_tally_lines(const ChirpTally& tally) {
   if (tally.polarity_reversed)
     lines.push_back("DCS polarity R (" + rows(tally.polarity_reversed) +
                     "): a code sent or received reversed comes in as its complement (023 reversed is 047)");
+  if (tally.folded_only)
+    lines.push_back("names (" + rows(tally.folded_only) +
+                    "): this system has no transliteration (ICU), so only accents were folded to their letters"
+                    " and other scripts became \"-\"");
   return lines;
 }
 

@@ -131,6 +131,9 @@ struct Setting {
   // Its line on its page when that is not its place in the table (the
   // page asks for the encryption function before the device it needs).
   int page_line = 0;
+  // The pages it shows on, a bit each, where its section has several (the
+  // signalling); none: its section's one page.
+  unsigned pages = 0;
 
   // The printout's line: its label where the printout names the setting
   // otherwise than the page (none: the page's label), the printf of the

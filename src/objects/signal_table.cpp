@@ -171,6 +171,7 @@ constexpr Setting dtmf_row() {
           .code = sp.dtmf_codes[I],
           .code_max = CODE_CHARS,
           .page_format = "%-15.15s",
+          .pages = DTMF_CODE_PAGE,
           .print = dtmf_prints[I],
           .print_format = "%15.15s"};
 }
@@ -180,8 +181,13 @@ template <std::size_t K>
 constexpr Setting code_row() {
   constexpr int I = static_cast<int>(K / 2);
   if constexpr (K % 2 == 0)
-    return {.key = page_keys[I], .label = page_labels[I], .kind = Kind::CUSTOM, .custom = &page_value<I>,
-            .present = paging_form, .page_value = page_line<I>};
+    return {.key = page_keys[I],
+            .label = page_labels[I],
+            .kind = Kind::CUSTOM,
+            .custom = &page_value<I>,
+            .present = paging_form,
+            .page_value = page_line<I>,
+            .pages = PAGING_PAGE};
   else
     return {.key = two_tone_keys[I], .label = two_tone_labels[I], .kind = Kind::CUSTOM,
             .custom = &two_tone_value<I>, .present = two_tone_form, .page_edits = false};

@@ -15,15 +15,16 @@ class SteadyClock : public Clock {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now() - start_).count();
   }
-  void sleep_ms(int ms) override {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  }
+  void sleep_ms(int ms) override { sleep_us(std::int64_t{ms} * 1000); }
   std::int64_t now_us() override {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now() - start_).count();
   }
+  // At least the time asked for: a system whose sleeps are counted in its
+  // timer's ticks (Windows) may wake a little early, and a pause between
+  // the bytes sent must never be shorter than the radio needs.
   void sleep_us(std::int64_t us) override {
-    if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+    if (us > 0) sleep_until(std::chrono::steady_clock::now() + std::chrono::microseconds(us));
   }
   void time_of_day(int& hour, int& minute, int& second) override {
     std::time_t t = std::time(nullptr);

@@ -7,9 +7,9 @@ namespace {
 
 // The Windows error codes the spooler answers with.
 constexpr unsigned long W_FILE_NOT_FOUND = 2, W_ACCESS_DENIED = 5, W_NOT_READY = 21, W_OUT_OF_PAPER = 28,
-                        W_HANDLE_DISK_FULL = 39, W_PRINTQ_FULL = 61, W_PRINT_CANCELLED = 63,
-                        W_DISK_FULL = 112, W_INVALID_PRINTER_NAME = 1801, W_PRINTER_DELETED = 1905,
-                        W_SPOOLER_UNAVAILABLE = 1722, W_SPOOL_FILE_NOT_FOUND = 3002;
+                        W_HANDLE_DISK_FULL = 39, W_PRINTQ_FULL = 61, W_PRINT_CANCELLED = 63, W_DISK_FULL = 112,
+                        W_INVALID_PRINTER_NAME = 1801, W_PRINTER_DELETED = 1905, W_SPOOLER_UNAVAILABLE = 1722,
+                        W_SPOOL_FILE_NOT_FOUND = 3002;
 
 }  // namespace
 

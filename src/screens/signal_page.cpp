@@ -16,27 +16,37 @@ namespace {
 
 SignalParams& sp = signal_params;
 
-const PageLine ani_lines[] = {{"ani_transmit"}, {"ani_delay_time"}, {"ani_speed_time"}, {"ani_code"}};
-
-const PageSpec ani_spec{
-    .row = 7, .col = 20, .value_col = 16, .line_len = 32, .title = "ANI Setting",
-    .section = "signalling", .lines = ani_lines};
-
-const PageLine dtmf_lines[] = {{"dtmf_speed_time"}, {"dtmf_delay_time"}, {"answer_back"}, {"call_times"},
-                               {"ad_keys"}};
+const PageSpec ani_spec{.row = 7,
+                        .col = 20,
+                        .value_col = 16,
+                        .line_len = 32,
+                        .title = "ANI Setting",
+                        .section = "signalling",
+                        .every_row = true,
+                        .page = ANI_PAGE};
 
 // In the two-tone form the call times are on the 2 Tone Parameters page.
-const PageSpec dtmf_spec{
-    .row = 7, .col = 20, .value_col = 18, .line_len = 29, .title = "DTMF Setting",
-    .section = "signalling", .lines = dtmf_lines,
-    .allowed = [] { return zBitVec16(two_tone_form() ? 0x17 : 0x1F); }};
+const PageSpec dtmf_spec{.row = 7,
+                         .col = 20,
+                         .value_col = 18,
+                         .line_len = 29,
+                         .title = "DTMF Setting",
+                         .section = "signalling",
+                         .every_row = true,
+                         .page = DTMF_PAGE,
+                         .allowed = [] { return zBitVec16(two_tone_form() ? 0x17 : 0x1F); }};
 
-const PageLine dtmfc_lines[] = {{"dtmf_1"}, {"dtmf_2"}, {"dtmf_3"}, {"dtmf_4"}, {"dtmf_5"},
-                                {"dtmf_6"}, {"dtmf_7"}, {"dtmf_8"}, {"dtmf_9"}, {"dtmf_10"}};
-
-const PageSpec dtmfc_spec{
-    .row = 7, .col = 20, .value_col = 11, .line_len = 27, .title = "DTMF Code",
-    .section = "signalling", .lines = dtmfc_lines, .hot_keys = false, .comments = false, .help_topic = 209};
+const PageSpec dtmfc_spec{.row = 7,
+                          .col = 20,
+                          .value_col = 11,
+                          .line_len = 27,
+                          .title = "DTMF Code",
+                          .section = "signalling",
+                          .every_row = true,
+                          .page = DTMF_CODE_PAGE,
+                          .hot_keys = false,
+                          .comments = false,
+                          .help_topic = 209};
 
 // A code is three characters or nothing: the radio's two bytes hold no
 // other length. A shorter one is refused with the error beep and the code
@@ -67,17 +77,33 @@ const PageLine page_lines[] = {
     {"page_5", edit_page_code}, {"page_6", edit_page_code}, {"page_7", edit_page_code}, {"page_8", edit_page_code},
     {"page_9", edit_page_code}, {"page_10", edit_page_code}};
 
-const PageSpec page_spec{
-    .row = 7, .col = 20, .value_col = 11, .line_len = 20, .title = "Paging Code",
-    .section = "signalling", .lines = page_lines, .hot_keys = false, .comments = false, .help_topic = 210,
-    .space = toggle_dec};
+const PageSpec page_spec{.row = 7,
+                         .col = 20,
+                         .value_col = 11,
+                         .line_len = 20,
+                         .title = "Paging Code",
+                         .section = "signalling",
+                         .lines = page_lines,
+                         .every_row = true,
+                         .page = PAGING_PAGE,
+                         .hot_keys = false,
+                         .comments = false,
+                         .help_topic = 210,
+                         .space = toggle_dec};
 
-const PageLine two_tone_lines[] = {
-    {"auto_reset"}, {"group_call_mode"}, {"call_times", nullptr, nullptr, 213}, {"tone_format"}};
+// The call times, on the DTMF page in the paging form, come third here,
+// with a topic of this page's.
+const PageLine two_tone_lines[] = {{"call_times", nullptr, nullptr, 213, 3}};
 
-const PageSpec two_tone_spec{
-    .row = 7, .col = 20, .value_col = 16, .line_len = 29, .title = "2 Tone Parameters",
-    .section = "signalling", .lines = two_tone_lines};
+const PageSpec two_tone_spec{.row = 7,
+                             .col = 20,
+                             .value_col = 16,
+                             .line_len = 29,
+                             .title = "2 Tone Parameters",
+                             .section = "signalling",
+                             .lines = two_tone_lines,
+                             .every_row = true,
+                             .page = TWO_TONE_PAGE};
 
 Page ani_page(ani_spec);
 Page dtmf_page(dtmf_spec);

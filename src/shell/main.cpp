@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dialogs/help.h"
-#include "platform/system.h"
 #include "platform/screen_terminal.h"
+#include "platform/system.h"
 #include "platform/terminal.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"

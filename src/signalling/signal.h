@@ -37,55 +37,69 @@ inline constexpr const char* endis_str[] = {"Disabled", "Enabled"};
 inline constexpr const char* group_call[] = {"Off     ", "1st Tone", "2nd Tone"};
 inline constexpr const char* type_str[] = {"Standard    ", "User Defined"};
 
+// The signalling pages, a bit each: the pages a setting shows on.
+enum SignalPages : unsigned {
+  ANI_PAGE = 1,
+  DTMF_PAGE = 2,
+  DTMF_CODE_PAGE = 4,
+  PAGING_PAGE = 8,
+  TWO_TONE_PAGE = 16,
+};
+
 // The signalling settings but the codes, in the order the command line
 // lists them. BITS are of both forms, PAGING of the paging form only and
 // TWO_TONE of the two-tone form only: the two forms use bits 2 and 3 of
 // byte 6Ch each in its own way.
-#define SIGNAL_FIELDS(BITS, PAGING, TWO_TONE, OWN)                                                              \
-  BITS(ani_transmit, 0, (ANI_TIMING_AT, 4, 1),                                                                  \
-       (.label = "ANI Transmit", .list = ani_tx, .hot = {'T', 4}, .help = 200,                                  \
-        .comment = "ANI Transmit Method                                              <RETURN>"))                \
-  BITS(ani_delay_time, 1, (ANI_TIMING_AT, 2, 2),                                                                \
-       (.label = "ANI Delay", .list = ani_delay, .hot = {'D', 4}, .help = 201,                                  \
-        .comment = "Delay Time between PTT pressed and first code out                <RETURN>"))                \
-  BITS(ani_speed_time, 2, (ANI_TIMING_AT, 0, 2),                                                                \
-       (.label = "ANI Speed", .list = ani_speed, .hot = {'S', 4}, .help = 202,                                  \
-        .comment = "Time Duration for each digit                                     <RETURN>"))                \
-  /* Up to 15 digit codes after a count, two a byte, in the 8 bytes from ANI_CODE_AT. */                        \
-  OWN(ani_code,                                                                                                 \
-      (.label = "ANI Code", .kind = Kind::DIGITS, .code = sp.ani_code, .code_max = CODE_CHARS, .hot = {'C', 4}, \
-       .help = 203, .comment = "ANI Code (Max. 15 digits)                                        <RETURN>",     \
-       .page_format = "%-15.15s", .print_format = "%15.15s"))                                                   \
-  BITS(dtmf_speed_time, 0, (DTMF_OPTIONS_AT, 4, 1),                                                             \
-       (.label = "DTMF Speed", .list = dtmf_speed, .hot = {'T', 1}, .help = 204,                                \
-        .comment = "DTMF Transmit Speed                                                  <RETURN>"))            \
-  PAGING(dtmf_delay_time, 0, (DTMF_OPTIONS_AT, 2, 1),                                                           \
-         (.label = "Delay Time", .list = dtmf_delay, .present = paging_form, .hot = {'D', 0}, .help = 205,      \
-          .comment = "Delay Time between PTT pressed and first DTMF out                    <RETURN>",           \
-          .print = "DTMF Delay:"))                                                                              \
-  PAGING(answer_back, 0, (DTMF_OPTIONS_AT, 3, 1),                                                               \
-         (.label = "Answer Back", .list = off_on, .present = paging_form, .hot = {'B', 7}, .help = 206,         \
-          .comment = "Enabled/Disabled Answer Back function                                <RETURN>"))          \
-  /* On the DTMF page in the paging form, on the 2 Tone Parameters page (topic 213) in the two-tone form. */    \
-  BITS(call_times, 2, (DTMF_OPTIONS_AT, 0, 2),                                                                  \
-       (.label = "Call Times", .list = dtmf_call, .hot = {'C', 0}, .help = 207,                                 \
-        .comment = "Number of times of alert tone will be emitted on paging call receive <RETURN>",             \
-        .print = "Call times:"))                                                                                \
-  BITS(ad_keys, 0, (DTMF_OPTIONS_AT, 5, 1),                                                                     \
-       (.label = "DTMF A to D Keys", .list = endis_str, .hot = {'A', 5}, .help = 208,                           \
-        .comment = "Disable DTMF A to D keys                                             <RETURN>",             \
-        .print = "DTMF A to D INH:"))                                                                           \
-  TWO_TONE(auto_reset, 0, (DTMF_OPTIONS_AT, 6, 1),                                                              \
-           (.label = "Auto Reset", .list = off_on, .present = two_tone_form, .hot = {'A', 0}, .help = 211,      \
-            .comment = "Automatic reset after scan resume time 2 expired                     <RETURN>"))        \
-  TWO_TONE(group_call_mode, 0, (DTMF_OPTIONS_AT, 2, 2),                                                         \
-           (.label = "Group Call", .list = group_call, .present = two_tone_form, .hot = {'G', 0}, .help = 212,  \
-            .comment = "Group call selection                                                 <RETURN>"))        \
-  /* Not in the image: how the two-tone table shows and takes its tones while the program runs. Codes of one    \
-     format mean nothing in the other. */                                                                       \
-  OWN(tone_format, (.label = "Tone Format", .keep = Keep::SESSION, .field = &sp.tone_format, .list = type_str,  \
-                    .changed = tone_format_rule, .present = two_tone_form, .hot = {'T', 0}, .help = 214,        \
-                    .comment = "Choice between Standard 2 Tone and User defined 2 Tone               <RETURN>"))
+#define SIGNAL_FIELDS(BITS, PAGING, TWO_TONE, OWN)                                                                  \
+  BITS(ani_transmit, 0, (ANI_TIMING_AT, 4, 1),                                                                      \
+       (.label = "ANI Transmit", .list = ani_tx, .hot = {'T', 4}, .help = 200,                                      \
+        .comment = "ANI Transmit Method                                              <RETURN>", .pages = ANI_PAGE)) \
+  BITS(ani_delay_time, 1, (ANI_TIMING_AT, 2, 2),                                                                    \
+       (.label = "ANI Delay", .list = ani_delay, .hot = {'D', 4}, .help = 201,                                      \
+        .comment = "Delay Time between PTT pressed and first code out                <RETURN>", .pages = ANI_PAGE)) \
+  BITS(ani_speed_time, 2, (ANI_TIMING_AT, 0, 2),                                                                    \
+       (.label = "ANI Speed", .list = ani_speed, .hot = {'S', 4}, .help = 202,                                      \
+        .comment = "Time Duration for each digit                                     <RETURN>", .pages = ANI_PAGE)) \
+  /* Up to 15 digit codes after a count, two a byte, in the 8 bytes from ANI_CODE_AT. */                            \
+  OWN(ani_code,                                                                                                     \
+      (.label = "ANI Code", .kind = Kind::DIGITS, .code = sp.ani_code, .code_max = CODE_CHARS, .hot = {'C', 4},     \
+       .help = 203, .comment = "ANI Code (Max. 15 digits)                                        <RETURN>",         \
+       .page_format = "%-15.15s", .pages = ANI_PAGE, .print_format = "%15.15s"))                                    \
+  BITS(dtmf_speed_time, 0, (DTMF_OPTIONS_AT, 4, 1),                                                                 \
+       (.label = "DTMF Speed", .list = dtmf_speed, .hot = {'T', 1}, .help = 204,                                    \
+        .comment = "DTMF Transmit Speed                                                  <RETURN>",                 \
+        .pages = DTMF_PAGE))                                                                                        \
+  PAGING(dtmf_delay_time, 0, (DTMF_OPTIONS_AT, 2, 1),                                                               \
+         (.label = "Delay Time", .list = dtmf_delay, .present = paging_form, .hot = {'D', 0}, .help = 205,          \
+          .comment = "Delay Time between PTT pressed and first DTMF out                    <RETURN>",               \
+          .pages = DTMF_PAGE, .print = "DTMF Delay:"))                                                              \
+  PAGING(answer_back, 0, (DTMF_OPTIONS_AT, 3, 1),                                                                   \
+         (.label = "Answer Back", .list = off_on, .present = paging_form, .hot = {'B', 7}, .help = 206,             \
+          .comment = "Enabled/Disabled Answer Back function                                <RETURN>",               \
+          .pages = DTMF_PAGE))                                                                                      \
+  /* On the DTMF page in the paging form, on the 2 Tone Parameters page (topic 213) in the two-tone form. */        \
+  BITS(call_times, 2, (DTMF_OPTIONS_AT, 0, 2),                                                                      \
+       (.label = "Call Times", .list = dtmf_call, .hot = {'C', 0}, .help = 207,                                     \
+        .comment = "Number of times of alert tone will be emitted on paging call receive <RETURN>",                 \
+        .pages = DTMF_PAGE | TWO_TONE_PAGE, .print = "Call times:"))                                                \
+  BITS(ad_keys, 0, (DTMF_OPTIONS_AT, 5, 1),                                                                         \
+       (.label = "DTMF A to D Keys", .list = endis_str, .hot = {'A', 5}, .help = 208,                               \
+        .comment = "Disable DTMF A to D keys                                             <RETURN>",                 \
+        .pages = DTMF_PAGE, .print = "DTMF A to D INH:"))                                                           \
+  TWO_TONE(auto_reset, 0, (DTMF_OPTIONS_AT, 6, 1),                                                                  \
+           (.label = "Auto Reset", .list = off_on, .present = two_tone_form, .hot = {'A', 0}, .help = 211,          \
+            .comment = "Automatic reset after scan resume time 2 expired                     <RETURN>",             \
+            .pages = TWO_TONE_PAGE))                                                                                \
+  TWO_TONE(group_call_mode, 0, (DTMF_OPTIONS_AT, 2, 2),                                                             \
+           (.label = "Group Call", .list = group_call, .present = two_tone_form, .hot = {'G', 0}, .help = 212,      \
+            .comment = "Group call selection                                                 <RETURN>",             \
+            .pages = TWO_TONE_PAGE))                                                                                \
+  /* Not in the image: how the two-tone table shows and takes its tones while the program runs. Codes of one        \
+     format mean nothing in the other. */                                                                           \
+  OWN(tone_format, (.label = "Tone Format", .keep = Keep::SESSION, .field = &sp.tone_format, .list = type_str,      \
+                    .changed = tone_format_rule, .present = two_tone_form, .hot = {'T', 0}, .help = 214,            \
+                    .comment = "Choice between Standard 2 Tone and User defined 2 Tone               <RETURN>",     \
+                    .pages = TWO_TONE_PAGE))
 
 class SignalParams {
  public:

@@ -37,18 +37,23 @@ Page::Page(const PageSpec& spec) : spec_(spec), count_(0) {
   table_ = table_of(spec.section);
   if (spec.every_row && table_) {
     for (const PageLine& l : spec.lines) (void)::setting(spec.section, l.key);  // a line of another section: a fault
-    std::vector<std::pair<int, const Setting*>> order;
-    for (std::size_t i = 0; i < table_->rows.size(); ++i) {
-      const Setting& r = table_->rows[i];
-      order.emplace_back(r.page_line ? r.page_line : static_cast<int>(i) + 1, &r);
+    // The rows in the table's order, then each one that names its line put there.
+    std::vector<std::pair<const Setting*, const PageLine*>> placed, named;
+    for (const Setting& r : table_->rows) {
+      if (spec.page && !(r.pages & spec.page)) continue;
+      const PageLine* hook = &plain_line;
+      for (const PageLine& l : spec.lines)
+        if (std::strcmp(l.key, r.key) == 0) hook = &l;
+      (hook->line || r.page_line ? named : placed).emplace_back(&r, hook);
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [line, row] : order) {
+    auto line_of = [](const auto& e) { return e.second->line ? e.second->line : e.first->page_line; };
+    std::stable_sort(named.begin(), named.end(), [&](const auto& x, const auto& y) { return line_of(x) < line_of(y); });
+    for (const auto& e : named)
+      placed.insert(placed.begin() + std::clamp<std::ptrdiff_t>(line_of(e) - 1, 0, std::ssize(placed)), e);
+    for (const auto& [row, hook] : placed) {
       if (count_ == PAGE_MAX_LINES) break;
       rows_[count_] = row;
-      lines_[count_] = &plain_line;
-      for (const PageLine& l : spec.lines)
-        if (std::strcmp(l.key, row->key) == 0) lines_[count_] = &l;
+      lines_[count_] = hook;
       ++count_;
     }
   } else {

@@ -34,6 +34,9 @@ struct PageLine {
   // The help topic on this page, where the setting shows on two pages and
   // this one has a topic of its own; none: the setting's.
   int help = 0;
+  // Its line on this page, where that is not its place in the table (nor
+  // the one its row names); none: that place.
+  int line = 0;
 };
 
 struct PageSpec {
@@ -42,12 +45,13 @@ struct PageSpec {
   int line_len;      // item line length, terminator included
   const char* title;
   const char* section;  // the settings' section the lines are of
-  // every_row: the page shows every setting of its section, in the order
-  // of the table (or its row's page_line), and `lines` are only those that
-  // do more or otherwise. Else `lines` are the page's lines, in order (a
-  // section spread over several pages).
+  // every_row: the page shows every setting of its section (of those on
+  // several pages, those whose row names `page`), in the order of the table
+  // but where a row or a line names its own line, and `lines` are only those
+  // that do more or otherwise. Else `lines` are the page's lines, in order.
   std::span<const PageLine> lines = {};
   bool every_row = false;
+  unsigned page = 0;
   // Lines the page keeps closed besides those the privilege and the
   // settings' rows close, chosen when the page opens; none: no others.
   zBitVec16 (*allowed)() = nullptr;

@@ -108,6 +108,9 @@ TEST(ObjectFields, NoBitHasTwoOwnersAndNoneIsKept) {
     for (const ByteRange& r : kept_ranges)
       for (int i = r.first; i <= r.last; ++i) EXPECT_EQ(marks[a][i], 0) << owners[a].name << " owns kept " << i;
   }
+  for (const ClearedBits& c : unheld_cleared)
+    for (const ByteRange& r : kept_ranges)
+      EXPECT_TRUE(c.last < r.first || c.first > r.last) << "the map clears kept bytes " << c.first << "-" << c.last;
 }
 
 // ---------------------------------------------------------- round trips

@@ -155,17 +155,18 @@ TEST(ConsoleInput, MouseButtonsBecomePressesAndReleases) {
     m.flags = flags;
     t.translate(m, out);
   };
-  mouse(3, 4, 0, MOVED);                 // moving without a button: nothing
-  mouse(3, 5, LEFT_BUTTON);              // press
-  mouse(3, 6, LEFT_BUTTON, MOVED);       // drag to another cell
-  mouse(3, 6, LEFT_BUTTON, MOVED);       // within the same cell: nothing
-  mouse(3, 6, 0);                        // release
+  mouse(3, 4, 0, MOVED);                    // moving without a button: nothing
+  mouse(3, 5, LEFT_BUTTON);                 // press
+  mouse(3, 6, LEFT_BUTTON, MOVED);          // drag to another cell
+  mouse(3, 6, LEFT_BUTTON, MOVED);          // within the same cell: nothing
+  mouse(3, 6, 0);                           // release
   mouse(7, 1, LEFT_BUTTON, CLICKED_TWICE);  // the second click of a double click
   mouse(7, 1, LEFT_BUTTON | RIGHT_BUTTON);
   mouse(7, 1, 0);
-  mouse(7, 1, 0x00780000, WHEELED);      // the wheel: nothing
+  mouse(7, 1, 0x00780000, WHEELED);  // the wheel: nothing
   std::vector<std::string> got;
-  for (const auto& e : out) got.push_back(std::to_string(e.code) + "@" + std::to_string(e.row) + "," + std::to_string(e.col));
+  for (const auto& e : out)
+    got.push_back(std::to_string(e.code) + "@" + std::to_string(e.row) + "," + std::to_string(e.col));
   const std::vector<std::string> want = {"-2@3,5", "-1@3,6", "-3@3,6", "-2@7,1", "-4@7,1", "-3@7,1", "-5@7,1"};
   EXPECT_EQ(got, want);
   EXPECT_EQ(t.buttons(), 0);

@@ -34,12 +34,10 @@ const Case cases[] = {
     {"the spooler is not running", SpoolerStep::OPEN, 1722, PrintError::NOT_READY, ENXIO, CE_NOT_READY},
     {"no right to print", SpoolerStep::START, 5, PrintError::NOT_READY, EACCES, CE_NOT_READY},
     {"the spool file has no room", SpoolerStep::WRITE, 112, PrintError::WRITE_FAULT, ENOSPC, CE_WRITE_FAULT},
-    {"the job was deleted while printing", SpoolerStep::WRITE, 63, PrintError::WRITE_FAULT, ECANCELED,
-     CE_WRITE_FAULT},
+    {"the job was deleted while printing", SpoolerStep::WRITE, 63, PrintError::WRITE_FAULT, ECANCELED, CE_WRITE_FAULT},
     {"a write that took nothing", SpoolerStep::WRITE, 0, PrintError::WRITE_FAULT, EIO, CE_WRITE_FAULT},
     {"the job could not be ended", SpoolerStep::END, 5, PrintError::WRITE_FAULT, EACCES, CE_WRITE_FAULT},
-    {"another error keeps the system's meaning", SpoolerStep::OPEN, 9999, PrintError::NOT_READY, ENODEV,
-     CE_NOT_READY},
+    {"another error keeps the system's meaning", SpoolerStep::OPEN, 9999, PrintError::NOT_READY, ENODEV, CE_NOT_READY},
 };
 
 }  // namespace

@@ -62,6 +62,25 @@ run_both missing show NOSUCH.K52
 input=V.K52 run_both stdin show -
 input=changed.yaml binary=1 run_both stdout apply - -b V.K52 -o -
 
+# Without icu.dll (Wine has none) names from CHIRP only have their accents
+# folded, and the import summary says so once.
+{
+  printf 'Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n'
+  printf '1,Łódź,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,\r\n'
+  printf '2,Москва,146.540000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,\r\n'
+} > names.csv
+"$here/wine.sh" run "$windows" import-channels V.K52 names.csv -o N.K52 > imp.out 2> imp.err
+shown=$("$linux" show N.K52)
+said=$(grep -c 'no transliteration (ICU), so only accents were folded' imp.err)
+if grep -q 'tag: LODZ' <<<"$shown" && grep -q 'tag: "------"\|tag: ------' <<<"$shown" && [ "$said" = 1 ]; then
+  echo "same: names folded without ICU, said once"
+else
+  echo "DIFFERS: names from CHIRP without ICU (said $said times):"
+  cat imp.err
+  grep 'tag:' <<<"$shown" | head -3
+  failures=$((failures + 1))
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures of the comparisons differ"
   exit 1

@@ -117,9 +117,12 @@ std::unique_ptr<Pty> start(const e2e::TempDir& dir, std::vector<std::string> arg
 std::vector<std::string> rows_of(const Pty& p) {
   std::vector<std::string> rows;
   for (int r = 0; r < 25; ++r) {
-    if (r == 0) rows.push_back(p.text(0, 0, 70));
-    else if (r == 5) rows.push_back(p.text(5, 0, 12) + std::string(16, '#') + p.text(5, 28, 52));
-    else rows.push_back(p.row(r));
+    if (r == 0)
+      rows.push_back(p.text(0, 0, 70));
+    else if (r == 5)
+      rows.push_back(p.text(5, 0, 12) + std::string(16, '#') + p.text(5, 28, 52));
+    else
+      rows.push_back(p.row(r));
   }
   return rows;
 }

@@ -50,7 +50,7 @@ for f in tq58.exe k52.exe DEFAULTV.K52 defaultu.k52 TQ58.HLP TQ58.HDX README.txt
   check "the zip holds $f" test -f "$top/$f"
 done
 for f in README.txt tq58.txt k52.txt; do check "$f has CR LF line ends" has_crlf "$top/$f"; done
-check "tq58.exe of the zip runs" test "$(cd "$work/elsewhere" && run "$top/tq58.exe" --version)" = "tq58 $version"
+check "tq58.exe of the zip runs" test "$(cd "$work/elsewhere" && run "$top/tq58.exe" --version | head -1)" = "tq58 $version"
 # (A Windows name for the file: "/tmp/..." would read as a "/option".)
 data_file=$(winepath -w "$top/DEFAULTV.K52" 2>/dev/null)
 check "k52.exe of the zip checks the default data file beside it" \
@@ -68,7 +68,7 @@ check "Start menu: TQ58" test -f "$menu/TQ58.lnk"
 check "Start menu: TQ58 command prompt" test -f "$menu/TQ58 command prompt.lnk"
 rm -rf "$home/Documents/TQ58"
 check "the TQ58 entry's launcher starts tq58" \
-  test "$(run cmd /c 'C:\Program Files\TQ58\tq58-start.cmd' --version)" = "tq58 $version"
+  test "$(run cmd /c 'C:\Program Files\TQ58\tq58-start.cmd' --version | head -1)" = "tq58 $version"
 check "it made Documents\\TQ58" test -d "$home/Documents/TQ58"
 prompt=$(run cmd /c 'C:\Program Files\TQ58\tq58-prompt.cmd' '&' k52 --version '&' cd)
 check "the command prompt has k52 on its PATH" grep -qx "k52 $version" <<<"$prompt"

@@ -3,10 +3,11 @@
 // a second argument it then ends with that status.
 //
 //   tq58_print_sink.exe FILE [STATUS]
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;

@@ -2,8 +2,10 @@
 // on; each system's folder has its own os.h.
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -12,6 +14,12 @@ inline constexpr const char* PATH_SEPARATORS = "/";
 
 // The local time of day at `when`; false when the system cannot tell.
 inline bool local_tm(std::time_t when, std::tm& out) { return localtime_r(&when, &out) != nullptr; }
+
+// Sleeps until the time has come (never less).
+inline void sleep_until(std::chrono::steady_clock::time_point until) {
+  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now())
+    std::this_thread::sleep_for(until - now);
+}
 
 // The system's text for an error number, first letter small ("no such file
 // or directory").

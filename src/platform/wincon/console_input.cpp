@@ -7,9 +7,8 @@ namespace platform::wincon {
 namespace {
 
 // Virtual-key codes of the keys below.
-constexpr std::uint16_t VK_BACKSPACE = 0x08, VK_TABKEY = 0x09, VK_ENTER = 0x0D, VK_SHIFTKEY = 0x10,
-                        VK_CTRLKEY = 0x11, VK_ALTKEY = 0x12, VK_CAPSLOCK = 0x14, VK_ESC = 0x1B,
-                        VK_NUMLOCK = 0x90, VK_SCROLLLOCK = 0x91;
+constexpr std::uint16_t VK_BACKSPACE = 0x08, VK_TABKEY = 0x09, VK_ENTER = 0x0D, VK_SHIFTKEY = 0x10, VK_CTRLKEY = 0x11,
+                        VK_ALTKEY = 0x12, VK_CAPSLOCK = 0x14, VK_ESC = 0x1B, VK_NUMLOCK = 0x90, VK_SCROLLLOCK = 0x91;
 
 // The keys the program knows by name.
 struct NamedKey {
@@ -18,13 +17,32 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {0x70, TermKey::F1},   {0x71, TermKey::F2},     {0x72, TermKey::F3},     {0x73, TermKey::F4},
-    {0x74, TermKey::F5},   {0x75, TermKey::F6},     {0x76, TermKey::F7},     {0x77, TermKey::F8},
-    {0x78, TermKey::F9},   {0x79, TermKey::F10},    {0x7A, TermKey::F11},    {0x7B, TermKey::F12},
-    {0x26, TermKey::UP},   {0x28, TermKey::DOWN},   {0x25, TermKey::LEFT},   {0x27, TermKey::RIGHT},
-    {0x24, TermKey::HOME}, {0x23, TermKey::END},    {0x21, TermKey::PG_UP},  {0x22, TermKey::PG_DN},
-    {0x2D, TermKey::INS},  {0x2E, TermKey::DEL},    {VK_ENTER, TermKey::ENTER},
-    {VK_ESC, TermKey::ESC}, {VK_BACKSPACE, TermKey::BACKSPACE}, {VK_TABKEY, TermKey::TAB},
+    {0x70, TermKey::F1},
+    {0x71, TermKey::F2},
+    {0x72, TermKey::F3},
+    {0x73, TermKey::F4},
+    {0x74, TermKey::F5},
+    {0x75, TermKey::F6},
+    {0x76, TermKey::F7},
+    {0x77, TermKey::F8},
+    {0x78, TermKey::F9},
+    {0x79, TermKey::F10},
+    {0x7A, TermKey::F11},
+    {0x7B, TermKey::F12},
+    {0x26, TermKey::UP},
+    {0x28, TermKey::DOWN},
+    {0x25, TermKey::LEFT},
+    {0x27, TermKey::RIGHT},
+    {0x24, TermKey::HOME},
+    {0x23, TermKey::END},
+    {0x21, TermKey::PG_UP},
+    {0x22, TermKey::PG_DN},
+    {0x2D, TermKey::INS},
+    {0x2E, TermKey::DEL},
+    {VK_ENTER, TermKey::ENTER},
+    {VK_ESC, TermKey::ESC},
+    {VK_BACKSPACE, TermKey::BACKSPACE},
+    {VK_TABKEY, TermKey::TAB},
 };
 
 // The numeric keypad with Num Lock on: the PC codes of its characters.
@@ -45,25 +63,37 @@ char us_char(std::uint16_t vk) {
   if (vk >= 'A' && vk <= 'Z') return char(vk - 'A' + 'a');
   if ((vk >= '0' && vk <= '9') || vk == ' ') return char(vk);
   switch (vk) {
-    case 0xBA: return ';';
-    case 0xBB: return '=';
-    case 0xBC: return ',';
-    case 0xBD: return '-';
-    case 0xBE: return '.';
-    case 0xBF: return '/';
-    case 0xC0: return '`';
-    case 0xDB: return '[';
-    case 0xDC: return '\\';
-    case 0xDD: return ']';
-    case 0xDE: return '\'';
-    default: return 0;
+    case 0xBA:
+      return ';';
+    case 0xBB:
+      return '=';
+    case 0xBC:
+      return ',';
+    case 0xBD:
+      return '-';
+    case 0xBE:
+      return '.';
+    case 0xBF:
+      return '/';
+    case 0xC0:
+      return '`';
+    case 0xDB:
+      return '[';
+    case 0xDC:
+      return '\\';
+    case 0xDD:
+      return ']';
+    case 0xDE:
+      return '\'';
+    default:
+      return 0;
   }
 }
 
 bool modifier_only(std::uint16_t vk) {
-  return vk == VK_SHIFTKEY || vk == VK_CTRLKEY || vk == VK_ALTKEY || vk == VK_CAPSLOCK ||
-         vk == VK_NUMLOCK || vk == VK_SCROLLLOCK || (vk >= 0x5B && vk <= 0x5D) ||  // Windows, menu
-         (vk >= 0xA0 && vk <= 0xA5);  // the left and right shift keys
+  return vk == VK_SHIFTKEY || vk == VK_CTRLKEY || vk == VK_ALTKEY || vk == VK_CAPSLOCK || vk == VK_NUMLOCK ||
+         vk == VK_SCROLLLOCK || (vk >= 0x5B && vk <= 0x5D) ||  // Windows, menu
+         (vk >= 0xA0 && vk <= 0xA5);                           // the left and right shift keys
 }
 
 // A key of the numeric keypad that types a digit with Alt held (Num Lock on
@@ -72,10 +102,19 @@ bool alt_keypad_digit(const KeyRecord& k) {
   if (k.vk >= 0x60 && k.vk <= 0x69) return true;
   if (k.state & ENHANCED) return false;  // the grey cursor block
   switch (k.vk) {
-    case 0x2D: case 0x23: case 0x28: case 0x22: case 0x25:
-    case 0x0C: case 0x27: case 0x24: case 0x26: case 0x21:
+    case 0x2D:
+    case 0x23:
+    case 0x28:
+    case 0x22:
+    case 0x25:
+    case 0x0C:
+    case 0x27:
+    case 0x24:
+    case 0x26:
+    case 0x21:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -155,8 +194,10 @@ void translate_key(const KeyRecord& k, std::vector<Event>& out) {
       return;
     } else if (alt) {
       const char us = us_char(k.vk);
-      if (us) code = pc_char_code(static_cast<unsigned char>(us), true);
-      else if (k.ch > 0 && k.ch < 0x80) code = pc_char_code(static_cast<unsigned char>(k.ch), true);
+      if (us)
+        code = pc_char_code(static_cast<unsigned char>(us), true);
+      else if (k.ch > 0 && k.ch < 0x80)
+        code = pc_char_code(static_cast<unsigned char>(k.ch), true);
     } else if (ctrl) {
       code = ctrl_code(k);
     } else if (k.ch) {

@@ -78,8 +78,8 @@ LONG WINAPI on_crash(EXCEPTION_POINTERS* info) {
 }
 
 HANDLE open_console(const wchar_t* name) {
-  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                     OPEN_EXISTING, 0, nullptr);
+  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                     nullptr);
 }
 
 void close_handle(HANDLE& h) {
@@ -128,8 +128,8 @@ bool ConsoleTerminal::start(std::string& error) {
   c.have_cursor = GetConsoleCursorInfo(c.out, &c.cursor) != 0;
   // A screen buffer of the program's own: the user's comes back unchanged,
   // as the alternate screen of a Unix terminal does.
-  c.screen = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                       nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  c.screen = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (c.screen == INVALID_HANDLE_VALUE) {
     close_handle(c.in);
     close_handle(c.out);
@@ -205,8 +205,10 @@ void ConsoleTerminal::check_size() {
   too_small_ = rows_ < Display::ROWS || cols_ < Display::COLS;
   shown_valid_ = false;
   shown_cursor_ = -1;  // set anew by the drawing below
-  if (too_small_) show_small_message();
-  else redraw(true);
+  if (too_small_)
+    show_small_message();
+  else
+    redraw(true);
 }
 
 void ConsoleTerminal::show_small_message() {
@@ -246,8 +248,8 @@ void ConsoleTerminal::redraw(bool all) {
         shown_[r][end] = cell;
         ++end;
       }
-      SMALL_RECT to = {static_cast<SHORT>(left_ + c), static_cast<SHORT>(top_ + r),
-                       static_cast<SHORT>(left_ + end - 1), static_cast<SHORT>(top_ + r)};
+      SMALL_RECT to = {static_cast<SHORT>(left_ + c), static_cast<SHORT>(top_ + r), static_cast<SHORT>(left_ + end - 1),
+                       static_cast<SHORT>(top_ + r)};
       WriteConsoleOutputW(g_console.screen, run, {static_cast<SHORT>(end - c), 1}, {0, 0}, &to);
       c = end;
     }
@@ -259,7 +261,9 @@ void ConsoleTerminal::redraw(bool all) {
 void ConsoleTerminal::place_cursor() {
   const bool in_range = cur_row_ >= 0 && cur_row_ < Display::ROWS && cur_col_ >= 0 && cur_col_ < Display::COLS;
   const int vis = cur_on_ && in_range ? 1 : 0;
-  if (vis) SetConsoleCursorPosition(g_console.screen, {static_cast<SHORT>(left_ + cur_col_), static_cast<SHORT>(top_ + cur_row_)});
+  if (vis)
+    SetConsoleCursorPosition(g_console.screen,
+                             {static_cast<SHORT>(left_ + cur_col_), static_cast<SHORT>(top_ + cur_row_)});
   if (vis != shown_cursor_) {
     CONSOLE_CURSOR_INFO ci = {g_console.have_cursor ? g_console.cursor.dwSize : 25, vis ? TRUE : FALSE};
     SetConsoleCursorInfo(g_console.screen, &ci);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <chrono>
+
 #include "os.h"
 
 namespace platform {
@@ -89,6 +91,30 @@ std::int64_t filetime_ns(unsigned long low, unsigned long high) {
   const std::int64_t ticks = (static_cast<std::int64_t>(high) << 32) | low;
   constexpr std::int64_t TICKS_1601_TO_1970 = 116444736000000000LL;
   return (ticks - TICKS_1601_TO_1970) * 100;
+}
+
+// Windows 10 1803 and later; MinGW's headers do not have it yet.
+constexpr DWORD HIGH_RESOLUTION_TIMER = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+
+void sleep_until(std::chrono::steady_clock::time_point until) {
+  using namespace std::chrono;
+  // One timer for each thread that paces bytes; null where the system has
+  // no timer of high resolution (before Windows 10 1803, Wine).
+  thread_local HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER,
+                                                     TIMER_MODIFY_STATE | SYNCHRONIZE);
+  for (auto now = steady_clock::now(); now < until; now = steady_clock::now()) {
+    const auto left = duration_cast<microseconds>(until - now).count();
+    if (timer) {
+      LARGE_INTEGER due;
+      due.QuadPart = -static_cast<LONGLONG>(left) * 10;  // relative, in 100 ns
+      if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) && WaitForSingleObject(timer, INFINITE) == 0)
+        continue;
+    }
+    // Whole milliseconds of sleep while more than one is left, the rest by
+    // giving way to other threads.
+    if (left > 1500) Sleep(static_cast<DWORD>((left - 500) / 1000));
+    else SwitchToThread();
+  }
 }
 
 std::string system_error_text(int cause) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <ctime>
 #include <string>
 
@@ -13,6 +14,11 @@ inline constexpr const char* PATH_SEPARATORS = "/\\";
 
 // The local time of day at `when`; false when the system cannot tell.
 inline bool local_tm(std::time_t when, std::tm& out) { return localtime_s(&out, &when) == 0; }
+
+// Sleeps until the time has come, never less and, through a timer of high
+// resolution where Windows has one, by a fraction of a millisecond at most
+// more: the system's own sleeps are whole ticks of its timer.
+void sleep_until(std::chrono::steady_clock::time_point until);
 
 // The system's text for an error number, first letter small.
 std::string system_error_text(int cause);

@@ -4,8 +4,6 @@
 // own prints it too. "|command" runs the command (through CreateProcessW, no
 // shell) with the bytes on its standard input; anything else is a file or
 // device the bytes are appended to.
-#include "platform/printer.h"
-
 #include <windows.h>
 #include <winspool.h>
 
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "os.h"
+#include "platform/printer.h"
 #include "platform/spooler.h"
 
 namespace platform {
@@ -112,7 +111,8 @@ PrintStatus WindowsPrinter::start_command(const std::string& command_line) {
   SetHandleInformation(write_end, HANDLE_FLAG_INHERIT, 0);
   // What the command prints itself would land on the program's screen: it
   // goes nowhere.
-  HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+  HANDLE nul =
+      CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
@@ -123,9 +123,9 @@ PrintStatus WindowsPrinter::start_command(const std::string& command_line) {
   PROCESS_INFORMATION pi{};
   // Away from the console's Ctrl+C, and in a job, so that what it leaves
   // running ends with it.
-  const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                      CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP | CREATE_NO_WINDOW, nullptr,
-                                      nullptr, &si, &pi);
+  const BOOL started =
+      CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                     CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP | CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
   const DWORD e = GetLastError();
   CloseHandle(read_end);
   if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
@@ -169,8 +169,10 @@ PrintStatus WindowsPrinter::wait_command() {
   PrintStatus st;
   if (WaitForSingleObject(process_, CLOSE_TIMEOUT_MS) == WAIT_TIMEOUT) {
     // It does not finish: end it, and whatever it started.
-    if (job_) TerminateJobObject(job_, ENDED_CODE);
-    else TerminateProcess(process_, ENDED_CODE);
+    if (job_)
+      TerminateJobObject(job_, ENDED_CODE);
+    else
+      TerminateProcess(process_, ENDED_CODE);
     WaitForSingleObject(process_, 1000);
   }
   DWORD code = 0;
