@@ -13,13 +13,23 @@
 //     modelled 4800 bit/s 8N2 line (a write blocks while the transmitter is
 //     busy, tcdrain answers a few ms late as USB adapters do): its time
 //     against the longer of the line's own time and the protocol's pauses
-//     (aim: within 5 %).
+//     (aim: within 5 %);
+//   - when the Windows build and Wine are there, a 2048-byte download by
+//     k52.exe under Wine over a COM port linked to the simulator's pty, and
+//     the same download by the Linux k52 on a pty of its own, with
+//     byte_pause_ms 2: the elapsed time of each (from the first byte the
+//     simulator receives to its last, so Wine's start-up is left out), their
+//     ratio (aim: within 5 %) and the CPU time of each.
 // When the built tq58 does not show its menu bar yet, the platform demo
 // program is measured instead (a key echoed in its event log stands in for
 // the cursor move). Prints figures and ratios; never fails on timing.
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -288,12 +298,253 @@ void fleet() {
               one, four, four / one);
 }
 
+// ---- k52.exe under Wine against the Linux k52 ----
+
+// A program started with no input and its output appended to a file; -1
+// when it could not be started.
+pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& cwd,
+            const std::string& out) {
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (in < 0 || o < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(o, 1);
+    dup2(o, 2);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit status of a started program; -1 when it had not ended within
+// timeout_ms, and then it is killed.
+int finish(pid_t pid, int timeout_ms) {
+  if (pid < 0) return -1;
+  const auto t0 = steady::now();
+  for (;;) {
+    int st = 0;
+    if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    if (ms_between(t0, steady::now()) > timeout_ms) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &st, 0);
+      return -1;
+    }
+    usleep(5000);
+  }
+}
+
+int run(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& cwd,
+        const std::string& out, int timeout_ms) {
+  return finish(start(args, env, cwd, out), timeout_ms);
+}
+
+// The path of a program on the PATH, "" when there is none.
+std::string on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+std::string whole_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The process Wine runs a Windows program in: not the one started (that
+// one runs Wine's start.exe, which starts the program in a process of its
+// own), but the one named after the program, in the prefix given.
+pid_t wine_process(const std::string& name, const std::string& prefix) {
+  std::error_code ec;
+  const std::string want = std::string(1, '\0') + "WINEPREFIX=" + prefix + '\0';
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string comm = whole_file(entry.path() / "comm");
+    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+    if (comm != name) continue;
+    if ((std::string(1, '\0') + whole_file(entry.path() / "environ")).find(want) != std::string::npos)
+      return static_cast<pid_t>(std::atol(pid.c_str()));
+  }
+  return -1;
+}
+
+// Wine with a prefix of its own and its server kept running, started by us
+// so that its CPU time can be read.
+struct Wine {
+  std::string script, exe, prefix, version;
+  std::vector<std::string> env;
+  pid_t server = -1;
+};
+
+struct Timed {
+  bool ok = false;
+  double ms = 0, cpu = -1, server_cpu = -1;
+  std::string why;
+};
+
+// One download of big.k52 in dir with byte_pause_ms 2 to tq58-radiosim
+// receive, by k52.exe under Wine over COM1 when wine is given, else by the
+// Linux k52: timed from the simulator's first byte to its last.
+Timed k52_download(const e2e::TempDir& dir, const Wine* wine) {
+  Timed t;
+  std::remove(dir.file("got.k52").c_str());
+  e2e::RadioSim sim(TQ58_RADIOSIM, {"receive", dir.file("got.k52"), "--byte-us", "0"});
+  if (sim.path().empty()) {
+    t.why = "the simulator did not start";
+    return t;
+  }
+  const std::string out = dir.file("k52.out");
+  std::remove(out.c_str());
+  std::vector<std::string> env;
+  std::vector<std::string> args;
+  if (wine) {
+    env = wine->env;
+    if (run({wine->script, "com", "1", sim.path()}, env, dir.path(), out, 60000) != 0) {
+      t.why = "COM1 could not be linked to the simulator: " + whole_file(out);
+      return t;
+    }
+    args = {wine->script, "run", wine->exe, "download", "big.k52", "--port", "COM1", "-y"};
+  } else {
+    env = e2e::clean_env(dir);
+    args = {K52_BINARY, "download", "big.k52", "--port", sim.path(), "-y"};
+  }
+  env.push_back("TQ58_BYTE_PAUSE_MS=2");
+  const pid_t child = start(args, env, dir.path(), out);
+  pid_t k52 = wine ? -1 : child;
+  if (wine) {
+    const auto t0 = steady::now();
+    while ((k52 = wine_process("k52.exe", wine->prefix)) < 0 && waitpid(child, nullptr, WNOHANG) == 0 &&
+           ms_between(t0, steady::now()) < 30000)
+      usleep(2000);
+  }
+  const char* first = "a frame is coming";  // said as the first header byte comes
+  const char* last = "frame 1: header";     // said as the last frame's BCC has come
+  if (k52 < 0 || !sim.wait_for(first, 30000)) {
+    t.why = "no download came";
+  } else {
+    const double cpu0 = cpu_seconds(k52), server0 = wine ? cpu_seconds(wine->server) : -1;
+    const auto t0 = steady::now();
+    if (sim.wait_for(last, 30000)) {
+      const auto t1 = steady::now();
+      const double cpu1 = cpu_seconds(k52), server1 = wine ? cpu_seconds(wine->server) : -1;
+      t.ms = ms_between(t0, t1);
+      if (cpu0 >= 0 && cpu1 >= 0) t.cpu = cpu1 - cpu0;
+      if (server0 >= 0 && server1 >= 0) t.server_cpu = server1 - server0;
+    } else {
+      t.why = "the download did not end";
+    }
+  }
+  const int status = finish(child, 30000);
+  if (wine && k52 > 0 && status < 0) kill(k52, SIGKILL);
+  if (t.why.empty() && (status != 0 || !sim.wait_for("download received", 5000)))
+    t.why = "k52 ended with status " + std::to_string(status) + ": " + whole_file(out) + sim.output();
+  t.ok = t.why.empty();
+  return t;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Why the Windows figures cannot be taken, "" when they can.
+std::string windows_missing(const std::string& build, Wine& wine) {
+  wine.exe = build + "/bin/k52.exe";
+  wine.script = std::string(TQ58_SOURCE_DIR) + "/tests/windows/wine.sh";
+  if (access(wine.exe.c_str(), R_OK) != 0) return "no " + wine.exe + " (scripts/build-windows.sh builds it)";
+  if (on_path("wine").empty() && on_path("wine64").empty()) return "Wine is not installed";
+  if (access(wine.script.c_str(), X_OK) != 0) return "no " + wine.script;
+  return "";
+}
+
+void windows(const std::string& build) {
+  Wine wine;
+  if (const std::string why = windows_missing(build, wine); !why.empty()) {
+    std::printf("k52.exe under Wine: the Windows figures were not taken: %s\n", why.c_str());
+    return;
+  }
+  e2e::TempDir dir;
+  std::vector<unsigned char> file = e2e::default_data_file("DEFAULTV.K52");
+  if (file.size() != 2056) {
+    std::printf("k52.exe under Wine: the Windows figures were not taken: no default data file\n");
+    return;
+  }
+  file[0x11] &= static_cast<unsigned char>(~0x04);  // Extend EEPROM "Yes": 2048 bytes
+  e2e::write_data_file(dir, "big.k52", file);
+  wine.prefix = dir.file("wine");
+  const char* path = std::getenv("PATH");
+  wine.env = e2e::clean_env(dir);
+  wine.env.insert(wine.env.end(), {std::string("PATH=") + (path ? path : "/usr/bin:/bin"), "WINEPREFIX=" + wine.prefix,
+                                   "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=", "WINEARCH=win64"});
+  const std::string log = dir.file("wine.log");
+  if (run({wine.script, "init", wine.prefix}, wine.env, dir.path(), log, 180000) != 0) {
+    std::printf("k52.exe under Wine: the Windows figures were not taken: %s\n", whole_file(log).c_str());
+    return;
+  }
+  const std::string wine_bin = on_path("wine").empty() ? on_path("wine64") : on_path("wine");
+  if (run({wine_bin, "--version"}, wine.env, dir.path(), dir.file("version"), 30000) == 0) {
+    wine.version = whole_file(dir.file("version"));
+    while (!wine.version.empty() && std::isspace(static_cast<unsigned char>(wine.version.back())))
+      wine.version.pop_back();
+  }
+  // The server of the prefix, kept running between the programs.
+  const std::string server = on_path("wineserver");
+  if (!server.empty()) {
+    wine.server = start({server, "-p", "-f"}, wine.env, dir.path(), log);
+    usleep(500000);
+  }
+
+  constexpr int RUNS = 3;
+  std::vector<double> linux_ms, windows_ms;
+  std::printf(
+      "k52 download of 2048 bytes to tq58-radiosim receive, byte_pause_ms 2, timed from the first byte the "
+      "simulator received to its last (Wine's start-up left out); the Linux k52 on the simulator's pty, "
+      "k52.exe%s%s over COM1 linked to it:\n",
+      wine.version.empty() ? " under Wine" : " under ", wine.version.c_str());
+  for (int i = 1; i <= RUNS; ++i) {
+    const Timed l = k52_download(dir, nullptr);
+    const Timed w = k52_download(dir, &wine);
+    if (!l.ok || !w.ok) {
+      std::printf("  run %d: %s\n", i, (!l.ok ? "the Linux k52: " + l.why : "k52.exe: " + w.why).c_str());
+      continue;
+    }
+    linux_ms.push_back(l.ms);
+    windows_ms.push_back(w.ms);
+    char server_cpu[48] = "";
+    if (w.server_cpu >= 0) std::snprintf(server_cpu, sizeof server_cpu, " + %.3f (wineserver)", w.server_cpu);
+    std::printf("  run %d: Linux %.0f ms, %.3f CPU seconds; Windows %.0f ms, %.3f CPU seconds (k52.exe)%s\n", i, l.ms,
+                l.cpu, w.ms, w.cpu, server_cpu);
+  }
+  if (!linux_ms.empty()) {
+    const double l = median(linux_ms), w = median(windows_ms);
+    std::printf("  Windows / Linux (medians %.0f and %.0f ms): ratio %.3f (aim: within 5 %%)\n", w, l, w / l);
+  }
+  if (wine.server > 0) {
+    run({server, "-k"}, wine.env, dir.path(), log, 30000);
+    finish(wine.server, 10000);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int idle_seconds = 10;
-  for (int i = 1; i < argc; ++i)
+  std::string windows_build = std::string(TQ58_SOURCE_DIR) + "/build-windows";
+  for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--idle-seconds") == 0 && i + 1 < argc) idle_seconds = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--windows-build") == 0 && i + 1 < argc) windows_build = argv[++i];
+  }
 
   e2e::TempDir dir;
   // No settings file of the machine's user takes part in the figures.
@@ -345,5 +596,6 @@ int main(int argc, char** argv) {
               problems.empty() ? "restored" : ("not restored: " + problems).c_str());
   if (real) transfers();
   fleet();
+  windows(windows_build);
   return 0;
 }
