@@ -122,10 +122,8 @@ void measure_grid(const std::vector<std::string>& env, const e2e::TempDir& dir) 
     std::printf("channel grid: the group of 102 did not show\n");
     return;
   }
-  std::printf("cursor move in the channel grid: %zu bytes (aim: under 200)\n",
-              bytes_for(p, e2e::keys::Down, 5));
-  std::printf("page down in a group of 102: %zu bytes (aim: under 2500)\n",
-              bytes_for(p, e2e::keys::PgDn, 5));
+  std::printf("cursor move in the channel grid: %zu bytes (aim: under 200)\n", bytes_for(p, e2e::keys::Down, 5));
+  std::printf("page down in a group of 102: %zu bytes (aim: under 2500)\n", bytes_for(p, e2e::keys::PgDn, 5));
   p.kill(15);
   p.exit_status(3000);
 }
@@ -137,10 +135,11 @@ double ms_between(steady::time_point a, steady::time_point b) {
 }
 
 void report(const char* what, double elapsed_ms, double protocol_ms, double cpu_s) {
-  std::printf("%s: %.0f ms elapsed, %.0f ms of the protocol's pauses and waits (%+.1f%%), %.3f CPU seconds (%.1f%% of "
-              "elapsed)\n",
-              what, elapsed_ms, protocol_ms, 100.0 * (elapsed_ms - protocol_ms) / protocol_ms, cpu_s,
-              100.0 * cpu_s * 1000.0 / elapsed_ms);
+  std::printf(
+      "%s: %.0f ms elapsed, %.0f ms of the protocol's pauses and waits (%+.1f%%), %.3f CPU seconds (%.1f%% of "
+      "elapsed)\n",
+      what, elapsed_ms, protocol_ms, 100.0 * (elapsed_ms - protocol_ms) / protocol_ms, cpu_s,
+      100.0 * cpu_s * 1000.0 / elapsed_ms);
 }
 
 // A 2048-byte download by the engine on a modelled 4800 bit/s line, in real
@@ -171,10 +170,10 @@ void modelled_line_download(int pause_ms) {
   // Before, every byte waited for the drain, then for the pause.
   const double before_ms = bytes * (line.byte_us() / 1000.0 + settings.drain_late_us / 1000.0 + pause_ms) +
                            2 * (pause_ms + t.check_pause_ms);
-  std::printf("  modelled 4800 bit/s line (tcdrain %.0f ms late): %.0f ms for %.0f bytes, line %.0f ms, pauses %.0f "
-              "ms: ratio %.3f (aim: at most 1.05); a drain after every byte would take about %.0f ms (%.2f)\n",
-              settings.drain_late_us / 1000.0, elapsed, bytes, line_ms, pauses_ms, elapsed / aim, before_ms,
-              before_ms / aim);
+  std::printf(
+      "  modelled 4800 bit/s line (tcdrain %.0f ms late): %.0f ms for %.0f bytes, line %.0f ms, pauses %.0f "
+      "ms: ratio %.3f (aim: at most 1.05); a drain after every byte would take about %.0f ms (%.2f)\n",
+      settings.drain_late_us / 1000.0, elapsed, bytes, line_ms, pauses_ms, elapsed / aim, before_ms, before_ms / aim);
 }
 
 // Downloads and an upload of a 2048-byte image: tq58 on the simulator's
@@ -551,8 +550,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> env = e2e::clean_env(dir);
   std::string program = TQ58_BINARY;
   auto p = std::make_unique<e2e::Pty>(std::vector<std::string>{program}, env, dir.path());
-  bool real = p->wait_until([&] { return p->contains(" Files") || p->exited(); }, 3000) &&
-              p->contains(" Files");
+  bool real = p->wait_until([&] { return p->contains(" Files") || p->exited(); }, 3000) && p->contains(" Files");
   if (!real) {
     program = TQ58_TERM_DEMO;
     p = std::make_unique<e2e::Pty>(std::vector<std::string>{program}, env, dir.path());
@@ -584,8 +582,8 @@ int main(int argc, char** argv) {
   p->pump(idle_seconds * 1000);
   double cpu1 = cpu_seconds(p->pid());
   if (cpu0 >= 0 && cpu1 >= 0) {
-    std::printf("idle %d s: %.3f CPU seconds (%.2f%% of one core), %zu bytes written\n", idle_seconds,
-                cpu1 - cpu0, 100.0 * (cpu1 - cpu0) / idle_seconds, p->bytes_written() - idle_bytes0);
+    std::printf("idle %d s: %.3f CPU seconds (%.2f%% of one core), %zu bytes written\n", idle_seconds, cpu1 - cpu0,
+                100.0 * (cpu1 - cpu0) / idle_seconds, p->bytes_written() - idle_bytes0);
   } else {
     std::printf("idle %d s: CPU time not readable\n", idle_seconds);
   }

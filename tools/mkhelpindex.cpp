@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   }
   help.scan();
   const std::string text = HelpFile::index_text(help.index());
-  if (int err = platform::write_file_atomic(argv[2], reinterpret_cast<const unsigned char*>(text.data()), text.size())) {
+  if (int err =
+          platform::write_file_atomic(argv[2], reinterpret_cast<const unsigned char*>(text.data()), text.size())) {
     std::fprintf(stderr, "mkhelpindex: %s: %s\n", argv[2], std::strerror(err));
     return 1;
   }

@@ -101,7 +101,7 @@ const char usage[] =
 struct Options {
   enum Mode { SEND, RECEIVE, RADIO } mode = SEND;
   std::string file, link;
-  int memory = MEMORY;  // send, radio: the file's Extend EEPROM's unless given
+  int memory = MEMORY;      // send, radio: the file's Extend EEPROM's unless given
   double start_after = -1;  // seconds; -1: on Enter
   long byte_us = 2292;
   long baud = 0;  // 0: no line modelled
@@ -181,7 +181,8 @@ std::string parse(int argc, char** argv, Options& o) {
   o.memory_given = app.count("--memory") > 0;
   // 1 start, 8 data and 2 stop bits.
   if (o.baud) o.byte_us = (11'000'000 + o.baud / 2) / o.baud;
-  if (!blocks.empty() && !byte_pair(blocks.c_str(), 10, o.blocks)) return "--blocks " + blocks + ": A or A,B, each 0 to 255";
+  if (!blocks.empty() && !byte_pair(blocks.c_str(), 10, o.blocks))
+    return "--blocks " + blocks + ": A or A,B, each 0 to 255";
   if (!headers.empty() && !byte_pair(headers.c_str(), 16, o.headers))
     return "--headers " + headers + ": A or A,B in hexadecimal, each 00 to FF";
   if (!o.serial.empty()) {
@@ -260,8 +261,7 @@ class Radio {
     std::snprintf(b, sizeof b,
                   "gaps between the bytes at %ld bit/s: min %.2f ms, median %.2f ms, max %.2f ms; %.2f ms before "
                   "the BCC (a byte takes %.2f ms; as the radio sees them, each byte queued behind the one before)",
-                  o_.baud, g.front(), g[g.size() / 2], g.back(), gap_ms(stamps_.size() - 1),
-                  o_.byte_us / 1000.0);
+                  o_.baud, g.front(), g[g.size() / 2], g.back(), gap_ms(stamps_.size() - 1), o_.byte_us / 1000.0);
     return b;
   }
   bool get_raw(unsigned char& b, int timeout_ms) { return line_.read(b, timeout_ms) == 1; }
@@ -360,8 +360,9 @@ bool send_memory(Radio& radio, const std::vector<unsigned char>& memory, int mem
   for (int block = 0; block < blocks; ++block) {
     // The frame's header and block number, as a radio sends them unless a
     // fault says otherwise; its data are the memory's half all the same.
-    const unsigned char header = static_cast<unsigned char>(
-        radio.faulty() && o.headers[block] >= 0 ? o.headers[block] : memory_size == HALF ? 0x22 : 0x20);
+    const unsigned char header = static_cast<unsigned char>(radio.faulty() && o.headers[block] >= 0 ? o.headers[block]
+                                                            : memory_size == HALF                   ? 0x22
+                                                                                                    : 0x20);
     const unsigned char number = static_cast<unsigned char>(radio.faulty() ? o.blocks[block] : block);
     std::vector<unsigned char> f;
     f.reserve(HALF + 5);
@@ -374,8 +375,8 @@ bool send_memory(Radio& radio, const std::vector<unsigned char>& memory, int mem
     if (bad_bcc && block == 0) check = static_cast<unsigned char>(check ^ 0xFF);
     f.push_back(check);
     for (unsigned char b : f) radio.put(b);
-    say("frame %d: header %02Xh length 0402h block %d, %d data bytes, BCC %02Xh%s", block, header, number, HALF,
-        check, bad_bcc && block == 0 ? " (wrong on purpose)" : "");
+    say("frame %d: header %02Xh length 0402h block %d, %d data bytes, BCC %02Xh%s", block, header, number, HALF, check,
+        bad_bcc && block == 0 ? " (wrong on purpose)" : "");
     // The PC answers 06h; then it takes one byte back.
     unsigned char b = 0;
     bool acked = false;
@@ -422,7 +423,8 @@ bool receive_download(Radio& radio, unsigned char h, std::vector<unsigned char>&
     const unsigned length = static_cast<unsigned>(head[0]) << 8 | head[1];
     const int block = head[2];
     const unsigned want_length = block == 0 ? 0x03F8 : 0x0402;
-    if (block != next_block) problems += " block " + std::to_string(block) + " where " + std::to_string(next_block) + " was due;";
+    if (block != next_block)
+      problems += " block " + std::to_string(block) + " where " + std::to_string(next_block) + " was due;";
     if (length != want_length) {
       char b[64];
       std::snprintf(b, sizeof b, " length %04Xh, not %04Xh;", length, want_length);
@@ -570,8 +572,10 @@ int run_radio(platform::PtyDevice& line, Options o) {
       say("transfer %ld: download not taken", transfer);
       continue;
     }
-    if (radio.faulty() && o.read_only) say("transfer %ld: the memory stays as it was (on purpose)", transfer);
-    else memory = got;
+    if (radio.faulty() && o.read_only)
+      say("transfer %ld: the memory stays as it was (on purpose)", transfer);
+    else
+      memory = got;
     if (!o.save.empty()) {
       // The radio holds no Default Split: the file it started from keeps its own.
       if (int err = write_data_file(o.save, memory.data(), split)) {

@@ -45,7 +45,8 @@ constexpr int TAG_CHARS = 8;
   /* Bytes 12-13 and 14-15: the receive and transmit counts of steps. */                                               \
   OWN(receive, (.label = "Receive", .kind = Kind::CUSTOM, .custom = &frequency_value_of<true>))                        \
   OWN(transmit, (.label = "Transmit", .kind = Kind::CUSTOM, .custom = &frequency_value_of<false>))                     \
-  BITS(tx_inhibit, tx_inhibit, 0, (0, 3, 1), (.label = "Transmit inhibited", .list = tick_words, .reads_as = tick_word)) \
+  BITS(tx_inhibit, tx_inhibit, 0, (0, 3, 1),                                                                           \
+       (.label = "Transmit inhibited", .list = tick_words, .reads_as = tick_word))                                     \
   /* Bytes 4-9: eight 6-bit codes of the tag. */                                                                       \
   OWN(tag, (.label = "Alpha Tag", .kind = Kind::CUSTOM, .custom = &tag_value_of))                                      \
   BITS(ps_rx, ps_rx, 0, (10, 7, 1), (.label = "Power Save RX", .list = tick_words, .reads_as = tick_word))             \
@@ -85,9 +86,9 @@ class Channel {
   std::int16_t tone_type = 0;  // 0 none, 1 CTCSS, 2 DCS
   std::int16_t ctcss_enc = 0;  // ctcss_tab index, 0 Off
   std::int16_t ctcss_dec = 0;
-  std::int16_t dcs_enc = 0;    // dcs_tab index, 0 Off
+  std::int16_t dcs_enc = 0;  // dcs_tab index, 0 Off
   std::int16_t dcs_dec = 0;
-  std::int16_t sig_code = 0;   // 0 none, 1-10 (the record holds 1-16)
+  std::int16_t sig_code = 0;  // 0 none, 1-10 (the record holds 1-16)
   std::int16_t enabled = 0;
   std::int16_t scan_list = 0;  // sc_str: bit 0 in list D, bit 1 in list U
   char tag[TAG_CHARS + 1];
@@ -101,7 +102,7 @@ class Channel {
   void set_fine_data(double* mhz);
 };
 
-constexpr int CHANNEL_RECORDS = 103;  // channels 1-102 and a spare
+constexpr int CHANNEL_RECORDS = 103;               // channels 1-102 and a spare
 constexpr int MAX_CHANNELS = CHANNEL_RECORDS - 1;  // of the extended memory
 constexpr int GROUPS = 9;
 constexpr int FINE_BOUNDS = 21;
@@ -113,10 +114,10 @@ class Channels {
  public:
   Channels();
 
-  Channel chan[CHANNEL_RECORDS];  // channel n is chan[n - 1]
+  Channel chan[CHANNEL_RECORDS];    // channel n is chan[n - 1]
   std::int8_t group_count[GROUPS];  // a count of channels, 0 to the capacity
-  int group_flag[GROUPS];  // 0 none, 1 "PRI", 2 "ZEK"
-  int fine_bound[FINE_BOUNDS];  // whole MHz
+  int group_flag[GROUPS];           // 0 none, 1 "PRI", 2 "ZEK"
+  int fine_bound[FINE_BOUNDS];      // whole MHz
   unsigned char fine_code[FINE_BOUNDS - 1];
   int left = 0;  // channels of the memory in no group
 

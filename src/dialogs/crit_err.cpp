@@ -16,9 +16,9 @@ std::int16_t crit_err_flag = 0;
 namespace {
 
 const char* const kTexts[] = {
-    "Write protected", "No such drive",      "Not ready",        "Unknown command", "Data error",
-    "Bad REQ",         "Seek error",         "Unknown media type", "Sector not found", "Out of Paper",
-    "Write fault",     "Read fault",         "General failure",
+    "Write protected", "No such drive", "Not ready",          "Unknown command",  "Data error",
+    "Bad REQ",         "Seek error",    "Unknown media type", "Sector not found", "Out of Paper",
+    "Write fault",     "Read fault",    "General failure",
 };
 constexpr int kCodes = sizeof kTexts / sizeof kTexts[0];
 
@@ -38,7 +38,11 @@ int crit_err_handler(int drive, int /*device*/, int code) {
   scr::setattr(normal);
   if (drive != 0) {
     scr::move(BOX_ROW, 30);
-    scr::printf("\xB5" "Drive Error (%c:)" "\xC6", drive);
+    scr::printf(
+        "\xB5"
+        "Drive Error (%c:)"
+        "\xC6",
+        drive);
   }
   const char* text = kTexts[code >= 0 && code < kCodes ? code : CE_GENERAL_FAILURE];
   scr::move(10, BOX_COL + (BOX_COLS - static_cast<int>(std::strlen(text))) / 2);

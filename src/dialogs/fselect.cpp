@@ -96,9 +96,16 @@ int Path::edit(int row, int col, int cursor, int key) {
 FileSelect::FileSelect(int row, int col, const unsigned char* atr, const unsigned char* msg_atr, int must_exist,
                        std::string& pattern, int attrib)
     : zScreenArea(row, col, ROWS, COLS, atr, true),
-      normal_(atr[1]), dim_(atr[3]), high_(atr[4]), select_(atr[2]),
-      msg_atr_(msg_atr), pattern_(pattern), attrib_(attrib), must_exist_(must_exist),
-      path_(PATH_TYPE_MAX, PATH_WIDTH, 1, atr), name_(NAME_WIDTH, SELECT_NAME_MAX, true, zLineKeys{}, atr) {
+      normal_(atr[1]),
+      dim_(atr[3]),
+      high_(atr[4]),
+      select_(atr[2]),
+      msg_atr_(msg_atr),
+      pattern_(pattern),
+      attrib_(attrib),
+      must_exist_(must_exist),
+      path_(PATH_TYPE_MAX, PATH_WIDTH, 1, atr),
+      name_(NAME_WIDTH, SELECT_NAME_MAX, true, zLineKeys{}, atr) {
   scr::fill(row, col, ROWS, FRAME_COLS, ' ', normal_);
   setattr(normal_);
   box(atr[0], 0, 0, ROWS, FRAME_COLS);
@@ -121,9 +128,7 @@ FileSelect::~FileSelect() {
   scr::cursor_on();
 }
 
-void FileSelect::set_name(const std::string& name) {
-  name_.set(name, 0);
-}
+void FileSelect::set_name(const std::string& name) { name_.set(name, 0); }
 
 void FileSelect::init() {
   path_.set(platform::current_dir());
@@ -142,7 +147,10 @@ void FileSelect::init() {
 }
 
 void FileSelect::draw_frames() {
-  struct Frame { int area, row, col, rows, cols, label_col; const char* label; };
+  struct Frame {
+    int area, row, col, rows, cols, label_col;
+    const char* label;
+  };
   const Frame frames[] = {
       {PATH, PATH_ROW, PATH_COL, PATH_FRAME_ROWS, PATH_FRAME_COLS, PATH_LABEL_COL, "<Path>"},
       {LIST, LIST_ROW, LIST_COL, LIST_FRAME_ROWS, LIST_FRAME_COLS, LIST_LABEL_COL, "<Files -   >"},
@@ -312,16 +320,23 @@ int FileSelect::enter_list() {
 
 int FileSelect::key(int code) {
   switch (code) {
-    case key::Esc: return -1;
+    case key::Esc:
+      return -1;
     case key::Enter:
       if (active_ == PATH) {
         change_dir(path_.text());
         return 0;
       }
       return active_ == LIST ? enter_list() : take_name();
-    case key::AltP: change_active(PATH); return 0;
-    case key::AltN: change_active(NAME); return 0;
-    case key::AltF: change_active(LIST); return 0;
+    case key::AltP:
+      change_active(PATH);
+      return 0;
+    case key::AltN:
+      change_active(NAME);
+      return 0;
+    case key::AltF:
+      change_active(LIST);
+      return 0;
     case key::Up:
       if (curr_ > 0)
         move_highlight(curr_ - 1);
@@ -345,7 +360,8 @@ int FileSelect::key(int code) {
         if (active_ != LIST) change_active(LIST);
       }
       return 0;
-    default: break;
+    default:
+      break;
   }
   if (active_ == PATH) {
     path_.edit(top() + PATH_TEXT_ROW, left() + PATH_TEXT_COL, -1, code);

@@ -10,12 +10,17 @@ namespace {
 // What the reader found, in words for a message.
 std::string problem(const DataFileBytes& f) {
   switch (f.status) {
-    case DataFileBytes::OK: return "";
-    case DataFileBytes::MISSING: return "no such file";
-    case DataFileBytes::DIRECTORY: return "a directory, not a data file";
-    case DataFileBytes::NOT_PLAIN: return "not a plain file";
+    case DataFileBytes::OK:
+      return "";
+    case DataFileBytes::MISSING:
+      return "no such file";
+    case DataFileBytes::DIRECTORY:
+      return "a directory, not a data file";
+    case DataFileBytes::NOT_PLAIN:
+      return "not a plain file";
     case DataFileBytes::CANT_OPEN:
-    case DataFileBytes::CANT_READ: return platform::error_text(f.error);
+    case DataFileBytes::CANT_READ:
+      return platform::error_text(f.error);
     case DataFileBytes::SHORT:
       // Shorter when read than when measured: it changed meanwhile.
       if (f.size >= IMAGE_SIZE) return "the file ended inside the image";
@@ -38,14 +43,16 @@ DataFileBytes::Status read_into(const std::string& path, DataFileBytes& out) {
   // image (and a pipe would wait for a writer).
   const platform::PlainFile f = platform::read_plain_file(path, DATA_FILE_SIZE);
   switch (f.status) {
-    case platform::PlainFile::MISSING: return DataFileBytes::MISSING;
+    case platform::PlainFile::MISSING:
+      return DataFileBytes::MISSING;
     case platform::PlainFile::NOT_PLAIN:
       return platform::is_directory(path) ? DataFileBytes::DIRECTORY : DataFileBytes::NOT_PLAIN;
     case platform::PlainFile::UNREADABLE:
       out.error = f.error;
       return f.opened ? DataFileBytes::CANT_READ : DataFileBytes::CANT_OPEN;
     case platform::PlainFile::OK:
-    case platform::PlainFile::TOO_LARGE: break;
+    case platform::PlainFile::TOO_LARGE:
+      break;
   }
   out.size = f.size;
   return take_bytes(f.bytes, out);

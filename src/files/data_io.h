@@ -19,10 +19,10 @@
 struct DataFileBytes : FileRead {
   unsigned char image[IMAGE_SIZE] = {};
   unsigned char split[SPLIT_BYTES] = {};
-  bool has_split = false;   // the file went on past the image for all 8 bytes
-  std::int64_t size = 0;    // the file's size on the disk
+  bool has_split = false;  // the file went on past the image for all 8 bytes
+  std::int64_t size = 0;   // the file's size on the disk
   Status status = MISSING;
-  int error = 0;            // the system's error number, for CANT_OPEN and CANT_READ
+  int error = 0;  // the system's error number, for CANT_OPEN and CANT_READ
 };
 
 // Reads the file at path (exactly that name: the callers find it). "" when
@@ -39,6 +39,6 @@ std::string read_data_bytes(const std::string& bytes, DataFileBytes& out);
 // The image and the split as a data file at path, through the atomic
 // write; 0 or an errno value. The old file stays whole on failure; failed
 // tells whether the file could be created at all.
-int write_data_file(const std::string& path, const unsigned char* image, double split,
-                    platform::WriteStep& failed, platform::FileOps& ops = platform::system_file_ops());
+int write_data_file(const std::string& path, const unsigned char* image, double split, platform::WriteStep& failed,
+                    platform::FileOps& ops = platform::system_file_ops());
 int write_data_file(const std::string& path, const unsigned char* image, double split);

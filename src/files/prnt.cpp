@@ -213,4 +213,3 @@ std::string printer_bytes(const std::string& text) {
   }
   return bytes;
 }
-

@@ -36,8 +36,7 @@
 // several integer types, so a row can name any of them directly.
 template <class T>
 class Member {
-  using Pointer =
-      std::variant<std::int16_t T::*, std::uint16_t T::*, unsigned char T::*, signed char T::*, int T::*>;
+  using Pointer = std::variant<std::int16_t T::*, std::uint16_t T::*, unsigned char T::*, signed char T::*, int T::*>;
 
  public:
   template <class M>
@@ -89,9 +88,12 @@ namespace bitfield_detail {
 
 inline unsigned read_unit(const unsigned char* at, Unit unit) {
   switch (unit) {
-    case Unit::WORD_LE: return at[0] | at[1] << 8u;
-    case Unit::WORD_BE: return at[0] << 8u | at[1];
-    case Unit::BYTE: break;
+    case Unit::WORD_LE:
+      return at[0] | at[1] << 8u;
+    case Unit::WORD_BE:
+      return at[0] << 8u | at[1];
+    case Unit::BYTE:
+      break;
   }
   return at[0];
 }
@@ -101,9 +103,17 @@ inline void or_unit(unsigned char* at, Unit unit, unsigned bits) {
   const auto lo = static_cast<unsigned char>(bits & 0xFF);
   const auto hi = static_cast<unsigned char>((bits >> 8) & 0xFF);
   switch (unit) {
-    case Unit::WORD_LE: at[0] |= lo; at[1] |= hi; return;
-    case Unit::WORD_BE: at[0] |= hi; at[1] |= lo; return;
-    case Unit::BYTE: at[0] |= lo; return;
+    case Unit::WORD_LE:
+      at[0] |= lo;
+      at[1] |= hi;
+      return;
+    case Unit::WORD_BE:
+      at[0] |= hi;
+      at[1] |= lo;
+      return;
+    case Unit::BYTE:
+      at[0] |= lo;
+      return;
   }
 }
 

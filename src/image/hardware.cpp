@@ -7,7 +7,6 @@
 
 Hardware hardware;
 
-
 namespace {
 
 // Image bytes of the hardware parameters.

@@ -12,7 +12,6 @@ unsigned word_sum(const unsigned char* data, int count) {
   return sum;
 }
 
-
 namespace {
 Checksum checksum(const unsigned char* image, int at, int from, int words) {
   return {static_cast<unsigned>(image[at] | image[at + 1] << 8), word_sum(image + from, words)};

@@ -37,10 +37,10 @@ struct ClearedBits {
   unsigned char bits;
 };
 inline constexpr ClearedBits unheld_cleared[] = {
-    {16, 17, 0xF0},     {20, 20, 0x80},     {21, 21, 0xF0},     {36, 36, 0x03},   {37, 39, 0xFF},
-    {45, 45, 0xFF},     {51, 51, 0xFF},     {59, 59, 0x1F},     {63, 63, 0xC0},   {67, 67, 0xF8},
-    {78, 78, 0x1F},     {79, 79, 0xF8},     {80, 80, 0x1F},     {81, 81, 0x70},   {84, 84, 0xE0},
-    {85, 85, 0xFF},     {105, 105, 0xFF},   {107, 107, 0x7F},   {108, 108, 0x80}, {109, 109, 0xFF},
+    {16, 17, 0xF0},     {20, 20, 0x80},     {21, 21, 0xF0},     {36, 36, 0x03},     {37, 39, 0xFF},
+    {45, 45, 0xFF},     {51, 51, 0xFF},     {59, 59, 0x1F},     {63, 63, 0xC0},     {67, 67, 0xF8},
+    {78, 78, 0x1F},     {79, 79, 0xF8},     {80, 80, 0x1F},     {81, 81, 0x70},     {84, 84, 0xE0},
+    {85, 85, 0xFF},     {105, 105, 0xFF},   {107, 107, 0x7F},   {108, 108, 0x80},   {109, 109, 0xFF},
     {1024, 1025, 0xFF}, {1035, 1035, 0xFF}, {1037, 1037, 0x7F}, {1045, 1045, 0x03}, {1046, 1047, 0xFF},
     {1055, 1055, 0x03},
 };
@@ -49,8 +49,8 @@ inline constexpr ClearedBits unheld_cleared[] = {
 struct ByteRange {
   int first, last;
 };
-inline constexpr ByteRange kept_ranges[] = {{0, 15}, {18, 19}, {22, 23}, {60, 62}, {64, 66}, {68, 73},
-                                            {850, 1011}, {1014, 1019}, {1021, 1021}};
+inline constexpr ByteRange kept_ranges[] = {{0, 15},  {18, 19},    {22, 23},     {60, 62},    {64, 66},
+                                            {68, 73}, {850, 1011}, {1014, 1019}, {1021, 1021}};
 
 // Checksums: base over bytes 40-849, extension over 1026-2047.
 constexpr int BASE_SUM_AT = 38, BASE_SUM_FROM = 40, BASE_SUM_WORDS = 405;

@@ -7,9 +7,9 @@
 
 MarketingParams mkt;
 
-
 namespace {
-#define MARKETING_MAP_ROW(member, init, bits, row) BitField<MarketingParams>{&MarketingParams::member, TQ58_UNPAREN bits},
+#define MARKETING_MAP_ROW(member, init, bits, row) \
+  BitField<MarketingParams>{&MarketingParams::member, TQ58_UNPAREN bits},
 constexpr BitField<MarketingParams> marketing_map[] = {MARKETING_FIELDS(MARKETING_MAP_ROW, TQ58_SKIP)};
 #undef MARKETING_MAP_ROW
 // Two serial characters per byte, first in the high nibble, in this order.

@@ -52,15 +52,15 @@ constexpr double SPLIT_MAX = 99.9;
 // its bounds; the home channel only when it names an allocated channel.
 #define MISC_FIELDS(BITS, OWN)                                                                                         \
   /* The image holds the Default Split nowhere: a data file keeps it after the image. */                               \
-  OWN(split, (.label = "Default Split", .kind = Kind::DECIMAL, .real = &misc.split, .unit = "MHz",                     \
-              .dlo = -SPLIT_MAX, .dhi = SPLIT_MAX, .decimals = 1, .hot = {'D', 0}, .help = 123,                        \
+  OWN(split, (.label = "Default Split", .kind = Kind::DECIMAL, .real = &misc.split, .unit = "MHz", .dlo = -SPLIT_MAX,  \
+              .dhi = SPLIT_MAX, .decimals = 1, .hot = {'D', 0}, .help = 123,                                           \
               .comment = "Automatic offset above RX applied to TX frequency          -99.9 .. +99.9MHz",               \
               .page_format = "%-5.1f MHz", .width = 5, .esc_keeps = true))                                             \
   /* The byte holds home_channel - 1. */                                                                               \
   BITS(home_channel, 1, (0x5F, 0, 7, 1),                                                                               \
-       (.label = "Home Channel #", .kind = Kind::NUMBER, .lo = 1, .hi_now = allocated, .hot = {'H', 0},                \
-        .help = 124, .comment = "Home Channel Number                                           1 .. 40/102",           \
-        .page_format = "%-3d", .width = 3, .page_policy = PagePolicy::KEEP))                                           \
+       (.label = "Home Channel #", .kind = Kind::NUMBER, .lo = 1, .hi_now = allocated, .hot = {'H', 0}, .help = 124,   \
+        .comment = "Home Channel Number                                           1 .. 40/102", .page_format = "%-3d", \
+        .width = 3, .page_policy = PagePolicy::KEEP))                                                                  \
   BITS(dcs_complement, 0, (0x4A, 7, 1),                                                                                \
        (.label = "DCS Complement", .list = dis_en, .hot = {'C', 0}, .help = 125,                                       \
         .comment = "DCS Complement Enabled/Disabled                                  <RETURN>"))                       \

@@ -18,9 +18,10 @@ void apply_values(const std::vector<SettingRef>& all, const std::map<std::size_t
     // Unchanged: nothing to do, also for a channel the groups no longer hold.
     if (s.holds(value)) continue;
     if (!s.present()) {
-      problems.push_back(s.name() + (s.record() ? ": " + s.record_kind() + " " + std::to_string(s.record()) +
-                                                    " is outside the groups (give a group more channels first)"
-                                              : ": belongs to the other signalling form (the option subcpu decides)"));
+      problems.push_back(s.name() + (s.record()
+                                         ? ": " + s.record_kind() + " " + std::to_string(s.record()) +
+                                               " is outside the groups (give a group more channels first)"
+                                         : ": belongs to the other signalling form (the option subcpu decides)"));
       continue;
     }
     const bool may = s.who() == Who::DEALER || (s.who() == Who::MANUFACTURER && manufacturer);

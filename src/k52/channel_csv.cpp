@@ -115,8 +115,8 @@ class Import {
     said_.finish();
     for (const std::string& line : chirp_tally_lines(tally_)) say(line);
     const std::size_t read = read_;
-    say(rows_text(read) + " read, " + std::to_string(taken_) + (taken_ == 1 ? " channel" : " channels") +
-        " taken (" + std::to_string(fitted_) + " fitted), " + std::to_string(read - taken_) + " dropped");
+    say(rows_text(read) + " read, " + std::to_string(taken_) + (taken_ == 1 ? " channel" : " channels") + " taken (" +
+        std::to_string(fitted_) + " fitted), " + std::to_string(read - taken_) + " dropped");
     if (taken_ == 0) {
       error(origin_ + ": no row could be taken: nothing written");
       return EXIT_FAILED;
@@ -161,8 +161,10 @@ class Import {
     std::set<std::string> seen;
     for (const std::string& h : header_) {
       const std::vector<std::string>& known = chirp_columns();
-      if (std::find(known.begin(), known.end(), h) == known.end()) unknown.push_back("\"" + h + "\"");
-      else if (!seen.insert(h).second) say(header_line() + ": column " + h + " given twice: the first is taken");
+      if (std::find(known.begin(), known.end(), h) == known.end())
+        unknown.push_back("\"" + h + "\"");
+      else if (!seen.insert(h).second)
+        say(header_line() + ": column " + h + " given twice: the first is taken");
     }
     if (!unknown.empty()) say(header_line() + ": columns CHIRP does not write, left alone: " + joined(unknown));
     const std::size_t at = std::find(header_.begin(), header_.end(), "Location") - header_.begin();
@@ -196,8 +198,10 @@ class Import {
 
   // The own layout refuses the file, CHIRP's drops the row (or the rows).
   void refuse(const std::string& text, const char* dropped = ": row dropped") {
-    if (chirp_) say(text + dropped);
-    else problems_.push_back(text);
+    if (chirp_)
+      say(text + dropped);
+    else
+      problems_.push_back(text);
   }
 
   void row(const CsvRow& row) {
@@ -215,10 +219,12 @@ class Import {
       return;
     }
     std::map<std::string, std::string> cells;
-    for (std::size_t c = 0; c < header_.size(); ++c) cells.emplace(header_[c], c < row.fields.size() ? row.fields[c] : "");
+    for (std::size_t c = 0; c < header_.size(); ++c)
+      cells.emplace(header_[c], c < row.fields.size() ? row.fields[c] : "");
     std::size_t beyond = 0;
     for (std::size_t c = header_.size(); c < row.fields.size(); ++c) beyond += !trim(row.fields[c]).empty();
-    if (beyond) say(where + ": " + std::to_string(beyond) + (beyond == 1 ? " field" : " fields") + " past the header left alone");
+    if (beyond)
+      say(where + ": " + std::to_string(beyond) + (beyond == 1 ? " field" : " fields") + " past the header left alone");
     const int n = number(cells, where);
     if (n == 0) return;
     if (n > channel_capacity()) {

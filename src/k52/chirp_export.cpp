@@ -110,10 +110,27 @@ std::string chirp_csv() {
       offset = printed("%.6f", std::fabs(diff));
     }
     const Tones t = tones_of(n);
-    out += csv_record({std::to_string(n), text_of("tag", n), printed("%.6f", c.rx_freq), duplex, offset, t.mode,
-                       t.r_tone, t.c_tone, t.code, polarity, t.rx_code, t.cross, "FM", tuning_step(c.rx_freq),
-                       c.scan_list == 0 ? "S" : "", c.power_low ? "1.0W" : "5.0W", "group " + std::to_string(group_of(n)),
-                       "", "", "", ""},
+    out += csv_record({std::to_string(n),
+                       text_of("tag", n),
+                       printed("%.6f", c.rx_freq),
+                       duplex,
+                       offset,
+                       t.mode,
+                       t.r_tone,
+                       t.c_tone,
+                       t.code,
+                       polarity,
+                       t.rx_code,
+                       t.cross,
+                       "FM",
+                       tuning_step(c.rx_freq),
+                       c.scan_list == 0 ? "S" : "",
+                       c.power_low ? "1.0W" : "5.0W",
+                       "group " + std::to_string(group_of(n)),
+                       "",
+                       "",
+                       "",
+                       ""},
                       free_text);
   }
   return out;

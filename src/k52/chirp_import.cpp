@@ -30,18 +30,18 @@ namespace {
 // CHIRP's values of its columns.
 const std::set<std::string> duplexes = {"", "+", "-", "split", "off"};
 const std::set<std::string> tone_modes = {"", "Tone", "TSQL", "DTCS", "DTCS-R", "TSQL-R", "Cross"};
-const std::set<std::string> cross_modes = {"Tone->Tone", "DTCS->",     "->DTCS", "Tone->DTCS",
-                                           "DTCS->Tone", "->Tone",     "DTCS->DTCS", "Tone->"};
+const std::set<std::string> cross_modes = {"Tone->Tone", "DTCS->", "->DTCS",     "Tone->DTCS",
+                                           "DTCS->Tone", "->Tone", "DTCS->DTCS", "Tone->"};
 const std::set<std::string> polarities = {"NN", "NR", "RN", "RR"};
 const std::set<std::string> skips = {"", "S", "P"};
-const std::set<std::string> modes = {"WFM", "FM",  "NFM", "AM",   "NAM", "DV",    "USB", "LSB", "CW",   "RTTY", "DIG",
+const std::set<std::string> modes = {"WFM", "FM",  "NFM",  "AM",  "NAM", "DV",   "USB",   "LSB", "CW",   "RTTY", "DIG",
                                      "PKT", "NCW", "NCWR", "CWR", "P25", "Auto", "RTTYR", "FSK", "FSKR", "DMR"};
 // CHIRP's tones: the 50 of the radios it knows and ten below them.
-constexpr double chirp_tones[] = {
-    67.0,  69.3,  71.9,  74.4,  77.0,  79.7,  82.5,  85.4,  88.5,  91.5,  94.8,  97.4,  100.0, 103.5, 107.2,
-    110.9, 114.8, 118.8, 123.0, 127.3, 131.8, 136.5, 141.3, 146.2, 151.4, 156.7, 159.8, 162.2, 165.5, 167.9,
-    171.3, 173.8, 177.3, 179.9, 183.5, 186.2, 189.9, 192.8, 196.6, 199.5, 203.5, 206.5, 210.7, 218.1, 225.7,
-    229.1, 233.6, 241.8, 250.3, 254.1, 56.0,  57.0,  58.0,  59.0,  60.0,  61.0,  62.0,  62.5,  63.0,  64.0};
+constexpr double chirp_tones[] = {67.0,  69.3,  71.9,  74.4,  77.0,  79.7,  82.5,  85.4,  88.5,  91.5,  94.8,  97.4,
+                                  100.0, 103.5, 107.2, 110.9, 114.8, 118.8, 123.0, 127.3, 131.8, 136.5, 141.3, 146.2,
+                                  151.4, 156.7, 159.8, 162.2, 165.5, 167.9, 171.3, 173.8, 177.3, 179.9, 183.5, 186.2,
+                                  189.9, 192.8, 196.6, 199.5, 203.5, 206.5, 210.7, 218.1, 225.7, 229.1, 233.6, 241.8,
+                                  250.3, 254.1, 56.0,  57.0,  58.0,  59.0,  60.0,  61.0,  62.0,  62.5,  63.0,  64.0};
 // What CHIRP's reader holds for a column the header does not name.
 constexpr double DEFAULT_TONE = 88.5;
 constexpr double DEFAULT_OFFSET_HZ = 600000;
@@ -63,9 +63,12 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool py_digits(std::string_view s, std::size_t& i, std::string& out) {
   if (i >= s.size() || !is_digit(s[i])) return false;
   while (i < s.size()) {
-    if (is_digit(s[i])) out += s[i++];
-    else if (s[i] == '_' && i + 1 < s.size() && is_digit(s[i + 1])) ++i;
-    else break;
+    if (is_digit(s[i]))
+      out += s[i++];
+    else if (s[i] == '_' && i + 1 < s.size() && is_digit(s[i + 1]))
+      ++i;
+    else
+      break;
   }
   return true;
 }
@@ -118,7 +121,9 @@ bool chirp_hz(std::string_view text, double& hz) {
   hz = 0;
   if (s.empty()) return true;
   const std::string_view word = s.substr(0, s.find(' '));
-  const auto ends = [&](std::string_view unit) { return s.size() >= unit.size() && s.substr(s.size() - unit.size()) == unit; };
+  const auto ends = [&](std::string_view unit) {
+    return s.size() >= unit.size() && s.substr(s.size() - unit.size()) == unit;
+  };
   if (ends(" MHz")) return chirp_hz(word, hz);
   double mhz = 0, sub = 0;
   if (ends(" kHz")) {
@@ -220,8 +225,9 @@ class Fit {
     std::string list;
     for (const std::string& u : unused_) list += (list.empty() ? "" : ", ") + u;
     if (!list.empty())
-      say(list + (unused_.size() == 1 ? ": a value CHIRP would drop the row for, in a column"
-                                      : ": values CHIRP would drop the row for, in columns") +
+      say(list +
+          (unused_.size() == 1 ? ": a value CHIRP would drop the row for, in a column"
+                               : ": values CHIRP would drop the row for, in columns") +
           " the row does not use: row taken");
     return true;
   }
@@ -326,11 +332,14 @@ class Fit {
     if (mode == "Tone") tx_kind = "Tone";
     if (mode == "TSQL") tx_kind = rx_kind = "Tone";
     if (mode == "DTCS") tx_kind = rx_kind = "DTCS";
-    if (mode == "TSQL-R" || mode == "DTCS-R") say("tone mode " + mode + " (squelch opened by no tone) left out: the radio has none");
+    if (mode == "TSQL-R" || mode == "DTCS-R")
+      say("tone mode " + mode + " (squelch opened by no tone) left out: the radio has none");
     std::string cross = "Tone->Tone";
     if (mode == "Cross") {
-      if (cross_modes.count(cell("CrossMode"))) cross = cell("CrossMode");
-      else say("CrossMode \"" + cell("CrossMode") + "\" is none of CHIRP's cross modes: taken as Tone->Tone");
+      if (cross_modes.count(cell("CrossMode")))
+        cross = cell("CrossMode");
+      else
+        say("CrossMode \"" + cell("CrossMode") + "\" is none of CHIRP's cross modes: taken as Tone->Tone");
       const std::size_t arrow = cross.find("->");
       tx_kind = cross.substr(0, arrow);
       rx_kind = cross.substr(arrow + 2);
@@ -349,10 +358,12 @@ class Fit {
     double hz = 0;
     std::string code;
     for (const char* column : {"rToneFreq", "cToneFreq"}) {
-      const bool used = (send_tone && column == std::string(send_column)) || (hear_tone && column == std::string(hear_column));
+      const bool used =
+          (send_tone && column == std::string(send_column)) || (hear_tone && column == std::string(hear_column));
       if (!check(column, used, chirp_tone(cell(column), hz), "none of CHIRP's tones in Hz")) return false;
     }
-    if (!check("DtcsCode", send_code || (hear_code && mode == "DTCS"), chirp_code(cell("DtcsCode"), code), "no DCS code"))
+    if (!check("DtcsCode", send_code || (hear_code && mode == "DTCS"), chirp_code(cell("DtcsCode"), code),
+               "no DCS code"))
       return false;
     const std::string pol = has("DtcsPolarity") ? cell("DtcsPolarity") : "NN";
     if (!polarities.count(pol)) {
@@ -462,9 +473,9 @@ bool chirp_whole(std::string_view text, long& value) {
 
 const std::vector<std::string>& chirp_columns() {
   static const std::vector<std::string> columns = {
-      "Location", "Name",     "Frequency", "Duplex",  "Offset",   "Tone",     "rToneFreq",
-      "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep",
-      "Skip",     "Power",    "Comment",   "URCALL",  "RPT1CALL", "RPT2CALL", "DVCODE"};
+      "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
+      "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
+      "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
   return columns;
 }
 

@@ -126,7 +126,8 @@ int cmd_check(const Args& a) {
     finding(std::string(b.name) + " checksum " + hex4(b.sum.held) + ", the bytes it covers sum to " + hex4(b.sum.sum));
   std::string why;
   for (const SettingRef& s : all_settings())
-    if (s.present() && !s.valid(why)) finding(s.name() + ": " + s.text() + " is outside what it can take; allowed: " + why);
+    if (s.present() && !s.valid(why))
+      finding(s.name() + ": " + s.text() + " is outside what it can take; allowed: " + why);
   return findings ? EXIT_FAILED : EXIT_OK;
 }
 

@@ -10,8 +10,8 @@ struct Args {
   std::string file, file2, settings, base, out, port, csv;
   bool manufacturer = false;
   bool no_wait = false;
-  bool force = false;  // text may replace a data file
-  int timeout_s = 60;  // upload: how long to wait for each frame of the radio; 0 no limit
+  bool force = false;          // text may replace a data file
+  int timeout_s = 60;          // upload: how long to wait for each frame of the radio; 0 no limit
   std::string format = "k52";  // export-channels: k52 or chirp
   bool grow = false;           // import-channels: the last group takes the rows past the groups
   bool replace = false;        // import-channels: channels the CSV does not name are disabled

@@ -23,15 +23,18 @@ std::vector<Difference> differences(const std::vector<NamedText>& a, const std::
   std::vector<Difference> out;
   for (const NamedText& s : a) {
     const auto j = in_b.find(s.name);
-    if (j == in_b.end()) out.push_back({s.name, s.text, "(none)"});
-    else if (j->second != s.text) out.push_back({s.name, s.text, j->second});
+    if (j == in_b.end())
+      out.push_back({s.name, s.text, "(none)"});
+    else if (j->second != s.text)
+      out.push_back({s.name, s.text, j->second});
   }
   for (const NamedText& s : b)
     if (!in_a.count(s.name)) out.push_back({s.name, "(none)", s.text});
   return out;
 }
 
-std::vector<Difference> radio_differences(const unsigned char* sent, int mem_size, const radiolink::UploadResult& back) {
+std::vector<Difference> radio_differences(const unsigned char* sent, int mem_size,
+                                          const radiolink::UploadResult& back) {
   radiolink::UploadResult expected = back;
   for (int f = 0; f < radiolink::send_frame_count(mem_size); ++f) {
     const radiolink::SendFrame& fr = radiolink::send_frames[f];

@@ -21,7 +21,9 @@ namespace {
 
 constexpr std::size_t TEMPLATE_LIMIT = 4u << 20;  // a settings file is a few kilobytes
 
-bool is_serial(const SettingRef& s) { return std::string_view(s.section()) == "marketing" && std::string_view(s.key()) == "serial"; }
+bool is_serial(const SettingRef& s) {
+  return std::string_view(s.section()) == "marketing" && std::string_view(s.key()) == "serial";
+}
 
 // A template gives this setting to the radios.
 bool taken(const SettingRef& s, bool manufacturer) {
@@ -109,8 +111,10 @@ bool read_template(const std::string& path, bool manufacturer, Template& t, std:
     if (!read_yaml(text, all, values, problems)) return false;
   }
   for (const auto& [i, value] : values) {
-    if (taken(all[i], manufacturer)) t.values[i] = value;
-    else if (all[i].who() == Who::MANUFACTURER && !is_serial(all[i])) ++t.manufacturers;
+    if (taken(all[i], manufacturer))
+      t.values[i] = value;
+    else if (all[i].who() == Who::MANUFACTURER && !is_serial(all[i]))
+      ++t.manufacturers;
   }
   return fits_a_band(t, manufacturer, problems);
 }
@@ -127,8 +131,8 @@ std::vector<std::string> merge_template(const Template& t, const radiolink::Uplo
   if (band.text() != band_before)
     problems.push_back("the template is for the band " + band.text() + ", the radio is " + band_before);
   if (mem_size != memory_before)
-    problems.push_back(std::string("the template has ") + (mem_size ? "2048" : "1024") + " bytes of memory, the radio " +
-                       (memory_before ? "2048" : "1024"));
+    problems.push_back(std::string("the template has ") + (mem_size ? "2048" : "1024") +
+                       " bytes of memory, the radio " + (memory_before ? "2048" : "1024"));
   if (problems.empty()) format(eeprom_data);
   return problems;
 }

@@ -12,9 +12,9 @@
 namespace k52 {
 
 struct Template {
-  std::string path;                            // the file it was read from
-  std::map<std::size_t, std::string> values;   // by position in all_settings()
-  int manufacturers = 0;  // manufacturer's settings of the template each radio keeps as it has them
+  std::string path;                           // the file it was read from
+  std::map<std::size_t, std::string> values;  // by position in all_settings()
+  int manufacturers = 0;                      // manufacturer's settings of the template each radio keeps as it has them
 };
 
 // Reads a template: a data file (a name ending in .K52, in any case) gives

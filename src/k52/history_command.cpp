@@ -45,8 +45,8 @@ bool k52_name(const std::string& name) {
 void when(const platform::DirEntry& e, Kept& k) {
   const std::string& n = e.name;
   if (digits(n, 0, 8) && n[8] == '-' && digits(n, 9, 6)) {
-    k.when = n.substr(0, 4) + "-" + n.substr(4, 2) + "-" + n.substr(6, 2) + " " + n.substr(9, 2) + ":" + n.substr(11, 2) +
-             ":" + n.substr(13, 2);
+    k.when = n.substr(0, 4) + "-" + n.substr(4, 2) + "-" + n.substr(6, 2) + " " + n.substr(9, 2) + ":" +
+             n.substr(11, 2) + ":" + n.substr(13, 2);
     const std::string stem = n.substr(0, n.size() - 4);
     const std::size_t dash = stem.rfind('-');
     int number = 1;
@@ -116,15 +116,14 @@ int cmd_history(const Args& a) {
     when(e, k);
     kept.push_back(k);
   }
-  std::sort(kept.begin(), kept.end(), [](const Kept& x, const Kept& y) {
-    return x.key != y.key ? x.key > y.key : x.path < y.path;
-  });
+  std::sort(kept.begin(), kept.end(),
+            [](const Kept& x, const Kept& y) { return x.key != y.key ? x.key > y.key : x.path < y.path; });
   for (const Kept& k : kept)
-    std::printf("%s  %-6s  %s  %s  %s\n", k.when.c_str(), shown_name(k.serial).c_str(), k.band.c_str(), k.memory.c_str(),
-                shown_name(k.path).c_str());
+    std::printf("%s  %-6s  %s  %s  %s\n", k.when.c_str(), shown_name(k.serial).c_str(), k.band.c_str(),
+                k.memory.c_str(), shown_name(k.path).c_str());
   if (kept.empty())
-    std::fprintf(stderr, "k52: no upload%s kept in %s\n", a.serial.empty() ? "" : (" of serial " + shown_name(a.serial)).c_str(),
-                 shown_name(dir).c_str());
+    std::fprintf(stderr, "k52: no upload%s kept in %s\n",
+                 a.serial.empty() ? "" : (" of serial " + shown_name(a.serial)).c_str(), shown_name(dir).c_str());
   return stdout_written();
 }
 

@@ -45,8 +45,7 @@ bool ready(const std::string& what, bool no_wait) {
   return static_cast<bool>(std::getline(std::cin, line)) && !platform::interrupted();
 }
 
-const char* const part_programmed =
-    "the radio may now hold a partly programmed memory and must be programmed again";
+const char* const part_programmed = "the radio may now hold a partly programmed memory and must be programmed again";
 
 int stopped(const std::string& what) {
   error("stopped" + what);

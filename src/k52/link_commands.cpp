@@ -17,8 +17,9 @@
 #include "k52/session.h"
 #include "link/engine.h"
 #include "link/takeover.h"
-#include "objects/rules.h"
 #include "objects/objects.h"
+#include "objects/reset.h"
+#include "objects/rules.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/serial.h"
@@ -26,7 +27,6 @@
 #include "platform/system.h"
 #include "state/globals.h"
 #include "state/settings.h"
-#include "objects/reset.h"
 
 namespace k52 {
 

@@ -55,8 +55,10 @@ int cmd_ports(const Args&) {
                 s.dangling ? ", which is not there (a dangling link)" : "");
   for (const platform::PortInfo& p : ports.devices) {
     std::string line = shown_name(p.path) + "\t" + state_text(p);
-    if (p.usb.any()) line += "; " + usb_text(p.usb);
-    else if (!p.description.empty()) line += "; " + shown_name(p.description);
+    if (p.usb.any())
+      line += "; " + usb_text(p.usb);
+    else if (!p.description.empty())
+      line += "; " + shown_name(p.description);
     std::printf("%s\n", line.c_str());
   }
   if (ports.by_id.empty() && ports.devices.empty())

@@ -45,7 +45,7 @@ struct Radio {
   std::string port;  // as the command line gave it
   std::string path;  // the device
   std::unique_ptr<platform::SerialPort> line = platform::make_serial_port();
-  bool in = true;          // still going through the phases
+  bool in = true;  // still going through the phases
   bool programmed = false;
   bool skipped = false;  // the operator gave up on it after a failed transfer
   std::string serial, history;
@@ -76,7 +76,8 @@ bool log_to_stdout(const std::string& text) {
 // A checksum word of the image sent, in hexadecimal.
 std::string checksum(const Radio& r, int at) {
   char b[8];
-  std::snprintf(b, sizeof b, "%04X", r.sent[static_cast<std::size_t>(at)] | r.sent[static_cast<std::size_t>(at) + 1] << 8);
+  std::snprintf(b, sizeof b, "%04X",
+                r.sent[static_cast<std::size_t>(at)] | r.sent[static_cast<std::size_t>(at) + 1] << 8);
   return b;
 }
 
@@ -143,8 +144,10 @@ std::string cause(const Run& run, Phase p, const Radio& r) {
 // A radio that missed a phase: its own prompt; true to try it again. A
 // radio the operator skips is marked so.
 bool prompt_retry(Phase p, Radio& r, const std::string& why) {
-  std::fprintf(stderr, "\n%s: %s: %s.\n%s%s\nPress Enter to try this radio again, or type s and Enter to skip it (Ctrl+C stops).\n",
-               radio_name(r).c_str(), words(p).missed, why.c_str(), operator_text, words(p).step_one);
+  std::fprintf(
+      stderr,
+      "\n%s: %s: %s.\n%s%s\nPress Enter to try this radio again, or type s and Enter to skip it (Ctrl+C stops).\n",
+      radio_name(r).c_str(), words(p).missed, why.c_str(), operator_text, words(p).step_one);
   std::string line;
   if (!std::getline(std::cin, line) || platform::interrupted()) return false;
   r.skipped = !trim(line).empty();
@@ -177,8 +180,10 @@ void transfer_all(Run& run, Phase p, const std::vector<Radio*>& radios) {
   for (std::size_t i = 0; i < radios.size(); ++i) {
     const Radio& r = *radios[i];
     if (r.last.ok()) continue;
-    if (platform::interrupted()) run.board.show(i, "stopped");
-    else run.board.show(i, std::string(words(p).missed) + ": " + cause(run, p, r));
+    if (platform::interrupted())
+      run.board.show(i, "stopped");
+    else
+      run.board.show(i, std::string(words(p).missed) + ": " + cause(run, p, r));
   }
 }
 
@@ -196,8 +201,7 @@ void stop(Run& run, Radio& r, Phase p, bool during) {
     case Phase::READ:
       return finish(run, r, "stopped: not read, the radio is as it was", false, false);
     case Phase::PROGRAM:
-      if (during)
-        return finish(run, r, std::string("stopped while programming: ") + part_programmed, false, true);
+      if (during) return finish(run, r, std::string("stopped while programming: ") + part_programmed, false, true);
       return finish(run, r, "stopped: not programmed, the radio is as it was", false, false);
     case Phase::CHECK:
       return finish(run, r, "programmed, but not checked (stopped)", false, true);
@@ -248,8 +252,7 @@ void settle(Run& run, Phase p, Radio& r) {
   if (const std::string now = serial_number(); now != r.serial)
     return finish(run, r, "programmed, but the check read another radio (serial " + now + ")", false, true);
   if (diffs.empty()) return finish(run, r, "programmed and verified", true, true);
-  for (const Difference& d : diffs)
-    error(radio_name(r) + ": " + d.name + ": sent " + d.a + ", the radio holds " + d.b);
+  for (const Difference& d : diffs) error(radio_name(r) + ": " + d.name + ": sent " + d.a + ", the radio holds " + d.b);
   finish(run, r, "verify found " + std::to_string(diffs.size()) + " difference" + (diffs.size() == 1 ? "" : "s"), false,
          true);
 }
@@ -307,8 +310,8 @@ bool open_log(Run& run) {
     }
   }
   if (int err = platform::append_locked(log.path, LOG_HEADER, "", log.follow_links)) {
-    const std::string why = err == ELOOP && !log.follow_links ? "it is a symbolic link, which is not followed"
-                                                             : std::strerror(err);
+    const std::string why =
+        err == ELOOP && !log.follow_links ? "it is a symbolic link, which is not followed" : std::strerror(err);
     error("cannot write the programming log " + shown_name(log.path) + ": " + why);
     return false;
   }
@@ -359,7 +362,8 @@ int cmd_program(const Args& a) {
     return EXIT_FAILED;
   }
   if (const int n = run.tmpl.manufacturers; n && !a.manufacturer)
-    std::fprintf(stderr, "k52: %s: %d setting%s only the manufacturer may change %s as each radio has %s (-m takes %s)\n",
+    std::fprintf(stderr,
+                 "k52: %s: %d setting%s only the manufacturer may change %s as each radio has %s (-m takes %s)\n",
                  shown_name(a.file).c_str(), n, n == 1 ? "" : "s", n == 1 ? "stays" : "stay", n == 1 ? "it" : "them",
                  n == 1 ? "it" : "them");
   if (!name_ports(run)) return EXIT_USAGE;

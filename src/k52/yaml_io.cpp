@@ -24,7 +24,9 @@ std::string single_blanks(const char* label) {
   return out;
 }
 
-bool same_record(const SettingRef& a, const SettingRef& b) { return a.section() == b.section() && a.record() == b.record(); }
+bool same_record(const SettingRef& a, const SettingRef& b) {
+  return a.section() == b.section() && a.record() == b.record();
+}
 
 std::string where(const YAML::Node& n) {
   const YAML::Mark m = n.Mark();
@@ -42,9 +44,12 @@ std::string second_document(const std::string& text, const YAML::Node& second) {
     if (end == std::string::npos) end = text.size();
     std::string l = text.substr(at, end - at);
     while (!l.empty() && std::isspace(static_cast<unsigned char>(l.back()))) l.pop_back();
-    const bool marker = l.compare(0, 3, "---") == 0 && (l.size() == 3 || std::isspace(static_cast<unsigned char>(l[3])));
-    if (marker) markers.push_back(line);
-    else if (markers.empty() && !l.empty() && l[0] != '#' && l[0] != '%') content_first = true;
+    const bool marker =
+        l.compare(0, 3, "---") == 0 && (l.size() == 3 || std::isspace(static_cast<unsigned char>(l[3])));
+    if (marker)
+      markers.push_back(line);
+    else if (markers.empty() && !l.empty() && l[0] != '#' && l[0] != '%')
+      content_first = true;
     at = end + 1;
   }
   const std::size_t k = content_first ? 0 : 1;
@@ -63,9 +68,12 @@ bool based_digits(std::string_view t) {
   if (t.size() < 3 || t[0] != '0') return false;
   const std::string_view rest = t.substr(2);
   switch (t[1]) {
-    case 'x': return all_of(rest, "0123456789abcdefABCDEF_");
-    case 'o': return all_of(rest, "01234567_");
-    case 'b': return all_of(rest, "01_");
+    case 'x':
+      return all_of(rest, "0123456789abcdefABCDEF_");
+    case 'o':
+      return all_of(rest, "01234567_");
+    case 'b':
+      return all_of(rest, "01_");
   }
   return false;
 }
@@ -80,7 +88,8 @@ bool number_like(std::string_view t) {
   if (based_digits(t)) return true;
   std::size_t i = 0;
   bool digit = false;
-  for (; i < t.size() && std::strchr("0123456789_.:", t[i]); ++i) digit = digit || std::isdigit(static_cast<unsigned char>(t[i]));
+  for (; i < t.size() && std::strchr("0123456789_.:", t[i]); ++i)
+    digit = digit || std::isdigit(static_cast<unsigned char>(t[i]));
   if (!digit) return false;
   if (i == t.size()) return true;
   if (t[i] != 'e' && t[i] != 'E') return false;
@@ -215,15 +224,15 @@ void write_yaml(std::ostream& out, const std::vector<SettingRef>& all, const std
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   YAML::Emitter e;
   e << YAML::Comment("KR-52 settings of " + name + ", as k52 show gives them") << YAML::Newline;
-  e << YAML::BeginMap << YAML::Key << FORMAT_KEY << YAML::Value << 1
-    << YAML::Comment("the format of this file");
+  e << YAML::BeginMap << YAML::Key << FORMAT_KEY << YAML::Value << 1 << YAML::Comment("the format of this file");
   std::size_t i = 0;
   while (i < settings.size()) {
     const std::string section = settings[i]->section();
     const bool records = settings[i]->record() != 0;
     e << YAML::Key << section << YAML::Value << (records ? YAML::BeginSeq : YAML::BeginMap);
     while (i < settings.size() && settings[i]->section() == section) {
-      if (records) e << YAML::BeginMap << YAML::Key << settings[i]->record_kind() << YAML::Value << settings[i]->record();
+      if (records)
+        e << YAML::BeginMap << YAML::Key << settings[i]->record_kind() << YAML::Value << settings[i]->record();
       const std::size_t first = i;
       for (; i < settings.size() && same_record(*settings[i], *settings[first]); ++i) {
         const std::string v = settings[i]->text();
@@ -241,8 +250,8 @@ void write_yaml(std::ostream& out, const std::vector<SettingRef>& all, const std
   out << e.c_str() << "\n";
 }
 
-bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings, std::map<std::size_t, std::string>& values,
-               std::vector<std::string>& errors) {
+bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
+               std::map<std::size_t, std::string>& values, std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
   std::vector<YAML::Node> docs;
   try {
@@ -356,8 +365,8 @@ bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
         continue;
       }
       if (!record_number(number.Scalar(), n)) {
-        errors.push_back(where(number) + kind->second + ": " + number.Scalar() +
-                         " is no " + kind->second + " number (decimal digits, no leading zero)");
+        errors.push_back(where(number) + kind->second + ": " + number.Scalar() + " is no " + kind->second +
+                         " number (decimal digits, no leading zero)");
         continue;
       }
       const auto rec = s->second.find(n);

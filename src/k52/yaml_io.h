@@ -18,7 +18,7 @@ void write_yaml(std::ostream& out, const std::vector<SettingRef>& all, const std
 // The values a document gives, by position in `settings`. Each problem (bad
 // YAML, unknown key, a key given twice, a value that is no text) adds one
 // line to errors; false when there was any.
-bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings, std::map<std::size_t, std::string>& values,
-               std::vector<std::string>& errors);
+bool read_yaml(const std::string& text, const std::vector<SettingRef>& settings,
+               std::map<std::size_t, std::string>& values, std::vector<std::string>& errors);
 
 }  // namespace k52

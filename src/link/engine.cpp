@@ -100,9 +100,7 @@ namespace {
 constexpr std::int64_t STOP_CHECK_US = 50'000;
 }  // namespace
 
-void Transfer::delay(int ms) {
-  next_send_us_ = std::max(next_send_us_, clock_.now_us()) + std::int64_t{ms} * 1000;
-}
+void Transfer::delay(int ms) { next_send_us_ = std::max(next_send_us_, clock_.now_us()) + std::int64_t{ms} * 1000; }
 
 Transfer::Tx Transfer::send(unsigned char byte, SerialStatus& st) {
   // A byte goes no earlier than the one before it plus the pause, counted
@@ -191,9 +189,9 @@ UploadResult Transfer::upload() {
       // Block 0 holds the lower half of the memory and comes first, block 1
       // the upper half; any other number would put bytes from nowhere into
       // the image, or the radio's bytes in the wrong place.
-      return fail(Outcome::COMM_ERROR, {}, frame, -1,
-                  "the radio sent block " + std::to_string(block) + " where block " + std::to_string(frame) +
-                      " was due");
+      return fail(
+          Outcome::COMM_ERROR, {}, frame, -1,
+          "the radio sent block " + std::to_string(block) + " where block " + std::to_string(frame) + " was due");
     }
     if (frame > 0) base = SECOND_BLOCK_AT;
 
@@ -263,14 +261,16 @@ Result Transfer::download_frames(const unsigned char* image, int mem_size, bool 
     // The pause before the BCC is the radio's to see on the line: it starts
     // when the data have left the port, not when the last of them was
     // handed over (a FIFO or an adapter's buffer would swallow it).
-    if (st = port_.drain(); !st.ok()) return failure(Outcome::NO_RESPONSE, st, f, -1, "the frame did not leave the port");
+    if (st = port_.drain(); !st.ok())
+      return failure(Outcome::NO_RESPONSE, st, f, -1, "the frame did not leave the port");
     delay(timing_.check_pause_ms);
     // A BCC that does not go shows as the missing 06h.
     if (send(sum, st) == Tx::CANCELLED) return failure(Outcome::CANCELLED, {}, f, -1);
     // The frame is out of the port before the radio is listened to: two
     // drains a frame, not one after every byte, which would cost its
     // latency each time.
-    if (st = port_.drain(); !st.ok()) return failure(Outcome::NO_RESPONSE, st, f, -1, "the frame did not leave the port");
+    if (st = port_.drain(); !st.ok())
+      return failure(Outcome::NO_RESPONSE, st, f, -1, "the frame did not leave the port");
 
     bool acked = false;
     for (int attempt = 0; attempt < timing_.ack_attempts && !acked; ++attempt) {

@@ -18,7 +18,7 @@ namespace radiolink {
 // How a transfer ended.
 enum class Outcome {
   DONE,
-  CANCELLED,     // the user stopped it (Esc, Ctrl+C) before anything went to the radio
+  CANCELLED,  // the user stopped it (Esc, Ctrl+C) before anything went to the radio
   // upload
   COMM_ERROR,    // a length byte or the block number did not come, the line is gone, or a
                  // frame does not follow from the first (its block number or memory size)
@@ -27,10 +27,10 @@ enum class Outcome {
   BCC_ERROR,     // the BCC does not match the sum
   NO_FRAME,      // no header within Timing::header_wait_ms (only when that is set)
   // download
-  SEND_ERROR,    // the header, a length byte, the block number or an even data byte did not go
-  NO_RESPONSE,   // an odd data byte did not go, or no 06h came
-  PART_SENT,     // the user stopped it after its first byte went: the radio's memory may be
-                 // partly programmed and must be programmed again
+  SEND_ERROR,   // the header, a length byte, the block number or an even data byte did not go
+  NO_RESPONSE,  // an odd data byte did not go, or no 06h came
+  PART_SENT,    // the user stopped it after its first byte went: the radio's memory may be
+                // partly programmed and must be programmed again
 };
 
 // The line the upload or download box shows for an outcome; "" for DONE and
@@ -41,10 +41,10 @@ const char* outcome_message(Outcome o);
 struct Timing {
   // From a byte handed to the port to the next, and before each frame sent.
   int byte_pause_ms = 2;
-  int check_pause_ms = 50; // before the BCC sent and before the 06h sent
-  int flush_ms = 200;      // input thrown away before an upload starts
-  int attempt_ms = 500;    // one attempt to receive a byte
-  int ack_attempts = 30;   // attempts to receive the radio's 06h
+  int check_pause_ms = 50;  // before the BCC sent and before the 06h sent
+  int flush_ms = 200;       // input thrown away before an upload starts
+  int attempt_ms = 500;     // one attempt to receive a byte
+  int ack_attempts = 30;    // attempts to receive the radio's 06h
   // The radio sends a frame without a gap: a byte that does not come within
   // this time inside a frame is a receive failure, not a reason to wait on.
   int in_frame_ms = 2000;
@@ -87,8 +87,8 @@ struct Result {
   // The port's own word behind a failure (NONE: the other side broke the
   // protocol, e.g. a wrong BCC).
   platform::SerialStatus cause;
-  int frame = -1;   // the frame it happened in (0, 1), -1 none
-  int offset = -1;  // the image offset of the byte, -1 none
+  int frame = -1;      // the frame it happened in (0, 1), -1 none
+  int offset = -1;     // the image offset of the byte, -1 none
   std::string detail;  // plain words for a protocol failure, "" when none
   // Bytes handed to the port (a download: any at all means the radio may
   // hold part of the new memory when it did not end DONE).

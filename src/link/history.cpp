@@ -13,8 +13,7 @@ std::string upload_file_name(const std::string& stamp, const unsigned char* memo
   MarketingParams m;
   m.extract(memory);
   std::string serial;
-  for (const char* p = m.serial; *p; ++p)
-    serial += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  for (const char* p = m.serial; *p; ++p) serial += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
   return stamp + "-" + serial + ".k52";
 }
 

@@ -81,7 +81,11 @@ constexpr Custom flag_value{flag_text, set_flag, nullptr, flag_valid};
 
 constexpr Setting group_rows[] = {
     {.key = "count", .label = "channels", .kind = Kind::CUSTOM, .custom = &count_value},
-    {.key = "flag", .label = "PRI/ZEK", .kind = Kind::CUSTOM, .custom = &flag_value, .list = flag_texts,
+    {.key = "flag",
+     .label = "PRI/ZEK",
+     .kind = Kind::CUSTOM,
+     .custom = &flag_value,
+     .list = flag_texts,
      .allowed = flag_allowed},
 };
 

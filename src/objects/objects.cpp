@@ -37,7 +37,8 @@ constexpr Codec codecs[] = {
     {[](const unsigned char* i) { front.extract(i); }, [](unsigned char* i) { front.format(i); },
      FrontParams::mark_owned},
     {[](const unsigned char* i) { misc.extract(i); }, [](unsigned char* i) { misc.format(i); }, MiscParams::mark_owned},
-    {[](const unsigned char* i) { mkt.extract(i); }, [](unsigned char* i) { mkt.format(i); }, MarketingParams::mark_owned},
+    {[](const unsigned char* i) { mkt.extract(i); }, [](unsigned char* i) { mkt.format(i); },
+     MarketingParams::mark_owned},
 };
 
 void put_word(unsigned char* at, unsigned value) {

@@ -134,7 +134,9 @@ std::string band_text() {
   return decimal_text(lo_freq[b], 0) + " to " + decimal_text(hi_freq[b], 0) + " MHz (" + band_str[b] + ")";
 }
 
-std::string grid_text() { return "on the " + khz(hardware.step1()) + " or the " + khz(hardware.step2()) + " step grid"; }
+std::string grid_text() {
+  return "on the " + khz(hardware.step1()) + " or the " + khz(hardware.step2()) + " step grid";
+}
 
 std::string frequency_text(double mhz) {
   char buf[32];

@@ -157,14 +157,18 @@ int SettingRef::next_index() const {
 std::string SettingRef::text() const {
   const Setting& r = *row_;
   switch (r.kind) {
-    case Kind::LIST: return with_unit(trim(r.list.text(index())), r.list.holds(index()) ? r.unit : "");
-    case Kind::NUMBER: return with_unit(std::to_string(index() * r.scale), r.unit);
-    case Kind::DECIMAL: return with_unit(decimal_text(real(), r.decimals), r.unit);
+    case Kind::LIST:
+      return with_unit(trim(r.list.text(index())), r.list.holds(index()) ? r.unit : "");
+    case Kind::NUMBER:
+      return with_unit(std::to_string(index() * r.scale), r.unit);
+    case Kind::DECIMAL:
+      return with_unit(decimal_text(real(), r.decimals), r.unit);
     case Kind::DIGITS: {
       const int n = code_length(r.code, r.code_max);
       return n ? std::string(r.code, n) : std::string("-");
     }
-    case Kind::CUSTOM: return r.custom->text(*this);
+    case Kind::CUSTOM:
+      return r.custom->text(*this);
   }
   return "";
 }
@@ -173,14 +177,16 @@ std::string SettingRef::page_text() const {
   const Setting& r = *row_;
   if (r.page_value) return r.page_value();
   switch (r.kind) {
-    case Kind::LIST: return (r.page_list.count() ? r.page_list : r.list).text(index()) + r.suffix;
+    case Kind::LIST:
+      return (r.page_list.count() ? r.page_list : r.list).text(index()) + r.suffix;
     case Kind::NUMBER:
       return r.page_format ? format_text(r.page_format, index() * r.scale) : std::to_string(index());
     case Kind::DECIMAL:
       return r.page_format ? format_text(r.page_format, shown_real()) : decimal_text(real(), r.decimals);
     case Kind::DIGITS:
       return r.page_format ? format_text(r.page_format, r.code) : text();
-    case Kind::CUSTOM: return text();
+    case Kind::CUSTOM:
+      return text();
   }
   return "";
 }
@@ -280,7 +286,8 @@ bool SettingRef::set(std::string_view text_in, std::string& why) const {
       r.code[r.code_max] = '\0';
       return true;
     }
-    case Kind::CUSTOM: return r.custom->set(*this, text_in, why);
+    case Kind::CUSTOM:
+      return r.custom->set(*this, text_in, why);
   }
   return false;
 }
@@ -302,8 +309,10 @@ bool SettingRef::valid(std::string& why) const {
       if (real() >= r.dlo && real() <= real_high()) return true;  // false for a value that is no number
       why = real_range_text(*this);
       return false;
-    case Kind::DIGITS: return true;  // any nibble is a digit
-    case Kind::CUSTOM: return !r.custom->valid || r.custom->valid(*this, why);
+    case Kind::DIGITS:
+      return true;  // any nibble is a digit
+    case Kind::CUSTOM:
+      return !r.custom->valid || r.custom->valid(*this, why);
   }
   return true;
 }
@@ -311,8 +320,8 @@ bool SettingRef::valid(std::string& why) const {
 // ------------------------------------------------------------------ the tables
 
 namespace {
-constexpr const SettingTable* tables[] = {&hardware_table, &option_table, &group_table,        &channel_table,
-                                          &scan_table,     &signal_table, &front_table,        &power_saving_table,
+constexpr const SettingTable* tables[] = {&hardware_table, &option_table,   &group_table, &channel_table,
+                                          &scan_table,     &signal_table,   &front_table, &power_saving_table,
                                           &misc_table,     &marketing_table};
 }  // namespace
 

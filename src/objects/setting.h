@@ -119,15 +119,15 @@ struct Setting {
   Hot hot = {};
   int help = 0;  // the help topic F1 opens on the page line
   const char* comment = nullptr;
-  const char* page_format = nullptr;  // printf of the value; none: the list entry and the suffix
+  const char* page_format = nullptr;      // printf of the value; none: the list entry and the suffix
   std::string (*page_value)() = nullptr;  // the page's text when no format gives it
-  int width = 0;                      // the in-place editor's width
+  int width = 0;                          // the in-place editor's width
   PagePolicy page_policy = PagePolicy::CLAMP;
-  bool esc_keeps = false;     // Esc in the editor leaves the value as it was
+  bool esc_keeps = false;  // Esc in the editor leaves the value as it was
   // The range follows other settings of the page: after any change there the
   // page cuts the value into it again, and a cut sounds the error beep.
   bool recut = false;
-  bool page_edits = true;     // false: the page shows it only
+  bool page_edits = true;  // false: the page shows it only
   // Its line on its page when that is not its place in the table (the
   // page asks for the encryption function before the device it needs).
   int page_line = 0;

@@ -212,8 +212,12 @@ constexpr Setting code_row() {
             .page_value = page_line<I>,
             .pages = PAGING_PAGE};
   else
-    return {.key = two_tone_keys[I], .label = two_tone_labels[I], .kind = Kind::CUSTOM,
-            .custom = &two_tone_value<I>, .present = two_tone_form, .page_edits = false};
+    return {.key = two_tone_keys[I],
+            .label = two_tone_labels[I],
+            .kind = Kind::CUSTOM,
+            .custom = &two_tone_value<I>,
+            .present = two_tone_form,
+            .page_edits = false};
 }
 
 template <std::size_t... I, std::size_t... K>

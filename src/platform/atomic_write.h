@@ -25,7 +25,7 @@ class FileOps {
   // Writes up to `size` bytes; `written` gets how many went.
   virtual int write(int handle, const unsigned char* data, std::size_t size, std::size_t& written);
   virtual int set_mode(int handle, unsigned mode);  // permission bits
-  virtual int sync(int handle);                      // to the disk
+  virtual int sync(int handle);                     // to the disk
   virtual int close(int handle);
   virtual int rename(const std::string& from, const std::string& to);
   // Gives the file `from` the name `to` only when nothing has that name yet
@@ -51,7 +51,7 @@ FileOps& system_file_ops();
 // An existing file that this process may not write to (read-only to it) is
 // not replaced either: EACCES.
 [[nodiscard]] int write_file_atomic(const std::string& path, const unsigned char* data, std::size_t size,
-                      FileOps& ops = system_file_ops());
+                                    FileOps& ops = system_file_ops());
 
 // What a write does with a name that is already there.
 enum class WriteRule {

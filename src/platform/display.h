@@ -34,7 +34,10 @@ class Display {
   std::uint8_t attr(int row, int col) const { return at(row, col).attr; }
 
   // The hardware text cursor.
-  void set_cursor(int row, int col) { cur_row_ = row; cur_col_ = col; }
+  void set_cursor(int row, int col) {
+    cur_row_ = row;
+    cur_col_ = col;
+  }
   void show_cursor(bool on) { cursor_on_ = on; }
   int cursor_row() const { return cur_row_; }
   int cursor_col() const { return cur_col_; }

@@ -18,9 +18,9 @@ enum MouseCode {
 enum MouseButtons { BTN_LEFT = 1, BTN_RIGHT = 2 };
 
 struct Event {
-  int kind = 0;   // EventKind, 0 = none
-  int code = 0;   // key: scan x 256 + char; mouse: MouseCode
-  int row = 0;    // mouse position in cells (screen row, column)
+  int kind = 0;  // EventKind, 0 = none
+  int code = 0;  // key: scan x 256 + char; mouse: MouseCode
+  int row = 0;   // mouse position in cells (screen row, column)
   int col = 0;
   int shift = 0;  // keyboard shift state (bit 0/1 shift, 2 ctrl, 3 alt)
 };

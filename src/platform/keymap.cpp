@@ -18,32 +18,19 @@ struct PcKeyCodes {
 };
 
 constexpr PcKeyCodes pc_keys[] = {
-    {TermKey::F1, 0x3B00, 0x5400, 0x5E00, 0x6800},
-    {TermKey::F2, 0x3C00, 0x5500, 0x5F00, 0x6900},
-    {TermKey::F3, 0x3D00, 0x5600, 0x6000, 0x6A00},
-    {TermKey::F4, 0x3E00, 0x5700, 0x6100, 0x6B00},
-    {TermKey::F5, 0x3F00, 0x5800, 0x6200, 0x6C00},
-    {TermKey::F6, 0x4000, 0x5900, 0x6300, 0x6D00},
-    {TermKey::F7, 0x4100, 0x5A00, 0x6400, 0x6E00},
-    {TermKey::F8, 0x4200, 0x5B00, 0x6500, 0x6F00},
-    {TermKey::F9, 0x4300, 0x5C00, 0x6600, 0x7000},
-    {TermKey::F10, 0x4400, 0x5D00, 0x6700, 0x7100},
-    {TermKey::F11, 0x8500, 0x8700, 0x8900, 0x8B00},
-    {TermKey::F12, 0x8600, 0x8800, 0x8A00, 0x8C00},
-    {TermKey::UP, 0x4800, 0x4800, 0x8D00, 0x9800},
-    {TermKey::DOWN, 0x5000, 0x5000, 0x9100, 0xA000},
-    {TermKey::LEFT, 0x4B00, 0x4B00, 0x7300, 0x9B00},
-    {TermKey::RIGHT, 0x4D00, 0x4D00, 0x7400, 0x9D00},
-    {TermKey::HOME, 0x4700, 0x4700, 0x7700, 0x9700},
-    {TermKey::END, 0x4F00, 0x4F00, 0x7500, 0x9F00},
-    {TermKey::PG_UP, 0x4900, 0x4900, 0x8400, 0x9900},
-    {TermKey::PG_DN, 0x5100, 0x5100, 0x7600, 0xA100},
-    {TermKey::INS, 0x5200, 0x5200, 0x9200, 0xA200},
-    {TermKey::DEL, 0x5300, 0x5300, 0x9300, 0xA300},
-    {TermKey::ENTER, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
-    {TermKey::ESC, 0x011B, 0x011B, 0x011B, 0x0100},
-    {TermKey::BACKSPACE, 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
-    {TermKey::TAB, 0x0F09, 0x0F00, 0x9400, 0xA500},
+    {TermKey::F1, 0x3B00, 0x5400, 0x5E00, 0x6800},        {TermKey::F2, 0x3C00, 0x5500, 0x5F00, 0x6900},
+    {TermKey::F3, 0x3D00, 0x5600, 0x6000, 0x6A00},        {TermKey::F4, 0x3E00, 0x5700, 0x6100, 0x6B00},
+    {TermKey::F5, 0x3F00, 0x5800, 0x6200, 0x6C00},        {TermKey::F6, 0x4000, 0x5900, 0x6300, 0x6D00},
+    {TermKey::F7, 0x4100, 0x5A00, 0x6400, 0x6E00},        {TermKey::F8, 0x4200, 0x5B00, 0x6500, 0x6F00},
+    {TermKey::F9, 0x4300, 0x5C00, 0x6600, 0x7000},        {TermKey::F10, 0x4400, 0x5D00, 0x6700, 0x7100},
+    {TermKey::F11, 0x8500, 0x8700, 0x8900, 0x8B00},       {TermKey::F12, 0x8600, 0x8800, 0x8A00, 0x8C00},
+    {TermKey::UP, 0x4800, 0x4800, 0x8D00, 0x9800},        {TermKey::DOWN, 0x5000, 0x5000, 0x9100, 0xA000},
+    {TermKey::LEFT, 0x4B00, 0x4B00, 0x7300, 0x9B00},      {TermKey::RIGHT, 0x4D00, 0x4D00, 0x7400, 0x9D00},
+    {TermKey::HOME, 0x4700, 0x4700, 0x7700, 0x9700},      {TermKey::END, 0x4F00, 0x4F00, 0x7500, 0x9F00},
+    {TermKey::PG_UP, 0x4900, 0x4900, 0x8400, 0x9900},     {TermKey::PG_DN, 0x5100, 0x5100, 0x7600, 0xA100},
+    {TermKey::INS, 0x5200, 0x5200, 0x9200, 0xA200},       {TermKey::DEL, 0x5300, 0x5300, 0x9300, 0xA300},
+    {TermKey::ENTER, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},     {TermKey::ESC, 0x011B, 0x011B, 0x011B, 0x0100},
+    {TermKey::BACKSPACE, 0x0E08, 0x0E08, 0x0E7F, 0x0E00}, {TermKey::TAB, 0x0F09, 0x0F00, 0x9400, 0xA500},
 };
 
 // The character keys of the US keyboard: scan code, scan code with Alt
@@ -54,22 +41,18 @@ struct CharKey {
 };
 
 constexpr CharKey char_keys[] = {
-    {0x29, 0x29, '`', '~'},  {0x02, 0x78, '1', '!'},  {0x03, 0x79, '2', '@'},
-    {0x04, 0x7A, '3', '#'},  {0x05, 0x7B, '4', '$'},  {0x06, 0x7C, '5', '%'},
-    {0x07, 0x7D, '6', '^'},  {0x08, 0x7E, '7', '&'},  {0x09, 0x7F, '8', '*'},
-    {0x0A, 0x80, '9', '('},  {0x0B, 0x81, '0', ')'},  {0x0C, 0x82, '-', '_'},
-    {0x0D, 0x83, '=', '+'},  {0x10, 0x10, 'q', 'Q'},  {0x11, 0x11, 'w', 'W'},
-    {0x12, 0x12, 'e', 'E'},  {0x13, 0x13, 'r', 'R'},  {0x14, 0x14, 't', 'T'},
-    {0x15, 0x15, 'y', 'Y'},  {0x16, 0x16, 'u', 'U'},  {0x17, 0x17, 'i', 'I'},
-    {0x18, 0x18, 'o', 'O'},  {0x19, 0x19, 'p', 'P'},  {0x1A, 0x1A, '[', '{'},
-    {0x1B, 0x1B, ']', '}'},  {0x1E, 0x1E, 'a', 'A'},  {0x1F, 0x1F, 's', 'S'},
-    {0x20, 0x20, 'd', 'D'},  {0x21, 0x21, 'f', 'F'},  {0x22, 0x22, 'g', 'G'},
-    {0x23, 0x23, 'h', 'H'},  {0x24, 0x24, 'j', 'J'},  {0x25, 0x25, 'k', 'K'},
-    {0x26, 0x26, 'l', 'L'},  {0x27, 0x27, ';', ':'},  {0x28, 0x28, '\'', '"'},
-    {0x2B, 0x2B, '\\', '|'}, {0x2C, 0x2C, 'z', 'Z'},  {0x2D, 0x2D, 'x', 'X'},
-    {0x2E, 0x2E, 'c', 'C'},  {0x2F, 0x2F, 'v', 'V'},  {0x30, 0x30, 'b', 'B'},
-    {0x31, 0x31, 'n', 'N'},  {0x32, 0x32, 'm', 'M'},  {0x33, 0x33, ',', '<'},
-    {0x34, 0x34, '.', '>'},  {0x35, 0x35, '/', '?'},  {0x39, 0x39, ' ', ' '},
+    {0x29, 0x29, '`', '~'},  {0x02, 0x78, '1', '!'}, {0x03, 0x79, '2', '@'}, {0x04, 0x7A, '3', '#'},
+    {0x05, 0x7B, '4', '$'},  {0x06, 0x7C, '5', '%'}, {0x07, 0x7D, '6', '^'}, {0x08, 0x7E, '7', '&'},
+    {0x09, 0x7F, '8', '*'},  {0x0A, 0x80, '9', '('}, {0x0B, 0x81, '0', ')'}, {0x0C, 0x82, '-', '_'},
+    {0x0D, 0x83, '=', '+'},  {0x10, 0x10, 'q', 'Q'}, {0x11, 0x11, 'w', 'W'}, {0x12, 0x12, 'e', 'E'},
+    {0x13, 0x13, 'r', 'R'},  {0x14, 0x14, 't', 'T'}, {0x15, 0x15, 'y', 'Y'}, {0x16, 0x16, 'u', 'U'},
+    {0x17, 0x17, 'i', 'I'},  {0x18, 0x18, 'o', 'O'}, {0x19, 0x19, 'p', 'P'}, {0x1A, 0x1A, '[', '{'},
+    {0x1B, 0x1B, ']', '}'},  {0x1E, 0x1E, 'a', 'A'}, {0x1F, 0x1F, 's', 'S'}, {0x20, 0x20, 'd', 'D'},
+    {0x21, 0x21, 'f', 'F'},  {0x22, 0x22, 'g', 'G'}, {0x23, 0x23, 'h', 'H'}, {0x24, 0x24, 'j', 'J'},
+    {0x25, 0x25, 'k', 'K'},  {0x26, 0x26, 'l', 'L'}, {0x27, 0x27, ';', ':'}, {0x28, 0x28, '\'', '"'},
+    {0x2B, 0x2B, '\\', '|'}, {0x2C, 0x2C, 'z', 'Z'}, {0x2D, 0x2D, 'x', 'X'}, {0x2E, 0x2E, 'c', 'C'},
+    {0x2F, 0x2F, 'v', 'V'},  {0x30, 0x30, 'b', 'B'}, {0x31, 0x31, 'n', 'N'}, {0x32, 0x32, 'm', 'M'},
+    {0x33, 0x33, ',', '<'},  {0x34, 0x34, '.', '>'}, {0x35, 0x35, '/', '?'}, {0x39, 0x39, ' ', ' '},
 };
 
 const CharKey* char_key(unsigned char c) {
@@ -85,9 +68,8 @@ struct ControlKey {
 };
 
 constexpr ControlKey control_keys[] = {
-    {0x00, 0x0300}, {0x08, 0x0E08}, {0x09, 0x0F09}, {0x0A, 0x1C0A}, {0x0D, 0x1C0D},
-    {0x1B, 0x011B}, {0x1C, 0x2B1C}, {0x1D, 0x1B1D}, {0x1E, 0x071E}, {0x1F, 0x0C1F},
-    {0x7F, 0x0E08},
+    {0x00, 0x0300}, {0x08, 0x0E08}, {0x09, 0x0F09}, {0x0A, 0x1C0A}, {0x0D, 0x1C0D}, {0x1B, 0x011B},
+    {0x1C, 0x2B1C}, {0x1D, 0x1B1D}, {0x1E, 0x071E}, {0x1F, 0x0C1F}, {0x7F, 0x0E08},
 };
 
 // Sequences ending in "~" (and rxvt's "$", "^", "@"): the number before it.
@@ -98,17 +80,35 @@ struct TildeKey {
 };
 
 constexpr TildeKey tilde_keys[] = {
-    {1, TermKey::HOME, 0},       {2, TermKey::INS, 0},        {3, TermKey::DEL, 0},
-    {4, TermKey::END, 0},        {5, TermKey::PG_UP, 0},       {6, TermKey::PG_DN, 0},
-    {7, TermKey::HOME, 0},       {8, TermKey::END, 0},        {11, TermKey::F1, 0},
-    {12, TermKey::F2, 0},        {13, TermKey::F3, 0},        {14, TermKey::F4, 0},
-    {15, TermKey::F5, 0},        {17, TermKey::F6, 0},        {18, TermKey::F7, 0},
-    {19, TermKey::F8, 0},        {20, TermKey::F9, 0},        {21, TermKey::F10, 0},
-    {23, TermKey::F11, 0},       {24, TermKey::F12, 0},
+    {1, TermKey::HOME, 0},
+    {2, TermKey::INS, 0},
+    {3, TermKey::DEL, 0},
+    {4, TermKey::END, 0},
+    {5, TermKey::PG_UP, 0},
+    {6, TermKey::PG_DN, 0},
+    {7, TermKey::HOME, 0},
+    {8, TermKey::END, 0},
+    {11, TermKey::F1, 0},
+    {12, TermKey::F2, 0},
+    {13, TermKey::F3, 0},
+    {14, TermKey::F4, 0},
+    {15, TermKey::F5, 0},
+    {17, TermKey::F6, 0},
+    {18, TermKey::F7, 0},
+    {19, TermKey::F8, 0},
+    {20, TermKey::F9, 0},
+    {21, TermKey::F10, 0},
+    {23, TermKey::F11, 0},
+    {24, TermKey::F12, 0},
     // The Linux console and rxvt send Shift+F3..F10 as F13..F20.
-    {25, TermKey::F3, MOD_SHIFT}, {26, TermKey::F4, MOD_SHIFT}, {28, TermKey::F5, MOD_SHIFT},
-    {29, TermKey::F6, MOD_SHIFT}, {31, TermKey::F7, MOD_SHIFT}, {32, TermKey::F8, MOD_SHIFT},
-    {33, TermKey::F9, MOD_SHIFT}, {34, TermKey::F10, MOD_SHIFT},
+    {25, TermKey::F3, MOD_SHIFT},
+    {26, TermKey::F4, MOD_SHIFT},
+    {28, TermKey::F5, MOD_SHIFT},
+    {29, TermKey::F6, MOD_SHIFT},
+    {31, TermKey::F7, MOD_SHIFT},
+    {32, TermKey::F8, MOD_SHIFT},
+    {33, TermKey::F9, MOD_SHIFT},
+    {34, TermKey::F10, MOD_SHIFT},
 };
 
 // Sequences ending in a letter, after "ESC [" or "ESC O".
@@ -119,13 +119,22 @@ struct LetterKey {
 };
 
 constexpr LetterKey letter_keys[] = {
-    {'A', TermKey::UP, 0},        {'B', TermKey::DOWN, 0},      {'C', TermKey::RIGHT, 0},
-    {'D', TermKey::LEFT, 0},      {'H', TermKey::HOME, 0},      {'F', TermKey::END, 0},
-    {'P', TermKey::F1, 0},        {'Q', TermKey::F2, 0},        {'R', TermKey::F3, 0},
-    {'S', TermKey::F4, 0},        {'Z', TermKey::TAB, MOD_SHIFT},
+    {'A', TermKey::UP, 0},
+    {'B', TermKey::DOWN, 0},
+    {'C', TermKey::RIGHT, 0},
+    {'D', TermKey::LEFT, 0},
+    {'H', TermKey::HOME, 0},
+    {'F', TermKey::END, 0},
+    {'P', TermKey::F1, 0},
+    {'Q', TermKey::F2, 0},
+    {'R', TermKey::F3, 0},
+    {'S', TermKey::F4, 0},
+    {'Z', TermKey::TAB, MOD_SHIFT},
     // rxvt: Shift+arrows after "ESC [", Ctrl+arrows after "ESC O".
-    {'a', TermKey::UP, MOD_SHIFT}, {'b', TermKey::DOWN, MOD_SHIFT},
-    {'c', TermKey::RIGHT, MOD_SHIFT}, {'d', TermKey::LEFT, MOD_SHIFT},
+    {'a', TermKey::UP, MOD_SHIFT},
+    {'b', TermKey::DOWN, MOD_SHIFT},
+    {'c', TermKey::RIGHT, MOD_SHIFT},
+    {'d', TermKey::LEFT, MOD_SHIFT},
 };
 
 // The numeric keypad in application mode ("ESC O" + letter): PC codes.
@@ -135,10 +144,9 @@ struct KeypadKey {
 };
 
 constexpr KeypadKey keypad_keys[] = {
-    {'M', 0x1C0D}, {'j', 0x372A}, {'k', 0x4E2B}, {'l', 0x332C}, {'m', 0x4A2D},
-    {'n', 0x532E}, {'o', 0x352F}, {'p', 0x5230}, {'q', 0x4F31}, {'r', 0x5032},
-    {'s', 0x5133}, {'t', 0x4B34}, {'u', 0x4C35}, {'v', 0x4D36}, {'w', 0x4737},
-    {'x', 0x4838}, {'y', 0x4939}, {'X', 0x0D3D},
+    {'M', 0x1C0D}, {'j', 0x372A}, {'k', 0x4E2B}, {'l', 0x332C}, {'m', 0x4A2D}, {'n', 0x532E},
+    {'o', 0x352F}, {'p', 0x5230}, {'q', 0x4F31}, {'r', 0x5032}, {'s', 0x5133}, {'t', 0x4B34},
+    {'u', 0x4C35}, {'v', 0x4D36}, {'w', 0x4737}, {'x', 0x4838}, {'y', 0x4939}, {'X', 0x0D3D},
 };
 
 Event key_event(int code, int shift) {
@@ -205,7 +213,7 @@ std::vector<TerminfoKey> make_terminfo_keys() {
       {"kcuu1", TermKey::UP, 0, true},       {"kcud1", TermKey::DOWN, 0, true},
       {"kcub1", TermKey::LEFT, 0, true},     {"kcuf1", TermKey::RIGHT, 0, true},
       {"khome", TermKey::HOME, 0, true},     {"kend", TermKey::END, 0, true},
-      {"kpp", TermKey::PG_UP, 0, true},       {"knp", TermKey::PG_DN, 0, true},
+      {"kpp", TermKey::PG_UP, 0, true},      {"knp", TermKey::PG_DN, 0, true},
       {"kich1", TermKey::INS, 0, true},      {"kdch1", TermKey::DEL, 0, true},
       {"kent", TermKey::ENTER, 0, true},     {"kcbt", TermKey::TAB, MOD_SHIFT, true},
       {"kri", TermKey::UP, MOD_SHIFT, true}, {"kind", TermKey::DOWN, MOD_SHIFT, true},
@@ -214,8 +222,8 @@ std::vector<TerminfoKey> make_terminfo_keys() {
   // With modifiers: "kLFT" is Shift+Left, "kLFT3" to "kLFT7" carry xterm's
   // modifier parameter (Alt, Alt+Shift, Ctrl, Ctrl+Shift, Ctrl+Alt).
   static const std::pair<const char*, TermKey> modified[] = {
-      {"UP", TermKey::UP},    {"DN", TermKey::DOWN},   {"LFT", TermKey::LEFT}, {"RIT", TermKey::RIGHT},
-      {"HOM", TermKey::HOME}, {"END", TermKey::END},   {"PRV", TermKey::PG_UP}, {"NXT", TermKey::PG_DN},
+      {"UP", TermKey::UP},    {"DN", TermKey::DOWN}, {"LFT", TermKey::LEFT},  {"RIT", TermKey::RIGHT},
+      {"HOM", TermKey::HOME}, {"END", TermKey::END}, {"PRV", TermKey::PG_UP}, {"NXT", TermKey::PG_DN},
       {"IC", TermKey::INS},   {"DC", TermKey::DEL},
   };
   for (const auto& [base, key] : modified) {
@@ -225,8 +233,7 @@ std::vector<TerminfoKey> make_terminfo_keys() {
   // By xterm's count: F13-F24 are Shift+F1-F12, then Ctrl, Ctrl+Shift, Alt
   // and Alt+Shift (F61-F63).
   static constexpr int groups[] = {MOD_SHIFT, MOD_CTRL, MOD_CTRL | MOD_SHIFT, MOD_ALT, MOD_ALT | MOD_SHIFT};
-  for (int n = 13; n <= 63; ++n)
-    t.push_back({"kf" + std::to_string(n), function_key(n), groups[(n - 13) / 12], false});
+  for (int n = 13; n <= 63; ++n) t.push_back({"kf" + std::to_string(n), function_key(n), groups[(n - 13) / 12], false});
   // The corners of the keypad, as the PC has them without Num Lock.
   t.push_back({"ka1", TermKey::HOME, 0, false});
   t.push_back({"ka3", TermKey::PG_UP, 0, false});
@@ -259,11 +266,17 @@ int pc_char_code(unsigned char c, bool alt) {
     if (!alt) return k.code;
     // Alt with Backspace, Tab, Enter, Esc has its own codes.
     switch (c) {
-      case 0x08: case 0x7F: return pc_code(TermKey::BACKSPACE, MOD_ALT);
-      case 0x09: return pc_code(TermKey::TAB, MOD_ALT);
-      case 0x0D: return pc_code(TermKey::ENTER, MOD_ALT);
-      case 0x1B: return pc_code(TermKey::ESC, MOD_ALT);
-      default: return 0;
+      case 0x08:
+      case 0x7F:
+        return pc_code(TermKey::BACKSPACE, MOD_ALT);
+      case 0x09:
+        return pc_code(TermKey::TAB, MOD_ALT);
+      case 0x0D:
+        return pc_code(TermKey::ENTER, MOD_ALT);
+      case 0x1B:
+        return pc_code(TermKey::ESC, MOD_ALT);
+      default:
+        return 0;
     }
   }
   if (c >= 0x01 && c <= 0x1A) {  // Ctrl+A .. Ctrl+Z
@@ -305,8 +318,8 @@ void InputDecoder::add_terminal_keys(const CapabilitySource& capability) {
   }
 }
 
-InputDecoder::Parse InputDecoder::match_key_string(std::size_t& pos, std::vector<Event>& out,
-                                                   bool timed_out, int extra_mods) {
+InputDecoder::Parse InputDecoder::match_key_string(std::size_t& pos, std::vector<Event>& out, bool timed_out,
+                                                   int extra_mods) {
   const std::string_view rest = std::string_view(buf_).substr(pos);
   const KeyString* best = nullptr;
   bool longer = false;  // what came so far begins a longer string
@@ -332,8 +345,7 @@ void InputDecoder::take(std::vector<Event>& out, bool timed_out) {
   buf_.erase(0, pos);
 }
 
-InputDecoder::Parse InputDecoder::parse_one(std::size_t& pos, std::vector<Event>& out,
-                                            bool timed_out) {
+InputDecoder::Parse InputDecoder::parse_one(std::size_t& pos, std::vector<Event>& out, bool timed_out) {
   auto b = static_cast<unsigned char>(buf_[pos]);
   if (b == static_cast<unsigned char>(ESC)) {
     Parse r = match_key_string(pos, out, timed_out, 0);
@@ -352,8 +364,8 @@ InputDecoder::Parse InputDecoder::parse_one(std::size_t& pos, std::vector<Event>
   return Parse::DONE;
 }
 
-InputDecoder::Parse InputDecoder::parse_escape(std::size_t& pos, std::vector<Event>& out,
-                                               bool timed_out, int extra_mods) {
+InputDecoder::Parse InputDecoder::parse_escape(std::size_t& pos, std::vector<Event>& out, bool timed_out,
+                                               int extra_mods) {
   const std::size_t n = buf_.size();
   if (pos + 1 >= n) {
     if (!timed_out) return Parse::NEED_MORE;
@@ -406,8 +418,7 @@ InputDecoder::Parse InputDecoder::parse_escape(std::size_t& pos, std::vector<Eve
   return Parse::DONE;
 }
 
-InputDecoder::Parse InputDecoder::parse_csi(std::size_t& pos, std::vector<Event>& out,
-                                            int extra_mods) {
+InputDecoder::Parse InputDecoder::parse_csi(std::size_t& pos, std::vector<Event>& out, int extra_mods) {
   const std::size_t n = buf_.size();
   if (buf_[pos] == '[') {  // the Linux console's F1-F5: ESC [ [ A .. E
     if (pos + 1 >= n) return Parse::NEED_MORE;
@@ -469,8 +480,7 @@ InputDecoder::Parse InputDecoder::parse_csi(std::size_t& pos, std::vector<Event>
   return Parse::DONE;
 }
 
-InputDecoder::Parse InputDecoder::parse_ss3(std::size_t& pos, std::vector<Event>& out,
-                                            int extra_mods) {
+InputDecoder::Parse InputDecoder::parse_ss3(std::size_t& pos, std::vector<Event>& out, int extra_mods) {
   // ESC O [modifier digit] final; older xterms put the modifier here.
   const std::size_t n = buf_.size();
   std::size_t p = pos;
@@ -509,8 +519,7 @@ InputDecoder::Parse InputDecoder::parse_x10_mouse(std::size_t& pos, std::vector<
   return Parse::DONE;
 }
 
-InputDecoder::Parse InputDecoder::parse_utf8(std::size_t& pos, std::vector<Event>& out,
-                                             bool timed_out) {
+InputDecoder::Parse InputDecoder::parse_utf8(std::size_t& pos, std::vector<Event>& out, bool timed_out) {
   auto b = static_cast<unsigned char>(buf_[pos]);
   int len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
   char32_t u = len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
@@ -538,15 +547,13 @@ InputDecoder::Parse InputDecoder::parse_utf8(std::size_t& pos, std::vector<Event
   return Parse::DONE;
 }
 
-void InputDecoder::mouse(int b, int col1, int row1, bool release, bool sgr,
-                         std::vector<Event>& out) {
+void InputDecoder::mouse(int b, int col1, int row1, bool release, bool sgr, std::vector<Event>& out) {
   if (b < 0 || col1 < 1 || row1 < 1) return;
   Event e;
   e.kind = EV_MOUSE;
   e.row = row1 - 1;
   e.col = col1 - 1;
-  e.shift = shift_state(((b & 4) ? MOD_SHIFT : 0) | ((b & 8) ? MOD_ALT : 0) |
-                        ((b & 16) ? MOD_CTRL : 0));
+  e.shift = shift_state(((b & 4) ? MOD_SHIFT : 0) | ((b & 8) ? MOD_ALT : 0) | ((b & 16) ? MOD_CTRL : 0));
   if (b & 64) return;  // the wheel: the program has no use for it
   int button = b & 3;
   auto push = [&](int code) {

@@ -19,9 +19,32 @@ namespace platform {
 // The keys that terminals report by escape sequence, plus the few control
 // keys with PC codes of their own.
 enum class TermKey {
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  UP, DOWN, LEFT, RIGHT, HOME, END, PG_UP, PG_DN, INS, DEL,
-  ENTER, ESC, BACKSPACE, TAB,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  UP,
+  DOWN,
+  LEFT,
+  RIGHT,
+  HOME,
+  END,
+  PG_UP,
+  PG_DN,
+  INS,
+  DEL,
+  ENTER,
+  ESC,
+  BACKSPACE,
+  TAB,
 };
 
 // Modifier bits as xterm counts them (its parameter minus one).
@@ -57,7 +80,10 @@ class InputDecoder {
   bool incomplete() const { return !buf_.empty(); }
   // Mouse buttons held (MouseButtons bits), as the reports told.
   int buttons() const { return buttons_; }
-  void reset() { buf_.clear(); buttons_ = 0; }
+  void reset() {
+    buf_.clear();
+    buttons_ = 0;
+  }
 
   // Adds the terminal's own key strings: the cursor and editing keys, F1 to
   // F12, their Shift/Ctrl/Alt forms (kLFT5, kHOM3...), back tab and keypad

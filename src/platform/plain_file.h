@@ -18,10 +18,10 @@ struct PlainFile {
     UNREADABLE,  // it cannot be opened or read: `error` says why
   };
   Status status = MISSING;
-  int error = 0;      // the system's error number, for UNREADABLE
+  int error = 0;  // the system's error number, for UNREADABLE
   // UNREADABLE: the file was opened and the error came while reading it.
   bool opened = false;
-  std::string bytes;  // the content
+  std::string bytes;      // the content
   std::int64_t size = 0;  // the file's size on the disk, for OK and TOO_LARGE
   // Someone other than the user who runs the program could have written it:
   // it belongs to another user (root aside), or its group or everyone may

@@ -17,11 +17,11 @@ struct PortRoots {
 
 // Who may open a device file, and where the user stands.
 struct DeviceAccess {
-  bool known = false;  // the file could be looked at
-  unsigned mode = 0;   // its permission bits
-  std::string owner, group;  // names (numbers when the system has none)
-  bool mine = false;         // the user owns it
-  bool in_group = false;     // this login session has its group
+  bool known = false;            // the file could be looked at
+  unsigned mode = 0;             // its permission bits
+  std::string owner, group;      // names (numbers when the system has none)
+  bool mine = false;             // the user owns it
+  bool in_group = false;         // this login session has its group
   bool listed_in_group = false;  // the group lists the user (joined after this login)
 };
 
@@ -66,8 +66,8 @@ struct StableName {
 };
 
 struct SerialPorts {
-  std::vector<StableName> by_id;   // by name
-  std::vector<PortInfo> devices;   // ttyS, then ttyACM, then ttyUSB, each by number
+  std::vector<StableName> by_id;  // by name
+  std::vector<PortInfo> devices;  // ttyS, then ttyACM, then ttyUSB, each by number
 };
 
 // Every serial port there is. A device is tried by opening it without

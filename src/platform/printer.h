@@ -80,7 +80,7 @@ class FakePrinter : public Printer {
   PrintStatus next_open;      // what the next open() answers (once)
   PrintStatus write_failure;  // write() fails so once `write_budget` more bytes went
   std::size_t write_budget = 0;
-  PrintStatus close_result;   // what close() answers
+  PrintStatus close_result;  // what close() answers
 
   std::string destination;
   std::string output;

@@ -17,15 +17,15 @@ namespace platform {
 
 enum class SerialError {
   NONE = 0,
-  NO_DEVICE,   // nothing by that name, or the device is gone
-  PERMISSION,  // the user may not open it
-  BUSY,        // another program has it
-  NOT_A_PORT,  // the name is no serial port
+  NO_DEVICE,     // nothing by that name, or the device is gone
+  PERMISSION,    // the user may not open it
+  BUSY,          // another program has it
+  NOT_A_PORT,    // the name is no serial port
   OWN_TERMINAL,  // the terminal the program runs in (set raw, it would take the user's keys)
-  TIMED_OUT,   // the byte did not leave, or none came, in time
-  LINE_ERROR,  // a byte arrived damaged (framing or parity error, break)
+  TIMED_OUT,     // the byte did not leave, or none came, in time
+  LINE_ERROR,    // a byte arrived damaged (framing or parity error, break)
   NOT_OPEN,
-  FAILED,      // any other failure of the system; the cause says which
+  FAILED,  // any other failure of the system; the cause says which
 };
 
 // The outcome of a port operation: what went wrong and the system's own
@@ -38,7 +38,7 @@ struct SerialStatus {
 
 // The modem lines as the port reports them.
 struct ModemLines {
-  bool dtr = false, rts = false;                     // driven by us
+  bool dtr = false, rts = false;                           // driven by us
   bool cts = false, dsr = false, dcd = false, ri = false;  // driven by the other end
 };
 

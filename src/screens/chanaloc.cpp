@@ -5,23 +5,23 @@
 #include <cstring>
 
 #include "channels/channel1.h"
-#include "objects/rules.h"
-#include "screens/channel_grid.h"
 #include "image/misc.h"
 #include "image/option.h"
+#include "image/values.h"
+#include "objects/rules.h"
+#include "screens/channel_grid.h"
 #include "state/globals.h"
 #include "ui/bmenu.h"
 #include "ui/colors.h"
 #include "ui/editor.h"
 #include "ui/help_request.h"
-#include "image/values.h"
 #include "ui/toolkit/zwindows.h"
 
 const zMenuData* chan_menu = nullptr;
 
 namespace {
 
-constexpr int LINE_SIZE = 14;  // 13 characters and the terminator
+constexpr int LINE_SIZE = 14;        // 13 characters and the terminator
 constexpr int GROUP_LINE_SIZE = 32;  // 29 characters, room for a count from elsewhere
 
 // "text" padded with spaces to 73 characters.
@@ -64,12 +64,12 @@ const zMenuData short_menus[SHORT_LIST_MAX] = {
 // The three editors differ only in this row of data.
 struct ListEditor {
   std::int16_t Channel::*field;
-  int values;            // 2: toggle; 4: 0, 1, 2, 3, 0, ...
-  const char* format;    // the line, with the channel number and the value text
+  int values;          // 2: toggle; 4: 0, 1, 2, 3, 0, ...
+  const char* format;  // the line, with the channel number and the value text
   ValueList texts;
   const char* title;
   int help_topic;
-  int choosable;         // channels that can be chosen in the scrolling form; 0: all allocated
+  int choosable;  // channels that can be chosen in the scrolling form; 0: all allocated
 };
 const ListEditor tx_clock = {&Channel::tx_shift, 2, " Ch%3d:  %s ", tick_str, "TX CLK Shift", 23, 0};
 const ListEditor rx_clock = {&Channel::rx_shift, 2, " Ch%3d:  %s", tick_str, "RX CLK Shift", 24, 101};

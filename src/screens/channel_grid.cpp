@@ -7,6 +7,9 @@
 
 #include "channels/channel1.h"
 #include "image/option.h"
+#include "objects/channel_rules.h"
+#include "objects/rules.h"
+#include "objects/setting.h"
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
@@ -14,14 +17,11 @@
 #include "ui/bmenu.h"
 #include "ui/colors.h"
 #include "ui/editor.h"
-#include "objects/channel_rules.h"
-#include "objects/rules.h"
-#include "objects/setting.h"
 #include "ui/help_request.h"
-#include "ui/waits.h"
 #include "ui/toolkit/zscreen.h"
 #include "ui/toolkit/zscroll.h"
 #include "ui/toolkit/zwindows.h"
+#include "ui/waits.h"
 
 namespace {
 
@@ -83,8 +83,11 @@ int ChannelGrid::edit(int index, const zEvent& ev) {
     case CellAction::TONE_LIST:
       if (c.tone_type != 0) tone_list(c, decode);
       break;
-    case CellAction::NEXT_CODE: next_code(c); break;
-    case CellAction::NONE: break;
+    case CellAction::NEXT_CODE:
+      next_code(c);
+      break;
+    case CellAction::NONE:
+      break;
   }
   update_cursor();
   return result;
@@ -200,9 +203,7 @@ void scroll_rows(int from, int to, int step) {
 void ChannelGrid::scroll_up() { scroll_rows(GRID_TOP_ROW, LAST_ROW, 1); }
 void ChannelGrid::scroll_down() { scroll_rows(LAST_ROW, GRID_TOP_ROW, -1); }
 
-void ChannelGrid::update_cursor() {
-  scr::move(cursor - top + GRID_TOP_ROW + 1, cursor_cell());
-}
+void ChannelGrid::update_cursor() { scr::move(cursor - top + GRID_TOP_ROW + 1, cursor_cell()); }
 
 void ChannelGrid::vsb_update() {
   const int n = channels.group_count[group];
@@ -324,8 +325,12 @@ void ChannelGrid::process_event(const zEvent& ev) {
 
 void ChannelGrid::key_event(int code, const zEvent& ev) {
   switch (code) {
-    case key::Up: cursor_up(); return;
-    case key::Down: cursor_down(); return;
+    case key::Up:
+      cursor_up();
+      return;
+    case key::Down:
+      cursor_down();
+      return;
     case key::Left:
     case key::CtrlLeft:
       if (column > 0) --column;
@@ -336,13 +341,30 @@ void ChannelGrid::key_event(int code, const zEvent& ev) {
       if (column < LAST_COLUMN) ++column;
       update_cursor();
       return;
-    case key::Home: column = 0; update_cursor(); return;
-    case key::End: column = LAST_COLUMN; update_cursor(); return;
-    case key::PgUp: page_up(); vsb_update(); return;
-    case key::PgDn: page_down(); vsb_update(); return;
-    case key::CtrlHome: ctrl_home(); return;
-    case key::CtrlEnd: ctrl_end(); return;
-    default: break;
+    case key::Home:
+      column = 0;
+      update_cursor();
+      return;
+    case key::End:
+      column = LAST_COLUMN;
+      update_cursor();
+      return;
+    case key::PgUp:
+      page_up();
+      vsb_update();
+      return;
+    case key::PgDn:
+      page_down();
+      vsb_update();
+      return;
+    case key::CtrlHome:
+      ctrl_home();
+      return;
+    case key::CtrlEnd:
+      ctrl_end();
+      return;
+    default:
+      break;
   }
   if (code == key::F3 && column_row(column).complement) {
     edit(cursor, ev);

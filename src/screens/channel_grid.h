@@ -15,7 +15,7 @@
 class zScrollbar;
 
 constexpr int GRID_COLUMNS = CHANNEL_COLUMNS;
-constexpr int GRID_ROWS = 12;     // channel rows on screen, 12 to 23
+constexpr int GRID_ROWS = 12;  // channel rows on screen, 12 to 23
 constexpr int GRID_TOP_ROW = 12;
 
 class ChannelGrid {

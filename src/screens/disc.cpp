@@ -56,7 +56,8 @@ int read_named(const std::string& path, const char* name, Edited edited = Edited
     return failed ? file.error : 0;
   });
   switch (file.status) {
-    case DataFileBytes::OK: break;
+    case DataFileBytes::OK:
+      break;
     case DataFileBytes::CANT_READ:
     case DataFileBytes::SHORT:
       // The image stays as it was.

@@ -28,6 +28,4 @@ MarketingPage mkt_page;
 void MarketingPage::edit() { edit_page(page); }
 void MarketingPage::gen_menu(int item) { page.gen(item); }
 
-void MarketingPage::disp_params() const {
-  scr::field(4, STATUS_LEFT_COL, STATUS_LEFT_WIDTH, "%-8.9s", mkt.serial);
-}
+void MarketingPage::disp_params() const { scr::field(4, STATUS_LEFT_COL, STATUS_LEFT_WIDTH, "%-8.9s", mkt.serial); }

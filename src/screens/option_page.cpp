@@ -42,7 +42,7 @@ int OptionPage::edit() {
   if (mem_xchg) {
     memory_changed();
     channel_grid.init_group();  // group 1 from its start
-    mem_xchg = 1;  // the main loop redraws the channel grid
+    mem_xchg = 1;               // the main loop redraws the channel grid
   }
   return cpu_chg;
 }

@@ -24,8 +24,7 @@ void show_now() {
 }
 
 // One attempt at the whole report.
-platform::PrintStatus print_once(platform::Printer& printer, const std::string& destination,
-                                 const std::string& bytes) {
+platform::PrintStatus print_once(platform::Printer& printer, const std::string& destination, const std::string& bytes) {
   platform::PrintStatus st = printer.open(destination);
   if (!st.ok()) return st;
   st = printer.write(bytes);

@@ -13,13 +13,13 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/terminal.h"
+#include "screens/channel_grid.h"
 #include "state/globals.h"
 #include "state/settings.h"
 #include "ui/colors.h"
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zwindows.h"
 #include "ui/waits.h"
-#include "screens/channel_grid.h"
 
 using radiolink::Outcome;
 

@@ -72,10 +72,10 @@ bool toggle_dec(const LineContext& at) {
   return true;
 }
 
-const PageLine page_lines[] = {
-    {"page_1", edit_page_code}, {"page_2", edit_page_code}, {"page_3", edit_page_code}, {"page_4", edit_page_code},
-    {"page_5", edit_page_code}, {"page_6", edit_page_code}, {"page_7", edit_page_code}, {"page_8", edit_page_code},
-    {"page_9", edit_page_code}, {"page_10", edit_page_code}};
+const PageLine page_lines[] = {{"page_1", edit_page_code}, {"page_2", edit_page_code}, {"page_3", edit_page_code},
+                               {"page_4", edit_page_code}, {"page_5", edit_page_code}, {"page_6", edit_page_code},
+                               {"page_7", edit_page_code}, {"page_8", edit_page_code}, {"page_9", edit_page_code},
+                               {"page_10", edit_page_code}};
 
 const PageSpec page_spec{.row = 7,
                          .col = 20,

@@ -142,11 +142,20 @@ int pick_for_group(SignalPage& s, int row, int which) {
   int tone = code[which ? TT_SECOND : TT_FIRST];
   int changed = 0;
   switch (tones_offered(group)) {
-    case 10: changed = s.edit_tone10(&tone, group, which); break;
-    case 11: changed = s.edit_tone11(&tone, group, which); break;
-    case 16: changed = s.edit_tone16(&tone, group, which); break;
-    case 56: changed = s.edit_tone56(&tone, group, which); break;
-    default: break;
+    case 10:
+      changed = s.edit_tone10(&tone, group, which);
+      break;
+    case 11:
+      changed = s.edit_tone11(&tone, group, which);
+      break;
+    case 16:
+      changed = s.edit_tone16(&tone, group, which);
+      break;
+    case 56:
+      changed = s.edit_tone56(&tone, group, which);
+      break;
+    default:
+      break;
   }
   if (changed) {
     code[which ? TT_SECOND : TT_FIRST] = static_cast<unsigned char>(tone);
@@ -203,32 +212,53 @@ void SignalPage::edit_2tone_cd() {
     int to_row = row, to_column = column;
     if (ev.kind == platform::EV_KEY) {
       switch (ev.code) {
-        case key::Up: to_row = std::max(row - 1, 0); break;
-        case key::Down: to_row = std::min(row + 1, LAST_ROW); break;
-        case key::Left: to_column = column == 0 ? LAST_COLUMN : column - 1; break;
-        case key::Right: to_column = column == LAST_COLUMN ? 0 : column + 1; break;
-        case key::Home:
-        case key::CtrlLeft: to_column = 0; break;
-        case key::End:
-        case key::CtrlRight: to_column = LAST_COLUMN; break;
-        case key::CtrlHome: to_row = 0, to_column = 0; break;
-        case key::CtrlEnd: to_row = LAST_ROW, to_column = LAST_COLUMN; break;
-        case key::Enter:
-        case key::Space: edit_cell(*this, row, column); break;
-        case key::F1:
-          show_help(TONE_TABLE_HELP[signal_params.tone_format == TONE_USER_DEFINED ? TONE_USER_DEFINED : TONE_STANDARD]);
+        case key::Up:
+          to_row = std::max(row - 1, 0);
           break;
-        case key::Esc: open = false; break;
-        default: break;
+        case key::Down:
+          to_row = std::min(row + 1, LAST_ROW);
+          break;
+        case key::Left:
+          to_column = column == 0 ? LAST_COLUMN : column - 1;
+          break;
+        case key::Right:
+          to_column = column == LAST_COLUMN ? 0 : column + 1;
+          break;
+        case key::Home:
+        case key::CtrlLeft:
+          to_column = 0;
+          break;
+        case key::End:
+        case key::CtrlRight:
+          to_column = LAST_COLUMN;
+          break;
+        case key::CtrlHome:
+          to_row = 0, to_column = 0;
+          break;
+        case key::CtrlEnd:
+          to_row = LAST_ROW, to_column = LAST_COLUMN;
+          break;
+        case key::Enter:
+        case key::Space:
+          edit_cell(*this, row, column);
+          break;
+        case key::F1:
+          show_help(
+              TONE_TABLE_HELP[signal_params.tone_format == TONE_USER_DEFINED ? TONE_USER_DEFINED : TONE_STANDARD]);
+          break;
+        case key::Esc:
+          open = false;
+          break;
+        default:
+          break;
       }
     } else if (ev.kind == platform::EV_MOUSE) {
       const int r = ev.row - INNER_ROW, c = ev.col - INNER_COL;
-      const bool in_box = ev.row >= BOX_ROW && ev.row < BOX_ROW + BOX_ROWS && ev.col >= BOX_COL &&
-                          ev.col < BOX_COL + BOX_COLS;
+      const bool in_box =
+          ev.row >= BOX_ROW && ev.row < BOX_ROW + BOX_ROWS && ev.col >= BOX_COL && ev.col < BOX_COL + BOX_COLS;
       if (ev.code == platform::M_RIGHT_PRESS || (ev.code == platform::M_LEFT_PRESS && !in_box)) {
         open = false;
-      } else if (ev.code == platform::M_LEFT_PRESS && r >= 1 && r <= PAGE_CODES && c >= GROUP_COL &&
-                 c <= 32) {
+      } else if (ev.code == platform::M_LEFT_PRESS && r >= 1 && r <= PAGE_CODES && c >= GROUP_COL && c <= 32) {
         to_row = r - 1;
         to_column = c <= GROUP_COL + GROUP_TEXT - 1 ? 0 : c >= FIRST_COL && c < FIRST_COL + TONE_TEXT ? 1 : 2;
       }

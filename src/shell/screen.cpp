@@ -8,7 +8,8 @@
 #include "state/globals.h"
 
 const unsigned char palettes[2][COLOR_SETS][5] = {
-    {   // Color
+    {
+        // Color
         {0x00, 0x71, 0x7F, 0x3E, 0x7F},
         {0x01, 0x31, 0x13, 0x38, 0x34},
         {0x00, 0x4F, 0x1F, 0x00, 0x00},
@@ -22,7 +23,8 @@ const unsigned char palettes[2][COLOR_SETS][5] = {
         {0x01, 0x3F, 0x4F, 0x38, 0x3E},
         {0x01, 0x1F, 0x4E, 0x19, 0x1E},
     },
-    {   // Mono
+    {
+        // Mono
         {0x00, 0x07, 0x70, 0x70, 0x0F},
         {0x01, 0x07, 0x70, 0x07, 0x0F},
         {0x00, 0x70, 0x70, 0x07, 0x0F},
@@ -47,7 +49,9 @@ namespace {
 
 // The item count of a menu table.
 template <std::size_t N>
-constexpr std::int16_t items(const char* const (&)[N]) { return static_cast<std::int16_t>(N); }
+constexpr std::int16_t items(const char* const (&)[N]) {
+  return static_cast<std::int16_t>(N);
+}
 
 #define SEPARATOR "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
 
@@ -59,18 +63,24 @@ const std::uint16_t tlab[] = {hotkey('F', 0), hotkey('C', 0), hotkey('S', 0),
 // Files.
 const char* const file_opts[] = {"Open File", "Save File", SEPARATOR, "Print",
                                  SEPARATOR,   "Configure", SEPARATOR, "EXit"};
-const char* const file_cmts[] = {"Retrieve screen data from disk", "Save screen data to disk", "",
-                                 "Print Parameters", "", "Configure TQ58", "", "Return to DOS"};
-const std::uint16_t file_hot[] = {hotkey('O', 0), hotkey('S', 0), 0, hotkey('P', 0),
-                                  0,              hotkey('C', 0), 0, hotkey('X', 1)};
+const char* const file_cmts[] = {"Retrieve screen data from disk",
+                                 "Save screen data to disk",
+                                 "",
+                                 "Print Parameters",
+                                 "",
+                                 "Configure TQ58",
+                                 "",
+                                 "Return to DOS"};
+const std::uint16_t file_hot[] = {hotkey('O', 0), hotkey('S', 0), 0, hotkey('P', 0), 0, hotkey('C', 0), 0,
+                                  hotkey('X', 1)};
 
 // Common.
 const char* const common_opts[] = {"Hardware",    "Option",    "Scanning",     "Power Saving",
                                    "Front Panel", "Marketing", "MIscellaneous"};
-const char* const common_cmts[] = {"Hardware dependent data",   "Accessories...",
-                                   "Scanning options",          "Power Saving parameters",
-                                   "Front Panel options",       "Market related parameters",
-                                   "Miscellaneous parameters/options"};
+const char* const common_cmts[] = {
+    "Hardware dependent data",         "Accessories...",      "Scanning options",
+    "Power Saving parameters",         "Front Panel options", "Market related parameters",
+    "Miscellaneous parameters/options"};
 const std::uint16_t common_hot[] = {hotkey('H', 0), hotkey('O', 0), hotkey('S', 0), hotkey('P', 0),
                                     hotkey('F', 0), hotkey('M', 0), hotkey('I', 1)};
 
@@ -93,11 +103,9 @@ const char* const radio_cmts[] = {"Read data from radio", "Program radio with da
 const std::uint16_t radio_hot[] = {hotkey('U', 0), hotkey('D', 0)};
 
 // ChAnnel.
-const char* const group_opts[] = {"Channel Allocations", "TX Clock Shift", "RX Clock Shift",
-                                  "CHannel KORA"};
-const char* const group_cmts[] = {"Change Group to Channel Number Allocations",
-                                  "Edit Channels TX Clock Shift", "Edit Channels RX Clock Shift",
-                                  "Select Channels KORA function"};
+const char* const group_opts[] = {"Channel Allocations", "TX Clock Shift", "RX Clock Shift", "CHannel KORA"};
+const char* const group_cmts[] = {"Change Group to Channel Number Allocations", "Edit Channels TX Clock Shift",
+                                  "Edit Channels RX Clock Shift", "Select Channels KORA function"};
 const std::uint16_t group_hot[] = {hotkey('C', 0), hotkey('T', 0), hotkey('R', 0), hotkey('H', 1)};
 
 #undef SEPARATOR
@@ -124,8 +132,7 @@ const zMenuData help_menu = {items(help_opts), help_opts, help_cmts, help_hot};
 const zMenuData radio_menu = {items(radio_opts), radio_opts, radio_cmts, radio_hot};
 const zMenuData group_menu = {items(group_opts), group_opts, group_cmts, group_hot};
 
-const zMenuData* const menus[MENU_COUNT] = {&file_menu, &data_menu, &signal_menu,
-                                   &help_menu, &radio_menu, &group_menu};
+const zMenuData* const menus[MENU_COUNT] = {&file_menu, &data_menu, &signal_menu, &help_menu, &radio_menu, &group_menu};
 const int initkeys[MENU_COUNT] = {0x2100, 0x2E00, 0x1F00, 0x2300, 0x1300, 0x1E00};
 
 const zMenSysSpec menu_spec_page = {&mbar, menu_atr, accept_page, menus, initkeys};

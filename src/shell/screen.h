@@ -10,7 +10,6 @@
 extern const unsigned char palettes[2][COLOR_SETS][5];
 void apply_palette(int type);  // nonzero = Mono
 
-
 // The menus of the bar, numbered from 1 as in the command codes.
 enum MenuNumber { FILES_MENU = 1, COMMON_MENU, SIGNAL_MENU, HELP_MENU, RADIO_MENU, CHANNEL_MENU };
 constexpr int MENU_COUNT = CHANNEL_MENU;

@@ -43,8 +43,7 @@
 #include "ui/ztui.h"
 
 const char* const VERSION = TQ58_VERSION;
-const char* const help_line =
-    "F1 for Help   F2 for Next Group   F3 for DCS Complement   F10 for Menus";
+const char* const help_line = "F1 for Help   F2 for Next Group   F3 for DCS Complement   F10 for Menus";
 
 namespace {
 
@@ -70,7 +69,10 @@ Outcome rebuild_on(int changed) {
   return REBUILD;
 }
 
-Outcome run_printout() { printout(); return GO_ON; }
+Outcome run_printout() {
+  printout();
+  return GO_ON;
+}
 Outcome run_configure() { return configure() ? REBUILD : GO_ON; }
 
 Outcome run_hardware() {
@@ -110,53 +112,98 @@ Outcome run_option() {
 
 Outcome run_load() { return rebuild_on(disc_load()); }
 Outcome run_upload() { return rebuild_on(upload()); }
-Outcome run_save() { disc_save(); return GO_ON; }
-Outcome run_download() { download(); return GO_ON; }
+Outcome run_save() {
+  disc_save();
+  return GO_ON;
+}
+Outcome run_download() {
+  download();
+  return GO_ON;
+}
 
-Outcome run_scan() { scan_page.edit(); return GO_ON; }
-Outcome run_power_saving() { misc_page.psedit(); return GO_ON; }
-Outcome run_front() { front_page.edit(); return GO_ON; }
-Outcome run_marketing() { mkt_page.edit(); return GO_ON; }
-Outcome run_misc() { misc_page.edit(); return GO_ON; }
-Outcome run_ani() { signal_page.ani_edit(); return GO_ON; }
-Outcome run_dtmf() { signal_page.dtmf_edit(); return GO_ON; }
-Outcome run_dtmf_code() { signal_page.dtmfc_edit(); return GO_ON; }
-Outcome run_paging_code() { signal_page.page_edit(); return GO_ON; }
-Outcome run_2tone() { signal_page.edit_2tone(); return GO_ON; }
-Outcome run_2tone_table() { signal_page.edit_2tone_cd(); return GO_ON; }
-Outcome run_about() { about(); return GO_ON; }
-Outcome run_other_help() { show_help(GENERAL_HELP_TOPIC); return GO_ON; }
-Outcome run_groups() { channel_grid.edit_group(); return GO_ON; }
+Outcome run_scan() {
+  scan_page.edit();
+  return GO_ON;
+}
+Outcome run_power_saving() {
+  misc_page.psedit();
+  return GO_ON;
+}
+Outcome run_front() {
+  front_page.edit();
+  return GO_ON;
+}
+Outcome run_marketing() {
+  mkt_page.edit();
+  return GO_ON;
+}
+Outcome run_misc() {
+  misc_page.edit();
+  return GO_ON;
+}
+Outcome run_ani() {
+  signal_page.ani_edit();
+  return GO_ON;
+}
+Outcome run_dtmf() {
+  signal_page.dtmf_edit();
+  return GO_ON;
+}
+Outcome run_dtmf_code() {
+  signal_page.dtmfc_edit();
+  return GO_ON;
+}
+Outcome run_paging_code() {
+  signal_page.page_edit();
+  return GO_ON;
+}
+Outcome run_2tone() {
+  signal_page.edit_2tone();
+  return GO_ON;
+}
+Outcome run_2tone_table() {
+  signal_page.edit_2tone_cd();
+  return GO_ON;
+}
+Outcome run_about() {
+  about();
+  return GO_ON;
+}
+Outcome run_other_help() {
+  show_help(GENERAL_HELP_TOPIC);
+  return GO_ON;
+}
+Outcome run_groups() {
+  channel_grid.edit_group();
+  return GO_ON;
+}
 // With twelve channels or fewer the list editors are short menus.
-Outcome run_txclk() { edit_channel_list(ChannelList::TX_CLOCK); return GO_ON; }
-Outcome run_rxclk() { edit_channel_list(ChannelList::RX_CLOCK); return GO_ON; }
-Outcome run_kora() { edit_channel_list(ChannelList::KORA); return GO_ON; }
+Outcome run_txclk() {
+  edit_channel_list(ChannelList::TX_CLOCK);
+  return GO_ON;
+}
+Outcome run_rxclk() {
+  edit_channel_list(ChannelList::RX_CLOCK);
+  return GO_ON;
+}
+Outcome run_kora() {
+  edit_channel_list(ChannelList::KORA);
+  return GO_ON;
+}
 
 const Command commands[] = {
-    {cmd(FILES_MENU, 1), run_load},
-    {cmd(FILES_MENU, 2), run_save},
-    {cmd(FILES_MENU, 4), run_printout},
-    {cmd(FILES_MENU, 6), run_configure},
-    {cmd(COMMON_MENU, 1), run_hardware},
-    {cmd(COMMON_MENU, 2), run_option},
-    {cmd(COMMON_MENU, 3), run_scan},
-    {cmd(COMMON_MENU, 4), run_power_saving},
-    {cmd(COMMON_MENU, 5), run_front},
-    {cmd(COMMON_MENU, 6), run_marketing},
-    {cmd(COMMON_MENU, 7), run_misc},
-    {cmd(SIGNAL_MENU, 1), run_ani},
-    {cmd(SIGNAL_MENU, 2), run_dtmf},
-    {cmd(SIGNAL_MENU, 3), run_dtmf_code},
-    {cmd(SIGNAL_MENU, 4), run_paging_code},
-    {cmd(SIGNAL_MENU, 5), run_2tone},
-    {cmd(SIGNAL_MENU, 6), run_2tone_table},
-    {cmd(HELP_MENU, 1), run_about},
-    {cmd(HELP_MENU, 2), run_other_help},
-    {cmd(RADIO_MENU, 1), run_upload},
-    {cmd(RADIO_MENU, 2), run_download},
-    {cmd(CHANNEL_MENU, 1), run_groups},
-    {cmd(CHANNEL_MENU, 2), run_txclk},
-    {cmd(CHANNEL_MENU, 3), run_rxclk},
+    {cmd(FILES_MENU, 1), run_load},         {cmd(FILES_MENU, 2), run_save},
+    {cmd(FILES_MENU, 4), run_printout},     {cmd(FILES_MENU, 6), run_configure},
+    {cmd(COMMON_MENU, 1), run_hardware},    {cmd(COMMON_MENU, 2), run_option},
+    {cmd(COMMON_MENU, 3), run_scan},        {cmd(COMMON_MENU, 4), run_power_saving},
+    {cmd(COMMON_MENU, 5), run_front},       {cmd(COMMON_MENU, 6), run_marketing},
+    {cmd(COMMON_MENU, 7), run_misc},        {cmd(SIGNAL_MENU, 1), run_ani},
+    {cmd(SIGNAL_MENU, 2), run_dtmf},        {cmd(SIGNAL_MENU, 3), run_dtmf_code},
+    {cmd(SIGNAL_MENU, 4), run_paging_code}, {cmd(SIGNAL_MENU, 5), run_2tone},
+    {cmd(SIGNAL_MENU, 6), run_2tone_table}, {cmd(HELP_MENU, 1), run_about},
+    {cmd(HELP_MENU, 2), run_other_help},    {cmd(RADIO_MENU, 1), run_upload},
+    {cmd(RADIO_MENU, 2), run_download},     {cmd(CHANNEL_MENU, 1), run_groups},
+    {cmd(CHANNEL_MENU, 2), run_txclk},      {cmd(CHANNEL_MENU, 3), run_rxclk},
     {cmd(CHANNEL_MENU, 4), run_kora},
 };
 
@@ -198,29 +245,14 @@ struct HelpTopic {
   int request, topic;
 };
 const HelpTopic help_topics[] = {
-    {help_cmd(FILES_MENU, 1), 2},
-    {help_cmd(FILES_MENU, 2), 3},
-    {help_cmd(FILES_MENU, 4), 4},
-    {help_cmd(FILES_MENU, 6), 5},
-    {help_cmd(COMMON_MENU, 1), 7},
-    {help_cmd(COMMON_MENU, 2), 8},
-    {help_cmd(COMMON_MENU, 3), 9},
-    {help_cmd(COMMON_MENU, 4), 10},
-    {help_cmd(COMMON_MENU, 5), 11},
-    {help_cmd(COMMON_MENU, 6), 12},
-    {help_cmd(COMMON_MENU, 7), 13},
-    {help_cmd(SIGNAL_MENU, 1), 14},
-    {help_cmd(SIGNAL_MENU, 2), 15},
-    {help_cmd(SIGNAL_MENU, 3), 16},
-    {help_cmd(SIGNAL_MENU, 4), 17},
-    {help_cmd(SIGNAL_MENU, 5), 18},
-    {help_cmd(SIGNAL_MENU, 6), 19},
-    {help_cmd(RADIO_MENU, 1), 20},
-    {help_cmd(RADIO_MENU, 2), 21},
-    {help_cmd(CHANNEL_MENU, 1), 22},
-    {help_cmd(CHANNEL_MENU, 2), 23},
-    {help_cmd(CHANNEL_MENU, 3), 24},
-    {help_cmd(CHANNEL_MENU, 4), 25},
+    {help_cmd(FILES_MENU, 1), 2},    {help_cmd(FILES_MENU, 2), 3},    {help_cmd(FILES_MENU, 4), 4},
+    {help_cmd(FILES_MENU, 6), 5},    {help_cmd(COMMON_MENU, 1), 7},   {help_cmd(COMMON_MENU, 2), 8},
+    {help_cmd(COMMON_MENU, 3), 9},   {help_cmd(COMMON_MENU, 4), 10},  {help_cmd(COMMON_MENU, 5), 11},
+    {help_cmd(COMMON_MENU, 6), 12},  {help_cmd(COMMON_MENU, 7), 13},  {help_cmd(SIGNAL_MENU, 1), 14},
+    {help_cmd(SIGNAL_MENU, 2), 15},  {help_cmd(SIGNAL_MENU, 3), 16},  {help_cmd(SIGNAL_MENU, 4), 17},
+    {help_cmd(SIGNAL_MENU, 5), 18},  {help_cmd(SIGNAL_MENU, 6), 19},  {help_cmd(RADIO_MENU, 1), 20},
+    {help_cmd(RADIO_MENU, 2), 21},   {help_cmd(CHANNEL_MENU, 1), 22}, {help_cmd(CHANNEL_MENU, 2), 23},
+    {help_cmd(CHANNEL_MENU, 3), 24}, {help_cmd(CHANNEL_MENU, 4), 25},
 };
 
 struct Label {
@@ -228,9 +260,9 @@ struct Label {
   const char* text;
 };
 const Label status_labels[] = {
-    {4, 0, "Serial No"},  {5, 0, "Clock Index"}, {6, 0, "Freq Band"}, {4, 28, "Spacing"},
-    {5, 28, "First IF"},  {6, 28, "Ref XTAL"},   {7, 28, "Split"},    {4, 55, "Privilege"},
-    {5, 55, "File"},      {6, 55, "COM Port"},   {7, 55, "Printer"},
+    {4, 0, "Serial No"}, {5, 0, "Clock Index"}, {6, 0, "Freq Band"}, {4, 28, "Spacing"},
+    {5, 28, "First IF"}, {6, 28, "Ref XTAL"},   {7, 28, "Split"},    {4, 55, "Privilege"},
+    {5, 55, "File"},     {6, 55, "COM Port"},   {7, 55, "Printer"},
 };
 
 // Hundredths of a second since the program started.
@@ -291,7 +323,8 @@ void disp_params() {
   // The file's own name in its own case (here the case of a name matters),
   // its end kept when it is longer than the field; a control byte (a
   // newline would break the header) as '?'.
-  const std::string name = fit_leaf_name(std::string(curr_file, strnlen(curr_file, CURR_FILE_SIZE)), STATUS_RIGHT_WIDTH);
+  const std::string name =
+      fit_leaf_name(std::string(curr_file, strnlen(curr_file, CURR_FILE_SIZE)), STATUS_RIGHT_WIDTH);
   scr::field(5, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "%s", name.c_str());
   scr::field(6, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "COM%d", com_port + 1);
   scr::field(7, STATUS_RIGHT_COL, STATUS_RIGHT_WIDTH, "LPT%d", lpt + 1);

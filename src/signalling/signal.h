@@ -12,18 +12,18 @@
 
 constexpr int DTMF_CODES = 10;
 constexpr int PAGE_CODES = 10;
-constexpr int CODE_SIZE = 16;       // up to 15 characters and the terminator
+constexpr int CODE_SIZE = 16;  // up to 15 characters and the terminator
 constexpr int CODE_CHARS = CODE_SIZE - 1;
-constexpr int PAGE_CODE_SIZE = 4;   // paging form: 3 digits and the terminator
+constexpr int PAGE_CODE_SIZE = 4;  // paging form: 3 digits and the terminator
 constexpr int PAGE_CODE_CHARS = PAGE_CODE_SIZE - 1;
 
 // Image bytes of the signalling object.
 constexpr int ANI_TIMING_AT = 0x54;
 constexpr int ANI_CODE_AT = 0x56;
 constexpr int DTMF_OPTIONS_AT = 0x6C;
-constexpr int DTMF_CODES_AT = 0x6E;   // 8 bytes per memory
+constexpr int DTMF_CODES_AT = 0x6E;  // 8 bytes per memory
 constexpr int CODE_BYTES = 8;
-constexpr int PAGE_CODES_AT = 0xBE;   // 2 bytes per paging code
+constexpr int PAGE_CODES_AT = 0xBE;  // 2 bytes per paging code
 constexpr int PAGE_CODE_BYTES = 2;
 
 // Value lists of the signalling pages.

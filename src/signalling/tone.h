@@ -14,9 +14,9 @@
 
 constexpr int TONE_GROUPS = 19;  // names of groups 0 to 18
 constexpr int NO_GROUP = 0;
-constexpr int USER_GROUP = 19;   // raw tone numbers
+constexpr int USER_GROUP = 19;  // raw tone numbers
 constexpr int USER_TONE_MAX = 240;
-constexpr int TONE_TEXT = 6;     // " 330.5", "1122.5"
+constexpr int TONE_TEXT = 6;  // " 330.5", "1122.5"
 constexpr int GROUP_TEXT = 11;
 
 enum ToneFormat { TONE_STANDARD = 0, TONE_USER_DEFINED = 1 };

@@ -5,9 +5,7 @@
 
 #include "platform/sha256.h"
 
-char password_char(int key) {
-  return static_cast<char>(std::toupper(key & 0x7F));
-}
+char password_char(int key) { return static_cast<char>(std::toupper(key & 0x7F)); }
 
 std::string sha256_hex(std::string_view data) {
   std::array<unsigned char, 32> md;

@@ -9,8 +9,7 @@
 #include "platform/system.h"
 #include "platform/xdg.h"
 
-const char* const DEFAULT_PASSWORD_SHA256 =
-    "8fb417ed08239722a510913e21804d08c1ac503f8c5e4690c20e67a5f99ad4d6";
+const char* const DEFAULT_PASSWORD_SHA256 = "8fb417ed08239722a510913e21804d08c1ac503f8c5e4690c20e67a5f99ad4d6";
 const char* const DIRECTORY_SETTINGS = "tq58.ini";
 
 IniSettings::IniSettings() {
@@ -67,8 +66,7 @@ std::string set_key(IniSettings& s, const std::string& key, std::string_view val
     if (key == "com" + std::to_string(i + 1)) return path_value(s.com[i]);
   for (int i = 0; i < 2; ++i) {
     if (key != "lpt" + std::to_string(i + 1)) continue;
-    if (!value.empty() && value.front() == '|' && trim(value.substr(1)).empty())
-      return "needs a command after \"|\"";
+    if (!value.empty() && value.front() == '|' && trim(value.substr(1)).empty()) return "needs a command after \"|\"";
     return path_value(s.lpt[i]);
   }
   if (key == "password_sha256") {
@@ -96,32 +94,39 @@ std::string set_key(IniSettings& s, const std::string& key, std::string_view val
   return "unknown key";
 }
 
-const char* const KEYS[] = {"com1", "com2", "com3", "com4", "lpt1",
-                            "lpt2", "password_sha256", "byte_pause_ms", "upload_history"};
+const char* const KEYS[] = {"com1",          "com2",          "com3", "com4", "lpt1", "lpt2", "password_sha256",
+                            "byte_pause_ms", "upload_history"};
 
 // Why a settings file is not read at all; "" when it is (or is missing).
 std::string refusal(const platform::PlainFile& f) {
   switch (f.status) {
-    case platform::PlainFile::OK: return f.others_may_write ? "writable by other users, not read" : "";
-    case platform::PlainFile::MISSING: return "";
-    case platform::PlainFile::NOT_PLAIN: return "not a plain file, not read";
-    case platform::PlainFile::TOO_LARGE: return "larger than 64 KiB, not read";
-    case platform::PlainFile::UNREADABLE: return "cannot be read (" + platform::error_text(f.error) + ")";
+    case platform::PlainFile::OK:
+      return f.others_may_write ? "writable by other users, not read" : "";
+    case platform::PlainFile::MISSING:
+      return "";
+    case platform::PlainFile::NOT_PLAIN:
+      return "not a plain file, not read";
+    case platform::PlainFile::TOO_LARGE:
+      return "larger than 64 KiB, not read";
+    case platform::PlainFile::UNREADABLE:
+      return "cannot be read (" + platform::error_text(f.error) + ")";
   }
   return "";
 }
 
-void read_settings(const std::string& path, const platform::PlainFile& f, IniSettings& s,
-                   SettingsProblems& problems, SettingsTrust trust) {
+void read_settings(const std::string& path, const platform::PlainFile& f, IniSettings& s, SettingsProblems& problems,
+                   SettingsTrust trust) {
   const std::string why = refusal(f);
-  if (!why.empty()) problems.push_back(path + ": " + why);
-  else if (f.status == platform::PlainFile::OK) parse_settings(f.bytes, path, s, problems, trust);
+  if (!why.empty())
+    problems.push_back(path + ": " + why);
+  else if (f.status == platform::PlainFile::OK)
+    parse_settings(f.bytes, path, s, problems, trust);
 }
 
 }  // namespace
 
-void parse_settings(std::string_view text, const std::string& origin, IniSettings& s,
-                    SettingsProblems& problems, SettingsTrust trust) {
+void parse_settings(std::string_view text, const std::string& origin, IniSettings& s, SettingsProblems& problems,
+                    SettingsTrust trust) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
   int number = 0;
   while (!text.empty()) {

@@ -60,8 +60,8 @@ enum class SettingsTrust { OWN, DIRECTORY };
 // an unknown key, a value the key cannot take, a key the file may not set)
 // leaves s as it was and adds one message to problems, naming origin and
 // the line number. A UTF-8 byte order mark at the start is passed over.
-void parse_settings(std::string_view text, const std::string& origin, IniSettings& s,
-                    SettingsProblems& problems, SettingsTrust trust);
+void parse_settings(std::string_view text, const std::string& origin, IniSettings& s, SettingsProblems& problems,
+                    SettingsTrust trust);
 
 // The TQ58_* environment variables over s; a value a key cannot take is
 // reported like a malformed line. lookup returns null for an unset name.

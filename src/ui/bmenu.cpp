@@ -7,16 +7,18 @@
 
 BigMenu::BigMenu(int row, int col, int visible, const unsigned char* atr, const zBitVecX& allowed,
                  const zMenuData& data, zScreenArea* comment, zCellBlock* buffer, int total)
-    : zScreenArea(row, col, std::max(visible, 1) + 2, zMenu::widest(data) + 4, atr,
-                  buffer == nullptr, false),
-      allowed_(allowed), data_(data), comment_(comment), buffer_(buffer),
-      visible_(std::max(visible, 1)), total_(total ? total : data.count) {
+    : zScreenArea(row, col, std::max(visible, 1) + 2, zMenu::widest(data) + 4, atr, buffer == nullptr, false),
+      allowed_(allowed),
+      data_(data),
+      comment_(comment),
+      buffer_(buffer),
+      visible_(std::max(visible, 1)),
+      total_(total ? total : data.count) {
   inner_width_ = cols_ - 2;
   if (buffer_) buffer_->save(row_, col_, rows_, cols_);
   normal();
   box(atr_[0], 0, 0, rows_, cols_);
-  bar_ = std::make_unique<zScrollbar>(
-      zScrollSpec{row_ + 1, col_ + inner_width_ + 1, visible_, atr_}, true);
+  bar_ = std::make_unique<zScrollbar>(zScrollSpec{row_ + 1, col_ + inner_width_ + 1, visible_, atr_}, true);
   disp_options();
 }
 
@@ -52,8 +54,7 @@ void BigMenu::show_comment(int index) {
   comment_->normal();
   comment_->rowcol(0, 0);
   comment_->cleareol();
-  if (data_.comments && index >= 0 && index < visible_ && data_.comments[index])
-    comment_->puts(data_.comments[index]);
+  if (data_.comments && index >= 0 && index < visible_ && data_.comments[index]) comment_->puts(data_.comments[index]);
 }
 
 void BigMenu::draw_bar(bool on) {
@@ -213,8 +214,7 @@ int BigMenu::mouse_event(const zEvent& ev, int buttons) {
   if (!inside) return ev.code == platform::M_LEFT_PRESS ? MENU_CLOSED : MENU_NOT_USED;
   if (r < 1 || r > visible_ || c < 1 || c > inner_width_) return MENU_NOT_USED;
   bool ok = allowed_at(r);
-  if (ev.code == platform::M_LEFT_PRESS ||
-      (ev.code == platform::M_MOVE && (buttons & platform::BTN_LEFT))) {
+  if (ev.code == platform::M_LEFT_PRESS || (ev.code == platform::M_MOVE && (buttons & platform::BTN_LEFT))) {
     if (ok && r != crow_) {
       draw_bar(false);
       crow_ = r;

@@ -11,9 +11,8 @@ class BigMenu : public zScreenArea {
  public:
   // comments: one entry per visible row, or null (then no comment area).
   // total: number of items, or 0 for the menu data's count.
-  BigMenu(int row, int col, int visible, const unsigned char* atr, const zBitVecX& allowed,
-          const zMenuData& data, zScreenArea* comment = nullptr,
-          zCellBlock* buffer = nullptr, int total = 0);
+  BigMenu(int row, int col, int visible, const unsigned char* atr, const zBitVecX& allowed, const zMenuData& data,
+          zScreenArea* comment = nullptr, zCellBlock* buffer = nullptr, int total = 0);
   ~BigMenu() override;
 
   // Bring item start into view under the cursor and read events until an
@@ -24,8 +23,8 @@ class BigMenu : public zScreenArea {
   void title(const char* text);
   void disp_options();
 
-  int top() const { return top_; }        // items above the window (T)
-  int cursor_row() const { return crow_; } // 1..V (R)
+  int top() const { return top_; }          // items above the window (T)
+  int cursor_row() const { return crow_; }  // 1..V (R)
   int current() const { return top_ + crow_; }
   void set_allowed(const zBitVecX& a) { allowed_ = a; }
 

@@ -7,8 +7,8 @@
 #include "ui/toolkit/zscreen.h"
 
 // In the order of the configuration file.
-extern zColorSet main_atr, menu_atr, msg_atr, warning_atr, upload_atr, download_atr,
-    save_atr, retrieve_atr, channel_atr, menu1_atr, menu2_atr, menu3_atr;
+extern zColorSet main_atr, menu_atr, msg_atr, warning_atr, upload_atr, download_atr, save_atr, retrieve_atr,
+    channel_atr, menu1_atr, menu2_atr, menu3_atr;
 constexpr int COLOR_SETS = 12;
 extern unsigned char* const color_sets[COLOR_SETS];
 

@@ -72,9 +72,7 @@ int TagEditor::convertor(int key, const char*, int) {
   return ch >= 'a' && ch <= 'z' ? (key & ~0xFF) | (ch - 'a' + 'A') : key;
 }
 
-int CodeEditor::filter(int ch, const char*, int) {
-  return digit(ch) || one_of(ch, "-#*ABCDabcd") ? ch : 0;
-}
+int CodeEditor::filter(int ch, const char*, int) { return digit(ch) || one_of(ch, "-#*ABCDabcd") ? ch : 0; }
 
 // ------------------------------------------------------------------ editors
 

@@ -16,6 +16,7 @@ class eStringEditor : public zStringEditor {
   // (when given), then the interactive edit from the remembered offset.
   // Returns the interactive result (0 Esc, 1 Enter, 2 Up, 3 Down).
   int run(int row, int col, char* text, int key);
+
  protected:
   int command_source() override;
 };
@@ -27,6 +28,7 @@ class Freq_editor : public eStringEditor {
  public:
   Freq_editor() : eStringEditor(9) {}
   int edit(int row, int col, double& value, int key = 0);
+
  protected:
   int filter(int ch, const char* text, int pos) override;
 };
@@ -35,6 +37,7 @@ class Number_editor : public eStringEditor {
  public:
   explicit Number_editor(int width) : eStringEditor(width) {}
   int edit(int row, int col, int& value, int key = 0);
+
  protected:
   int filter(int ch, const char* text, int pos) override;
 };
@@ -43,6 +46,7 @@ class Double_editor : public eStringEditor {
  public:
   explicit Double_editor(int width) : eStringEditor(width) {}
   int edit(int row, int col, double& value, int decimals, int key = 0);
+
  protected:
   int filter(int ch, const char* text, int pos) override;
 };
@@ -51,6 +55,7 @@ class Pos_Double_editor : public eStringEditor {
  public:
   explicit Pos_Double_editor(int width) : eStringEditor(width) {}
   int edit(int row, int col, double& value, int decimals, int key = 0);
+
  protected:
   int filter(int ch, const char* text, int pos) override;
 };
@@ -61,6 +66,7 @@ class TagEditor : public eStringEditor {
   TagEditor() : eStringEditor(8) {}
   // tag: at least 9 bytes; padded with spaces to exactly 8 characters.
   int edit(int row, int col, char* tag, int key = 0);
+
  protected:
   int filter(int ch, const char* text, int pos) override;
   int convertor(int key, const char* text, int pos) override;
@@ -72,6 +78,7 @@ class CodeEditor : public eStringEditor {
   explicit CodeEditor(int width) : eStringEditor(width) {}
   // code: at least width + 1 bytes.
   int edit(int row, int col, char* code, int key = 0);
+
  protected:
   int filter(int ch, const char* text, int pos) override;
 };

@@ -10,8 +10,7 @@ constexpr int kAltPressed = 0x3800;
 }  // namespace
 
 zMenuSystem::zMenuSystem(const zMenSysSpec& spec, zScreenArea* comment)
-    : zScreenArea(0, 0, 1, platform::Display::COLS, spec.atr, false, false),
-      spec_(spec), comment_(comment) {
+    : zScreenArea(0, 0, 1, platform::Display::COLS, spec.atr, false, false), spec_(spec), comment_(comment) {
   labels_ = spec_.bar ? std::min<int>(spec_.bar->count, MENU_BAR_MAX) : 0;
   for (int i = 0; i < labels_; ++i) allowed_[i] = spec_.allowed ? spec_.allowed[i] : zBitVec16();
   for (int i = 0; i < labels_; ++i) {
@@ -69,8 +68,8 @@ void zMenuSystem::open_label(int index) {
   modify(active_, false);
   active_ = index;
   modify(active_, true);
-  pulldown_ = std::make_unique<zMenu>(1, label_col_[index], spec_.atr, allowed_[index],
-                                      *spec_.menus[index], comment_, nullptr, true);
+  pulldown_ = std::make_unique<zMenu>(1, label_col_[index], spec_.atr, allowed_[index], *spec_.menus[index], comment_,
+                                      nullptr, true);
 }
 
 void zMenuSystem::close_pulldown() {
@@ -111,8 +110,7 @@ int zMenuSystem::bar_event(const zEvent& ev, int buttons) {
     return MENU_CLOSED;
   }
   if (ev.row != 0) return MENU_NOT_USED;
-  if (ev.code == platform::M_LEFT_PRESS ||
-      (ev.code == platform::M_MOVE && (buttons & platform::BTN_LEFT))) {
+  if (ev.code == platform::M_LEFT_PRESS || (ev.code == platform::M_MOVE && (buttons & platform::BTN_LEFT))) {
     for (int i = 0; i < labels_; ++i)
       if (ev.col >= label_col_[i] && ev.col < label_col_[i] + label_width_[i]) {
         if (!(open() && active_ == i)) open_label(i);

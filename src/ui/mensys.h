@@ -17,9 +17,9 @@ constexpr int help_cmd(int menu, int item) { return cmd(menu, item) | MENU_HELP;
 struct zMenSysSpec {
   const zMenuData* bar;
   const unsigned char* atr;
-  const zBitVec16* allowed;     // one set per pull-down
+  const zBitVec16* allowed;       // one set per pull-down
   const zMenuData* const* menus;  // one per label of the bar
-  const int* initkeys;          // per pull-down, the key that opens it directly
+  const int* initkeys;            // per pull-down, the key that opens it directly
 };
 
 class zMenuSystem : public zScreenArea {

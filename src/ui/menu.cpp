@@ -30,10 +30,13 @@ int zMenu::widest(const zMenuData& data) {
   return w;
 }
 
-zMenu::zMenu(int row, int col, const unsigned char* atr, const zBitVec16& allowed,
-             const zMenuData& data, zScreenArea* comment, zCellBlock* buffer, bool shadow)
+zMenu::zMenu(int row, int col, const unsigned char* atr, const zBitVec16& allowed, const zMenuData& data,
+             zScreenArea* comment, zCellBlock* buffer, bool shadow)
     : zScreenArea(row, col, data.count + 2, widest(data) + 4, atr, true, shadow),
-      allowed_(allowed), data_(data), comment_(comment), buffer_(buffer) {
+      allowed_(allowed),
+      data_(data),
+      comment_(comment),
+      buffer_(buffer) {
   inner_width_ = cols_ - 2;
   if (buffer_) save_box(*buffer_);
   current_ = 0;  // refresh() puts it on the first allowed item
@@ -74,8 +77,7 @@ void zMenu::show_comment() {
   comment_->normal();
   comment_->rowcol(0, 0);
   comment_->cleareol();
-  if (data_.comments && valid(current_) && data_.comments[current_ - 1])
-    comment_->puts(data_.comments[current_ - 1]);
+  if (data_.comments && valid(current_) && data_.comments[current_ - 1]) comment_->puts(data_.comments[current_ - 1]);
 }
 
 void zMenu::modify(int item, bool highlighted) {
@@ -189,8 +191,7 @@ int zMenu::mouse_event(const zEvent& ev, int buttons) {
   if (!inside) return ev.code == platform::M_LEFT_PRESS ? MENU_CLOSED : MENU_NOT_USED;
   if (r < 1 || r > data_.count || c < 1 || c > inner_width_) return MENU_NOT_USED;
   bool ok = allowed_.test(r);
-  if (ev.code == platform::M_LEFT_PRESS ||
-      (ev.code == platform::M_MOVE && (buttons & platform::BTN_LEFT))) {
+  if (ev.code == platform::M_LEFT_PRESS || (ev.code == platform::M_MOVE && (buttons & platform::BTN_LEFT))) {
     if (ok) move_to(r);
     return MENU_USED;
   }

@@ -30,8 +30,8 @@ enum {
   MENU_CLOSED = -2,
   MENU_TIMER = -3,
   MENU_NOT_USED = -4,
-  MENU_HELP = 0x80,   // item | MENU_HELP: F1 on the item
-  MENU_SPACE = 20,    // item + MENU_SPACE: Space on the item
+  MENU_HELP = 0x80,  // item | MENU_HELP: F1 on the item
+  MENU_SPACE = 20,   // item + MENU_SPACE: Space on the item
 };
 
 // Routes one event as every menu does: timer and Ctrl-Break give -3, keys
@@ -40,10 +40,14 @@ template <class OnKey, class OnMouse>
 int route_menu_event(const zEvent& ev, OnKey&& on_key, OnMouse&& on_mouse) {
   switch (ev.kind) {
     case platform::EV_TIMER:
-    case platform::EV_BREAK: return MENU_TIMER;
-    case platform::EV_KEY: return on_key(ev.code);
-    case platform::EV_MOUSE: return on_mouse(ev);
-    default: return MENU_NOT_USED;
+    case platform::EV_BREAK:
+      return MENU_TIMER;
+    case platform::EV_KEY:
+      return on_key(ev.code);
+    case platform::EV_MOUSE:
+      return on_mouse(ev);
+    default:
+      return MENU_NOT_USED;
   }
 }
 
@@ -56,9 +60,8 @@ class zMenu : public zScreenArea {
   // Frame at (row, col): height items + 2, width longest text + 4.
   // comment: area whose row 0 shows the current item's comment, or null.
   // buffer: a caller buffer that receives the cells under the menu, or null.
-  zMenu(int row, int col, const unsigned char* atr, const zBitVec16& allowed,
-        const zMenuData& data, zScreenArea* comment = nullptr,
-        zCellBlock* buffer = nullptr, bool shadow = true);
+  zMenu(int row, int col, const unsigned char* atr, const zBitVec16& allowed, const zMenuData& data,
+        zScreenArea* comment = nullptr, zCellBlock* buffer = nullptr, bool shadow = true);
   ~zMenu() override;
 
   // Cursor to item start (if not 0 and allowed), then events until an item
@@ -69,8 +72,8 @@ class zMenu : public zScreenArea {
   void title(const char* text);
   void refresh();
   void modify(int item, bool highlighted);
-  int spot(int item);   // cursor to item if allowed; returns the current item
-  int hot(int ch);      // item whose hot letter is ch (upper case), or 0
+  int spot(int item);  // cursor to item if allowed; returns the current item
+  int hot(int ch);     // item whose hot letter is ch (upper case), or 0
   static int widest(const zMenuData& data);
   void save_box(zCellBlock& buffer);
   void recover_box(const zCellBlock& buffer);
@@ -86,8 +89,8 @@ class zMenu : public zScreenArea {
   void draw_frame();
   void show_comment();
   bool valid(int item) const;
-  void move_to(int item);       // cursor bar to an allowed item
-  int step(int dir);            // next allowed item up (-1) or down (1), wrapping
+  void move_to(int item);  // cursor bar to an allowed item
+  int step(int dir);       // next allowed item up (-1) or down (1), wrapping
   int key_event(int code);
   int mouse_event(const zEvent& ev, int buttons);
   zBitVec16 allowed_;

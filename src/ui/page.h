@@ -40,9 +40,9 @@ struct PageLine {
 };
 
 struct PageSpec {
-  int row, col;      // top-left frame corner
-  int value_col;     // offset of the value text in an item line
-  int line_len;      // item line length, terminator included
+  int row, col;   // top-left frame corner
+  int value_col;  // offset of the value text in an item line
+  int line_len;   // item line length, terminator included
   const char* title;
   const char* section;  // the settings' section the lines are of
   // every_row: the page shows every setting of its section (of those on

@@ -4,8 +4,8 @@
 #include "ui/mensys.h"
 #include "ui/toolkit/zscroll.h"
 
-zTUI::zTUI(const zScreenSpec& main, const zScreenSpec& msg, const zMenSysSpec& menus,
-           const char* message, const zScrollSpec* vscroll, const zScrollSpec* hscroll)
+zTUI::zTUI(const zScreenSpec& main, const zScreenSpec& msg, const zMenSysSpec& menus, const char* message,
+           const zScrollSpec* vscroll, const zScrollSpec* hscroll)
     : message_(message ? message : "") {
   platform::display().clear(0x07);
   main_ = std::make_unique<zScreenArea>(main);

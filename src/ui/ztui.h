@@ -15,9 +15,8 @@ struct zScrollSpec;
 class zTUI {
  public:
   // Clears the screen, draws the menu bar on row 0 and the message line.
-  zTUI(const zScreenSpec& main, const zScreenSpec& msg, const zMenSysSpec& menus,
-       const char* message, const zScrollSpec* vscroll = nullptr,
-       const zScrollSpec* hscroll = nullptr);
+  zTUI(const zScreenSpec& main, const zScreenSpec& msg, const zMenSysSpec& menus, const char* message,
+       const zScrollSpec* vscroll = nullptr, const zScrollSpec* hscroll = nullptr);
   // Clears the whole screen to attribute 7.
   ~zTUI();
   zTUI(const zTUI&) = delete;

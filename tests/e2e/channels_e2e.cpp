@@ -32,18 +32,18 @@ std::string write_channel_file(const e2e::TempDir& dir) {
                                                  0x19, 0x24, 0x0C, 0x0C, 0xA4, 0x64, 0x78, 0x72};
   std::copy(example.begin(), example.end(), f.begin() + RECORDS);
   unsigned char* ch2 = f.data() + RECORDS + 16;
-  ch2[0] |= 0x08;         // transmit inhibited
-  ch2[1] |= 0x0D;         // decode on, DCS
-  ch2[10] = 0x00;         // index 1: 023
-  ch2[2] = 0x10 | 4;      // code 5
+  ch2[0] |= 0x08;     // transmit inhibited
+  ch2[1] |= 0x0D;     // decode on, DCS
+  ch2[10] = 0x00;     // index 1: 023
+  ch2[2] = 0x10 | 4;  // code 5
   return e2e::write_data_file(dir, "chans.k52", f);
 }
 
 // A channel as the default file has it.
 std::string plain(int n) {
   char b[100];
-  std::snprintf(b, sizeof b, "%3d 134.00000 134.00000 CH-%03d    - -  ----- ----- ----- \u221A H L2 -  \u221A  ---- - - ",
-                n, n);
+  std::snprintf(b, sizeof b,
+                "%3d 134.00000 134.00000 CH-%03d    - -  ----- ----- ----- \u221A H L2 -  \u221A  ---- - - ", n, n);
   return b;
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,10 +84,14 @@ TEST(CompletionE2E, FileNamesWithBlanksCompleteAsOneWordInBash) {
 // last one is the word being completed), one per line, sorted.
 std::vector<std::string> offered(const std::string& function, const std::vector<std::string>& words,
                                  const std::string& cwd, const std::vector<std::string>& env = {}) {
-  std::vector<std::string> args{BASH, "--norc", "--noprofile", "-c",
+  std::vector<std::string> args{BASH,
+                                "--norc",
+                                "--noprofile",
+                                "-c",
                                 "source \"$0k52\"; source \"$0tq58\"; COMP_WORDS=(\"${@:2}\"); "
                                 "COMP_CWORD=$(($# - 2)); \"$1\"; printf '%s\\n' \"${COMPREPLY[@]}\"",
-                                COMPLETIONS, function};
+                                COMPLETIONS,
+                                function};
   args.insert(args.end(), words.begin(), words.end());
   const e2e::PipedResult r = e2e::run_piped(args, env, cwd);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -141,7 +145,9 @@ TEST(CompletionE2E, EachWordOffersWhatTheProgramTakesThere) {
   } cases[] = {
       {"_k52", {"k52", "ex"}, {"export-channels"}},
       {"_k52", {"k52", "--v"}, {"--version"}},
-      {"_k52", {"k52", "upload", "--"}, {"--base", "--help", "--no-wait", "--output", "--port", "--timeout", "--version"}},
+      {"_k52",
+       {"k52", "upload", "--"},
+       {"--base", "--help", "--no-wait", "--output", "--port", "--timeout", "--version"}},
       {"_k52", {"k52", "show", "-o", "n"}, {"notes.txt"}},  // any file to write
       // tq58: its switches; the data files (any case) and the directories.
       {"_tq58", {"tq58", "-"}, {"--help", "--version", "-?", "-c1", "-c2", "-c3", "-c4", "-h", "-l1", "-l2", "-m"}},

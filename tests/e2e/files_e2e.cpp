@@ -388,7 +388,7 @@ TEST(FilesE2E, OpenedTwoToneFileBringsTheTwoToneMenu) {
   e2e::TempDir dir;
   Bytes f = radio_file(0x12, 0x34, 0x5E);
   ASSERT_FALSE(f.empty());
-  f[0x11] &= static_cast<unsigned char>(~0x01);  // a sub CPU is fitted
+  f[0x11] &= static_cast<unsigned char>(~0x01);                   // a sub CPU is fitted
   f[0x10] = static_cast<unsigned char>((f[0x10] & 0xF0) | 0x01);  // ... the two-tone one
   e2e::write_data_file(dir, "tone.k52", f);
   Pty p({TQ58_BINARY}, e2e::clean_env(dir), dir.path());

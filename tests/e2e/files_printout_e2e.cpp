@@ -46,8 +46,7 @@ std::string print_to(const e2e::TempDir& dir, const std::string& lpt1, const std
   EXPECT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
   p.wait_quiet();
   start_printout(p);
-  EXPECT_TRUE(p.wait_until([&] { return !p.contains("Set up printer") && !p.contains("Printing ..."); }))
-      << p.dump();
+  EXPECT_TRUE(p.wait_until([&] { return !p.contains("Set up printer") && !p.contains("Printing ..."); })) << p.dump();
   // The command may still be writing its file when the notice goes.
   std::string got;
   p.wait_until([&] { return !(got = e2e::read_text(out)).empty() && got.ends_with("\f\r\n\r\n"); });
@@ -67,16 +66,16 @@ void write_radio_file(const e2e::TempDir& dir) {
   const unsigned char ctcss[16] = {0x04, 0x9A, 0x00, 0x00, 0x31, 0x1A, 0x00, 0x00,
                                    0x19, 0x24, 0x0C, 0x0C, 0xA4, 0x64, 0x78, 0x72};
   for (int n = 1; n <= 5; ++n) f.replace(210 + 16 * (n - 1), 16, reinterpret_cast<const char*>(ctcss), 16);
-  f[210 + 16 * 2] |= 0x08;               // 3: transmit inhibited
-  char* dcs = &f[210 + 16 * 4];          // 5: DCS 023 / 754, ...
-  dcs[0] = 0x02;                         // ... BTLO, no time-out timer
-  dcs[1] = 0x6F;                         // ... low power L1, no X flag
-  dcs[2] = static_cast<char>(0x96);      // ... ANI, code 7
-  dcs[10] = static_cast<char>(0x80);     // ... power save on receive
+  f[210 + 16 * 2] |= 0x08;            // 3: transmit inhibited
+  char* dcs = &f[210 + 16 * 4];       // 5: DCS 023 / 754, ...
+  dcs[0] = 0x02;                      // ... BTLO, no time-out timer
+  dcs[1] = 0x6F;                      // ... low power L1, no X flag
+  dcs[2] = static_cast<char>(0x96);   // ... ANI, code 7
+  dcs[10] = static_cast<char>(0x80);  // ... power save on receive
   dcs[11] = 0x67;
-  f[46] = 0x57;                          // disabled: 2, 4, 6-8 (9-40 stay so)
-  f[94] = static_cast<char>(0x80);       // group 1 PRI
-  f[106] = 0x20;                         // group 3 ZEK
+  f[46] = 0x57;                     // disabled: 2, 4, 6-8 (9-40 stay so)
+  f[94] = static_cast<char>(0x80);  // group 1 PRI
+  f[106] = 0x20;                    // group 3 ZEK
   const char counts[9] = {3, 0, 2, 0, 0, 0, 0, 0, 0};
   f.replace(96, 9, counts, 9);
   std::ofstream(dir.file("Radio.K52"), std::ios::binary) << f;
@@ -127,10 +126,10 @@ const char* const REPORT_PARAMS =
     "\f\r\n\r\n"
     "                     **********   CHANNEL DATA   **********\r\n\r\n";
 
-#define HEADING                                                                               \
-  "                                  Power                   Power     T      A P  \r\n"    \
-  "       FREQUENCY                  Save  SUB AUDIO           H     S O Lock N A  \r\n"    \
-  "Ch# Receive   Transmit      Tag   RX TX Type   Dec   Enc  X L LO  C T Out  I G  \r\n"    \
+#define HEADING                                                                          \
+  "                                  Power                   Power     T      A P  \r\n" \
+  "       FREQUENCY                  Save  SUB AUDIO           H     S O Lock N A  \r\n" \
+  "Ch# Receive   Transmit      Tag   RX TX Type   Dec   Enc  X L LO  C T Out  I G  \r\n" \
   "-------------------------------------------------------------------------------\r\n\r\n"
 
 const char* const REPORT_CHANNELS =
@@ -250,8 +249,7 @@ TEST(PrintoutE2E, AFailingPrinterCommandAsksRetryOrCancel) {
   // The cause goes; Retry prints the whole report.
   write_script(script, "exec cat > '" + out + "'");
   p.send("r");
-  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Retry or Cancel") && !p.contains("Printing ..."); }))
-      << p.dump();
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Retry or Cancel") && !p.contains("Printing ..."); })) << p.dump();
   std::string got;
   ASSERT_TRUE(p.wait_until([&] { return (got = e2e::read_text(out)).ends_with("\f\r\n\r\n"); })) << got;
   EXPECT_EQ(got, std::string(REPORT_PARAMS) + REPORT_CHANNELS + DEFAULT_SIGNALLING);
@@ -261,8 +259,7 @@ TEST(PrintoutE2E, AFailingPrinterCommandAsksRetryOrCancel) {
   start_printout(p);
   ASSERT_TRUE(p.wait_for_text("Retry or Cancel", 10000)) << p.dump();
   p.send("c");
-  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Retry or Cancel") && !p.contains("Printing ..."); }))
-      << p.dump();
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Retry or Cancel") && !p.contains("Printing ..."); })) << p.dump();
   p.wait_quiet();
   EXPECT_TRUE(p.contains("Clock Index")) << p.dump();
   p.send(keys::CtrlF1);
@@ -290,12 +287,10 @@ TEST(PrintoutE2E, AHangingOrDeafCommandLeavesTheProgramRunning) {
   // write fails; either way the program goes on.
   write_script(script, "exec <&-; sleep 0.2");
   start_printout(p);
-  p.wait_until([&] {
-    return p.contains("Retry or Cancel") || (!p.contains("Set up printer") && !p.contains("Printing ..."));
-  });
+  p.wait_until(
+      [&] { return p.contains("Retry or Cancel") || (!p.contains("Set up printer") && !p.contains("Printing ...")); });
   if (p.contains("Retry or Cancel")) p.send("c");
-  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Printing ...") && !p.contains("Retry or Cancel"); }))
-      << p.dump();
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Printing ...") && !p.contains("Retry or Cancel"); })) << p.dump();
   p.send(keys::CtrlF1);
   EXPECT_EQ(p.exit_status(5000), 0);
   EXPECT_EQ(p.restore_problems(), "");

@@ -59,7 +59,10 @@ void quit(Pty& p) {
 // without spinning, on the main screen and at the password prompt.
 TEST(HardeningE2E, TerminalGoneWithSighupBlockedEndsTheProgram) {
   e2e::TempDir dir;
-  struct Case { std::vector<std::string> args; const char* shows; };
+  struct Case {
+    std::vector<std::string> args;
+    const char* shows;
+  };
   const Case cases[] = {{{TQ58_BINARY}, "Clock Index"}, {{TQ58_BINARY, "-m"}, "Enter password"}};
   for (const Case& c : cases) {
     const long children_before = children_ticks();
@@ -123,9 +126,9 @@ TEST(HardeningE2E, EveryEndingSignalLeavesTheTerminalAsItWas) {
   struct rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);  // for the signals that dump a core
   e2e::TempDir dir;
-  const int signals[] = {SIGUSR1, SIGUSR2,  SIGALRM, SIGVTALRM, SIGPROF,  SIGXCPU, SIGXFSZ,
-                         SIGPIPE, SIGQUIT,  SIGTERM, SIGHUP,    SIGPOLL,  SIGPWR,  SIGSTKFLT,
-                         SIGTRAP, SIGSYS,   SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+  const int signals[] = {SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,    SIGPROF, SIGXCPU, SIGXFSZ,
+                         SIGPIPE, SIGQUIT, SIGTERM,  SIGHUP,       SIGPOLL, SIGPWR,  SIGSTKFLT,
+                         SIGTRAP, SIGSYS,  SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
   for (int sig : signals) {
     Pty p({TQ58_BINARY}, clean_env(dir), dir.path());
     wait_for_main_screen(p);
@@ -205,7 +208,10 @@ TEST(HardeningE2E, NonBlockingTerminalThatStallsUsesNoProcessorTime) {
 // A FIFO would block the start in open(), /dev/zero would be read for ever:
 // neither is read, the start takes well under a second and says why.
 TEST(HardeningE2E, SettingsThatAreNoFilesStartAtOnceWithANotice) {
-  struct Case { const char* what; void (*make)(const e2e::TempDir&); };
+  struct Case {
+    const char* what;
+    void (*make)(const e2e::TempDir&);
+  };
   const Case cases[] = {
       {"a FIFO", [](const e2e::TempDir& d) { ASSERT_EQ(mkfifo(d.file("tq58.ini").c_str(), 0600), 0); }},
       {"a link to /dev/zero", [](const e2e::TempDir& d) { fs::create_symlink("/dev/zero", d.file("tq58.ini")); }},
@@ -265,8 +271,7 @@ TEST(HardeningE2E, PrintingGoesWhereTheOwnSettingsSay) {
   p.send("p");
   ASSERT_TRUE(p.wait_for_text("Set up printer")) << p.dump();
   p.send(keys::Enter);
-  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Set up printer") && !p.contains("Printing ..."); }))
-      << p.dump();
+  ASSERT_TRUE(p.wait_until([&] { return !p.contains("Set up printer") && !p.contains("Printing ..."); })) << p.dump();
   wait_for_main_screen(p);
   quit(p);
   const std::string got = e2e::read_text(dir.file("report.prn"));

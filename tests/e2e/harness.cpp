@@ -43,9 +43,7 @@ std::vector<std::string> child_env(const std::vector<std::string>& extra) {
   for (char** e = environ; *e; ++e) {
     std::string s(*e);
     std::string n = name_of(s);
-    if (n == "LINES" || n == "COLUMNS" || n == "TERM" || n == "LANG" || n == "LC_ALL" ||
-        overridden(n))
-      continue;
+    if (n == "LINES" || n == "COLUMNS" || n == "TERM" || n == "LANG" || n == "LC_ALL" || overridden(n)) continue;
     env.push_back(s);
   }
   if (!overridden("TERM")) env.push_back("TERM=xterm-256color");
@@ -62,8 +60,8 @@ std::vector<char*> c_strings(std::vector<std::string>& v) {
   return out;
 }
 
-[[noreturn]] void exec_child(std::vector<std::string> args, const std::vector<std::string>& env,
-                             const std::string& cwd, const Options& opt = {}) {
+[[noreturn]] void exec_child(std::vector<std::string> args, const std::vector<std::string>& env, const std::string& cwd,
+                             const Options& opt = {}) {
   if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
   std::vector<std::string> envs = child_env(env);
   auto argv = c_strings(args);
@@ -106,8 +104,8 @@ void append_utf8(std::string& out, std::uint32_t c) {
 }
 
 std::string sgr_mouse(int button, int row, int col, bool release) {
-  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(col + 1) + ";" +
-         std::to_string(row + 1) + (release ? "m" : "M");
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(col + 1) + ";" + std::to_string(row + 1) +
+         (release ? "m" : "M");
 }
 
 }  // namespace
@@ -136,8 +134,8 @@ struct PtyCallbacks {
 
 namespace {
 VTermScreenCallbacks screen_callbacks = {
-    nullptr, nullptr, PtyCallbacks::movecursor, PtyCallbacks::settermprop,
-    PtyCallbacks::bell, nullptr, nullptr, nullptr,
+    nullptr, nullptr, PtyCallbacks::movecursor, PtyCallbacks::settermprop, PtyCallbacks::bell, nullptr,
+    nullptr, nullptr,
 };
 }  // namespace
 
@@ -243,7 +241,9 @@ void Pty::read_available(int wait_ms) {
     if (!exited_ && wait_ms > 0) poll(nullptr, 0, wait_ms);  // nothing more to read: only wait
     return;
   }
-  struct pollfd pfd {master_, POLLIN, 0};
+  struct pollfd pfd {
+    master_, POLLIN, 0
+  };
   int r = poll(&pfd, 1, wait_ms);
   if (r <= 0) {
     reap(false);
@@ -471,8 +471,8 @@ std::string Pty::dump() const {
   return s + "\n";
 }
 
-PipedResult run_piped(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                      const std::string& cwd, const std::string& input, int timeout_ms) {
+PipedResult run_piped(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& cwd,
+                      const std::string& input, int timeout_ms) {
   PipedResult res;
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return res;

@@ -99,8 +99,7 @@ long cpu_ticks(pid_t pid);
 
 class Pty {
  public:
-  Pty(std::vector<std::string> args, std::vector<std::string> env = {}, std::string cwd = {},
-      Options opt = {});
+  Pty(std::vector<std::string> args, std::vector<std::string> env = {}, std::string cwd = {}, Options opt = {});
   ~Pty();  // kills the program if it still runs
   Pty(const Pty&) = delete;
   Pty& operator=(const Pty&) = delete;
@@ -206,8 +205,7 @@ struct PipedResult {
   std::string out, err;
 };
 PipedResult run_piped(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                      const std::string& cwd = {}, const std::string& input = {},
-                      int timeout_ms = 5000);
+                      const std::string& cwd = {}, const std::string& input = {}, int timeout_ms = 5000);
 
 // A fresh temporary directory, removed with its files on destruction.
 class TempDir {

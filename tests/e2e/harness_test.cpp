@@ -8,9 +8,7 @@
 using e2e::Pty;
 
 namespace {
-Pty sh(const std::string& script, e2e::Options opt = {}) {
-  return Pty({"/bin/sh", "-c", script}, {}, {}, opt);
-}
+Pty sh(const std::string& script, e2e::Options opt = {}) { return Pty({"/bin/sh", "-c", script}, {}, {}, opt); }
 }  // namespace
 
 TEST(Harness, ReadsTextColoursAndExitCode) {
@@ -29,8 +27,8 @@ TEST(Harness, ReadsTextColoursAndExitCode) {
 
 TEST(Harness, PassesEnvironmentWorkingDirectoryAndInput) {
   e2e::TempDir dir;
-  Pty p({"/bin/sh", "-c", "printf \"[$TERM $FOO $(pwd) $LINES]\"; read x; printf \"<$x>\""},
-        {"FOO=bar", "LINES=3"}, dir.path());
+  Pty p({"/bin/sh", "-c", "printf \"[$TERM $FOO $(pwd) $LINES]\"; read x; printf \"<$x>\""}, {"FOO=bar", "LINES=3"},
+        dir.path());
   ASSERT_TRUE(p.wait_for_text("[xterm-256color bar " + dir.path() + " 3]")) << p.dump();
   p.send("hello\r");
   ASSERT_TRUE(p.wait_for_text("<hello>")) << p.dump();
@@ -38,8 +36,7 @@ TEST(Harness, PassesEnvironmentWorkingDirectoryAndInput) {
 }
 
 TEST(Harness, ReportsSignalsAndResize) {
-  Pty p = sh("trap 'printf \"[$(stty size)]\"' WINCH; printf ready; while :; do sleep 0.05; done",
-             {24, 70});
+  Pty p = sh("trap 'printf \"[$(stty size)]\"' WINCH; printf ready; while :; do sleep 0.05; done", {24, 70});
   ASSERT_TRUE(p.wait_for_text("ready"));
   p.resize(30, 100);
   ASSERT_TRUE(p.wait_for_text("[30 100]")) << p.dump();
@@ -63,8 +60,8 @@ TEST(Harness, RestoreCheckSeesWhatWasLeftBehind) {
 }
 
 TEST(Harness, RunsWithoutTerminal) {
-  auto r = e2e::run_piped({"/bin/sh", "-c", "if [ -t 0 ]; then echo tty; else echo pipe; fi; cat; exit 3"},
-                          {}, {}, "data");
+  auto r =
+      e2e::run_piped({"/bin/sh", "-c", "if [ -t 0 ]; then echo tty; else echo pipe; fi; cat; exit 3"}, {}, {}, "data");
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "pipe\ndata");
 }

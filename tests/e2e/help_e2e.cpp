@@ -20,9 +20,7 @@ namespace {
 
 using e2e::clean_env;
 
-void spit(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // The first line of a topic of the shipped help file.
 std::string first_line_of(int topic) {
@@ -35,7 +33,9 @@ std::string first_line_of(int topic) {
 }
 
 // The box's first text line is at row 6, column 11.
-std::string shown(const Pty& p, const std::string& expected) { return p.text(6, 11, static_cast<int>(expected.size())); }
+std::string shown(const Pty& p, const std::string& expected) {
+  return p.text(6, 11, static_cast<int>(expected.size()));
+}
 
 void close_help(Pty& p, const std::string& text) {
   p.send_esc();

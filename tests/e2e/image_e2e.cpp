@@ -20,7 +20,7 @@ std::string write_radio_file(const e2e::TempDir& dir) {
   std::vector<unsigned char> f = e2e::default_data_file("defaultu.k52");
   EXPECT_EQ(f.size(), 2056u);
   if (f.size() != 2056u) return {};
-  f[0x11] &= static_cast<unsigned char>(~0x01);  // a sub CPU is fitted
+  f[0x11] &= static_cast<unsigned char>(~0x01);                   // a sub CPU is fitted
   f[0x10] = static_cast<unsigned char>((f[0x10] & 0xF0) | 0x01);  // ... the two-tone one
   f[0x3FC] = 0x98;
   f[0x3FF] = 0x76;
@@ -47,8 +47,7 @@ using e2e::close_page;
 TEST(ImageE2E, KnownDataFileShowsInTheHeaderPagesAndMenus) {
   e2e::TempDir dir;
   ASSERT_FALSE(write_radio_file(dir).empty());
-  Pty p({TQ58_BINARY, "radio.k52"},
-        e2e::clean_env(dir), dir.path());
+  Pty p({TQ58_BINARY, "radio.k52"}, e2e::clean_env(dir), dir.path());
   ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
   p.wait_quiet();
 
@@ -78,12 +77,12 @@ TEST(ImageE2E, KnownDataFileShowsInTheHeaderPagesAndMenus) {
   // texts from column 17.
   EXPECT_EQ(p.text(5, 17, 11), "Paging Code");
   EXPECT_EQ(p.text(6, 17, 5), "2Tone");
-  e2e::Color hot = p.fg(3, 17);      // 'D' of DTMF, allowed
-  e2e::Color normal = p.fg(3, 18);   // 'T'
+  e2e::Color hot = p.fg(3, 17);     // 'D' of DTMF, allowed
+  e2e::Color normal = p.fg(3, 18);  // 'T'
   EXPECT_NE(hot, normal);
-  EXPECT_EQ(p.fg(6, 17), hot);       // '2' of 2Tone: allowed
-  EXPECT_EQ(p.fg(7, 18), hot);       // 'T' of 2Tone Table (second character)
-  EXPECT_NE(p.fg(5, 17), hot);       // 'P' of Paging Code: disabled
+  EXPECT_EQ(p.fg(6, 17), hot);  // '2' of 2Tone: allowed
+  EXPECT_EQ(p.fg(7, 18), hot);  // 'T' of 2Tone Table (second character)
+  EXPECT_NE(p.fg(5, 17), hot);  // 'P' of Paging Code: disabled
   // The Paging Code hot key does nothing; Esc closes the menu.
   p.send("p");
   p.wait_quiet();
@@ -96,8 +95,7 @@ TEST(ImageE2E, KnownDataFileShowsInTheHeaderPagesAndMenus) {
 
 TEST(ImageE2E, MouseDragOpensAPageAndTypedValuesAreClamped) {
   e2e::TempDir dir;
-  Pty p({TQ58_BINARY}, e2e::clean_env(dir),
-        dir.path());
+  Pty p({TQ58_BINARY}, e2e::clean_env(dir), dir.path());
   ASSERT_TRUE(p.wait_for_text("Clock Index")) << p.dump();
   p.wait_quiet();
 
@@ -113,8 +111,7 @@ TEST(ImageE2E, MouseDragOpensAPageAndTypedValuesAreClamped) {
   EXPECT_TRUE(line_has(p, "Dual Watch Timer", "1500 msecs")) << p.dump();
   // A click on the line cycles its value; a right press leaves the page.
   p.click(5, 24);
-  ASSERT_TRUE(p.wait_until([&] { return line_has(p, "Dual Watch Timer", "1750 msecs"); }))
-      << p.dump();
+  ASSERT_TRUE(p.wait_until([&] { return line_has(p, "Dual Watch Timer", "1750 msecs"); })) << p.dump();
   p.mouse_press(5, 24, true);
   p.mouse_release(5, 24, true);
   ASSERT_TRUE(p.wait_until([&] { return !p.contains("Scan Parameters"); })) << p.dump();

@@ -44,8 +44,8 @@ struct Fleet {
   }
   RadioSim& radio(std::vector<std::string> faults = {}) {
     const std::string n = std::to_string(radios.size() + 1);
-    std::vector<std::string> args = {"radio", dir.file("DEFAULTV.K52"), "--serial", "10000" + n, "--save",
-                                     dir.file("got" + n + ".K52"), "--byte-us", "0"};
+    std::vector<std::string> args = {"radio",  dir.file("DEFAULTV.K52"),     "--serial",  "10000" + n,
+                                     "--save", dir.file("got" + n + ".K52"), "--byte-us", "0"};
     args.insert(args.end(), faults.begin(), faults.end());
     radios.push_back(std::make_unique<RadioSim>(SIM, args));
     return *radios.back();
@@ -168,8 +168,8 @@ TEST(K52FleetE2E, ThreeRadiosAtOnceOneMissingTheCheckIsSkippedAndAccountedFor) {
   std::string results;
   for (std::size_t i = 1; i < log.size(); ++i) results += log[i] + "\n";
   for (int i = 1; i <= 3; ++i)
-    EXPECT_NE(results.find("," + f.radios[static_cast<std::size_t>(i - 1)]->path() + ",10000" + std::to_string(i) + "," +
-                           f.dir.file("fleet.yaml") + ","),
+    EXPECT_NE(results.find("," + f.radios[static_cast<std::size_t>(i - 1)]->path() + ",10000" + std::to_string(i) +
+                           "," + f.dir.file("fleet.yaml") + ","),
               std::string::npos)
         << results;
   EXPECT_EQ(count(results, ",programmed and verified,"), 2u) << results;
@@ -200,7 +200,8 @@ TEST(K52FleetE2E, ARadioThatMissesTheCheckIsTriedAgainOnItsOwn) {
   EXPECT_FALSE(good.wait_for("transfer 4", 200)) << good.output();
   const std::vector<std::string> log = f.log();
   ASSERT_EQ(log.size(), 4u);
-  for (std::size_t i = 1; i < log.size(); ++i) EXPECT_NE(log[i].find(",programmed and verified,"), std::string::npos) << log[i];
+  for (std::size_t i = 1; i < log.size(); ++i)
+    EXPECT_NE(log[i].find(",programmed and verified,"), std::string::npos) << log[i];
   EXPECT_EQ(p->restore_problems(), "");
 }
 

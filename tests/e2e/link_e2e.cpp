@@ -143,7 +143,8 @@ TEST(LinkE2E, DownloadSendsWhatFormatPacked) {
     ASSERT_TRUE(s.p->wait_for_text("(☻)", 5000)) << s.p->dump();
     EXPECT_EQ(s.p->text(BOX_ROW + 5, BOX_COL + 24, 4), "100%");
     EXPECT_NE(sim.output().find(memory == 2048 ? "header 25h" : "header 27h"), std::string::npos) << sim.output();
-    ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("D O W N L O A D"); }, 6000)) << s.p->dump() << sim.output();
+    ASSERT_TRUE(s.p->wait_until([&] { return !s.p->contains("D O W N L O A D"); }, 6000))
+        << s.p->dump() << sim.output();
 
     // The simulator got the packed image, less the bytes 3F6h..3FFh that
     // stay in the program.
@@ -181,8 +182,12 @@ TEST(LinkE2E, FailuresShowTheirMessageAndLeaveTheImage) {
       // Frames that do not follow from the first.
       {"a first frame numbered 5", true, {"--blocks", "5"}, "Communication Error", 10, 8000},
       {"a second frame numbered 0", true, {"--memory", "2048", "--blocks", "0,0"}, "Communication Error", 10, 8000},
-      {"a 2048-byte header, then a 1024-byte one", true, {"--memory", "2048", "--headers", "20,22"},
-       "Communication Error", 10, 8000},
+      {"a 2048-byte header, then a 1024-byte one",
+       true,
+       {"--memory", "2048", "--headers", "20,22"},
+       "Communication Error",
+       10,
+       8000},
       {"no acknowledgement", false, {"--no-ack"}, " No response from radio ", 5, 25000},
       {"a late acknowledgement is waited for", false, {"--late-ack", "1500"}, nullptr, 5, 8000},
   };
@@ -229,7 +234,8 @@ TEST(LinkE2E, EscAtTheSpacePromptsAndWhileWaitingForTheRadio) {
   Session s;
   // The port by a link of the user's choice, gone when the simulator ends.
   const std::string link = s.dir.file("kr52");
-  auto sim_owner = std::make_unique<RadioSim>(SIM, std::vector<std::string>{"receive", s.dir.file("got.k52"), "--link", link});
+  auto sim_owner =
+      std::make_unique<RadioSim>(SIM, std::vector<std::string>{"receive", s.dir.file("got.k52"), "--link", link});
   RadioSim& sim = *sim_owner;
   ASSERT_EQ(sim.path(), link) << sim.output();
   ASSERT_TRUE(fs::is_symlink(link));

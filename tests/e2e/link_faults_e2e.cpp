@@ -88,8 +88,8 @@ TEST(LinkFaultsE2E, AnUploadNotTakenOverLeavesEveryByteAndTheMemorySize) {
     write_file(s.dir.file("big.k52"), big);
     write_file(s.dir.file("radio.k52"), radio_memory(1024));
     const std::string link = s.dir.file("kr52");
-    std::vector<std::string> args{"send", s.dir.file("radio.k52"), "--memory", "1024", "--byte-us", "0",
-                                  "--link", link};
+    std::vector<std::string> args{"send", s.dir.file("radio.k52"), "--memory", "1024", "--byte-us", "0", "--link",
+                                  link};
     args.insert(args.end(), c.faults.begin(), c.faults.end());
     auto sim = std::make_unique<RadioSim>(SIM, args);
     ASSERT_EQ(sim->path(), link) << sim->output();
@@ -207,8 +207,7 @@ TEST(LinkFaultsE2E, EscWhileADownloadSendsStopsItAndSaysWhatTheRadioHolds) {
 TEST(LinkFaultsE2E, ARadioSilentAfterTheFirstFrameIsWaitedForUntilEsc) {
   Session s;
   write_file(s.dir.file("radio.k52"), radio_memory(2048));
-  RadioSim sim(SIM, {"send", s.dir.file("radio.k52"), "--memory", "2048", "--byte-us", "0", "--silence-after",
-                     "1029"});
+  RadioSim sim(SIM, {"send", s.dir.file("radio.k52"), "--memory", "2048", "--byte-us", "0", "--silence-after", "1029"});
   ASSERT_FALSE(sim.path().empty()) << sim.output();
   s.start(sim.path());
   start_upload(s, sim);

@@ -62,10 +62,12 @@ TEST_F(TerminalDemo, MapsPcAttributesToColours) {
   auto p = start();
   // xterm-256color has 16 colours: PC colour numbers become ANSI ones,
   // bright foreground and background (bit 7) as colours 8-15.
-  struct Want { int attr, fg, bg; };
+  struct Want {
+    int attr, fg, bg;
+  };
   const Want cases[] = {
-      {0x07, 7, 0}, {0x1F, 15, 4}, {0x4E, 11, 1}, {0x70, 0, 7},
-      {0xAE, 11, 10}, {0xCE, 11, 9}, {0x13, 6, 4}, {0x08, 8, 0},
+      {0x07, 7, 0},   {0x1F, 15, 4}, {0x4E, 11, 1}, {0x70, 0, 7},
+      {0xAE, 11, 10}, {0xCE, 11, 9}, {0x13, 6, 4},  {0x08, 8, 0},
   };
   for (const auto& c : cases) {
     int row = 2 + c.attr / 64, col = c.attr % 64;
@@ -101,13 +103,30 @@ TEST_F(TerminalDemo, WithoutUtf8BoxLinesComeFromTheLineDrawingSet) {
 
 TEST_F(TerminalDemo, KeysAsXtermSendsThemArriveAsPcCodes) {
   auto p = start();
-  struct Case { const char* bytes; const char* want; };
+  struct Case {
+    const char* bytes;
+    const char* want;
+  };
   const Case cases[] = {
-      {"\x1bOP", "KEY 3B00 S0"},     {"\x1b[21~", "KEY 4400 S0"},   {"\x1b[20;2~", "KEY 5C00 S2"},
-      {"\x1b[1;5P", "KEY 5E00 S4"},  {"\x1b" "f", "KEY 2100 S8"},   {"\x1b" "c", "KEY 2E00 S8"},
-      {"\x1b[1;5H", "KEY 7700 S4"},  {"\x1b[1;5F", "KEY 7500 S4"},  {"\x1b[A", "KEY 4800 S0"},
-      {"\r", "KEY 1C0D S0"},         {" ", "KEY 3920 S0"},          {"\x7f", "KEY 0E08 S0"},
-      {"A", "KEY 1E41 S2"},          {"\xc3\xa9", "KEY 0082 S0"},   {"\x03", "BREAK"},
+      {"\x1bOP", "KEY 3B00 S0"},
+      {"\x1b[21~", "KEY 4400 S0"},
+      {"\x1b[20;2~", "KEY 5C00 S2"},
+      {"\x1b[1;5P", "KEY 5E00 S4"},
+      {"\x1b"
+       "f",
+       "KEY 2100 S8"},
+      {"\x1b"
+       "c",
+       "KEY 2E00 S8"},
+      {"\x1b[1;5H", "KEY 7700 S4"},
+      {"\x1b[1;5F", "KEY 7500 S4"},
+      {"\x1b[A", "KEY 4800 S0"},
+      {"\r", "KEY 1C0D S0"},
+      {" ", "KEY 3920 S0"},
+      {"\x7f", "KEY 0E08 S0"},
+      {"A", "KEY 1E41 S2"},
+      {"\xc3\xa9", "KEY 0082 S0"},
+      {"\x03", "BREAK"},
   };
   for (const auto& c : cases) EXPECT_EQ(event(*p, c.bytes), c.want) << c.want;
   // A lone Esc, with nothing after it.
@@ -126,7 +145,10 @@ TEST_F(TerminalDemo, KeyStringsOfTheTerminalsOwnDescriptionArriveAsPcCodes) {
   if (std::system(tic.c_str()) != 0) GTEST_SKIP() << "tic cannot compile a terminal description here";
 
   auto p = start({}, {"TERM=tq58odd", "TERMINFO=" + dir.path()});
-  struct Case { const char* bytes; const char* want; };
+  struct Case {
+    const char* bytes;
+    const char* want;
+  };
   const Case cases[] = {
       {"\x1b[Z", "KEY 3B00 S0"},    // its F1, Shift+Tab elsewhere
       {"\x1b[95~", "KEY 3F00 S0"},  // F5
@@ -256,8 +278,8 @@ TEST_F(TerminalDemo, StopFromOutsideRestoresAndRedrawsOnContinue) {
 }
 
 TEST_F(TerminalDemo, SmallTerminalShowsMessageUntilResized) {
-  auto p = std::make_unique<Pty>(std::vector<std::string>{TQ58_TERM_DEMO}, std::vector<std::string>{},
-                                 std::string{}, e2e::Options{20, 60});
+  auto p = std::make_unique<Pty>(std::vector<std::string>{TQ58_TERM_DEMO}, std::vector<std::string>{}, std::string{},
+                                 e2e::Options{20, 60});
   ASSERT_TRUE(p->wait_for_text("needs a terminal of at least 80 x 25")) << p->dump();
   EXPECT_FALSE(p->contains("TQ58 terminal demo"));
   p->send("a");  // not typed blind into a screen nobody sees

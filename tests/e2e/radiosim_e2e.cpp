@@ -81,7 +81,8 @@ TEST(RadioSimE2E, LinkToATakenPathIsRefusedAndTheUsersFileStays) {
 TEST(RadioSimE2E, TheLinkGoesAtTheEndOnlyWhileItIsTheSimulatorsOwn) {
   e2e::TempDir dir;
   const std::string link = dir.file("kr52");
-  auto sim = std::make_unique<e2e::RadioSim>(SIM, std::vector<std::string>{"receive", dir.file("got.k52"), "--link", link});
+  auto sim =
+      std::make_unique<e2e::RadioSim>(SIM, std::vector<std::string>{"receive", dir.file("got.k52"), "--link", link});
   ASSERT_EQ(sim->path(), link) << sim->output();
   ASSERT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(fs::read_symlink(link).string().rfind("/dev/pts/", 0), 0u);

@@ -31,8 +31,7 @@ TEST(ShellE2E, StartsInAnEmptyDirectoryOnTheFullMainScreen) {
   EXPECT_EQ(p.text(5, 66, 12), "DEFAULTV.K52");  // the shipped default data
   EXPECT_EQ(p.text(6, 66, 4), "COM1");
   EXPECT_EQ(p.text(7, 66, 4), "LPT1");
-  EXPECT_EQ(p.text(24, 0, 71),
-            "F1 for Help   F2 for Next Group   F3 for DCS Complement   F10 for Menus");
+  EXPECT_EQ(p.text(24, 0, 71), "F1 for Help   F2 for Next Group   F3 for DCS Complement   F10 for Menus");
   EXPECT_NE(p.text(0, 72, 1), " ");  // the clock, hh:mm:ss from column 70
   // A first start writes the Mono configuration.
   std::vector<unsigned char> cfg = e2e::read_bytes(dir.file("TQ58.CFG"));
@@ -73,7 +72,8 @@ TEST(ShellE2E, UsageBoxKeepsItsSwitchesAndWritesNoConfiguration) {
   const struct {
     const char* arg;
     const char* line;  // above the usage text; "" for none
-  } cases[] = {{"-x", "***   Bad Option   ***"}, {"-c9", "***   Bad COM port   ***"}, {"-h", ""}, {"/?", ""}, {"-?", ""}};
+  } cases[] = {
+      {"-x", "***   Bad Option   ***"}, {"-c9", "***   Bad COM port   ***"}, {"-h", ""}, {"/?", ""}, {"-?", ""}};
   for (const auto& c : cases) {
     e2e::TempDir dir;
     Pty p({TQ58_BINARY, c.arg}, clean_env(dir), dir.path());
@@ -110,8 +110,7 @@ TEST(ShellE2E, ConfigureTogglesThePalette) {
   p.send(keys::Enter);
   ASSERT_TRUE(p.wait_for_text("VDU Type  Color")) << p.dump();
   p.send_esc();
-  ASSERT_TRUE(p.wait_until([&] { return p.bg_rgb(24, 0) != mono_bg && p.contains("Clock Index"); }))
-      << p.dump();
+  ASSERT_TRUE(p.wait_until([&] { return p.bg_rgb(24, 0) != mono_bg && p.contains("Clock Index"); })) << p.dump();
   p.wait_quiet();
   EXPECT_NE(p.fg_rgb(4, 0), mono_fg);
   std::vector<unsigned char> cfg = e2e::read_bytes(dir.file("TQ58.CFG"));
@@ -148,8 +147,10 @@ TEST(ShellE2E, ExitThroughTheMenuLeavesACleanTerminal) {
 
 TEST(ShellE2E, ManufacturerPassword) {
   e2e::TempDir dir;
-  struct { const char* typed; const char* privilege; } cases[] = {{"kr52", "Manufacturer"},
-                                                                  {"kr53", "Dealer      "}};
+  struct {
+    const char* typed;
+    const char* privilege;
+  } cases[] = {{"kr52", "Manufacturer"}, {"kr53", "Dealer      "}};
   for (const auto& c : cases) {
     Pty p({TQ58_BINARY, "-m"}, clean_env(dir), dir.path());
     ASSERT_TRUE(p.wait_for_text("Enter password")) << p.dump();

@@ -54,13 +54,14 @@ std::string page_line(const Pty& p, int line, int len) { return p.text(7 + line,
 
 TEST(SignalE2E, PagingFormCodesShowOnTheirPagesAndEditsStay) {
   e2e::TempDir dir;
-  ASSERT_FALSE(write_radio_file(dir, {
-                                         {0x11, {0x0F}},  // no sub CPU: the paging form
-                                         {0x56, {0x41, 0x23, 0x40, 0, 0, 0, 0, 0}},  // ANI 1234
-                                         {0x6E, {0x4E, 0xFA, 0xD0}},                 // DTMF 1 *#AD
-                                         {0xBE, {0x11, 0x23}},                       // PAGE 1 123 DEC
-                                         {0xD0, {0x04, 0x56}},                       // PAGE 0 456
-                                     })
+  ASSERT_FALSE(write_radio_file(dir,
+                                {
+                                    {0x11, {0x0F}},                             // no sub CPU: the paging form
+                                    {0x56, {0x41, 0x23, 0x40, 0, 0, 0, 0, 0}},  // ANI 1234
+                                    {0x6E, {0x4E, 0xFA, 0xD0}},                 // DTMF 1 *#AD
+                                    {0xBE, {0x11, 0x23}},                       // PAGE 1 123 DEC
+                                    {0xD0, {0x04, 0x56}},                       // PAGE 0 456
+                                })
                    .empty());
   Pty p({TQ58_BINARY, "radio.k52"}, e2e::clean_env(dir), dir.path());
   start(p);
@@ -103,14 +104,15 @@ TEST(SignalE2E, PagingFormCodesShowOnTheirPagesAndEditsStay) {
 TEST(SignalE2E, TwoToneTableShowsGroupsAndTonesAtTheirCells) {
   e2e::TempDir dir;
   std::vector<unsigned char> codes(20, 0xFF);
-  codes[0] = 0x03, codes[1] = 0x07;  // 1: MOTOROLA  1, tones 3 and 7
-  codes[2] = 0xBE, codes[3] = 0xC7;  // 2: REACH GRP A, tones 0 and 9
+  codes[0] = 0x03, codes[1] = 0x07;    // 1: MOTOROLA  1, tones 3 and 7
+  codes[2] = 0xBE, codes[3] = 0xC7;    // 2: REACH GRP A, tones 0 and 9
   codes[18] = 0x0B, codes[19] = 0x0E;  // 0: MOTOROLA  2, tones 1 and 4
-  ASSERT_FALSE(write_radio_file(dir, {
-                                         {0x10, {0x01}},  // the two-tone sub CPU
-                                         {0x11, {0x0E}},
-                                         {0xBE, codes},
-                                     })
+  ASSERT_FALSE(write_radio_file(dir,
+                                {
+                                    {0x10, {0x01}},  // the two-tone sub CPU
+                                    {0x11, {0x0E}},
+                                    {0xBE, codes},
+                                })
                    .empty());
   Pty p({TQ58_BINARY, "radio.k52"}, e2e::clean_env(dir), dir.path());
   start(p);
@@ -119,7 +121,13 @@ TEST(SignalE2E, TwoToneTableShowsGroupsAndTonesAtTheirCells) {
   // The box's inside starts at row 8, column 26: codes on rows 9 to 18,
   // group at column 30, tones at 43 and 51.
   EXPECT_EQ(p.text(8, 33, 22), "Group      1st     2nd") << p.dump();
-  struct Row { int row; const char* label; const char* group; const char* first; const char* second; };
+  struct Row {
+    int row;
+    const char* label;
+    const char* group;
+    const char* first;
+    const char* second;
+  };
   const Row rows[] = {
       {9, "1", "MOTOROLA  1", " 389.0", " 483.5"},
       {10, "2", "REACH GRP A", "2704.0", "1980.0"},

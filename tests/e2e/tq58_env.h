@@ -51,8 +51,8 @@ inline std::string copy_of_tq58(const TempDir& dir) {
   if (ec) return "";
   const fs::perms open_dir = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec;
-  const fs::perms open_file = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::others_read;
+  const fs::perms open_file =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
   fs::permissions(root, open_dir, ec);
   for (const auto& e : fs::recursive_directory_iterator(root, ec))
     fs::permissions(e.path(), e.is_directory() ? open_dir : open_file, ec);

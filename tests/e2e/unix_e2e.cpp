@@ -19,7 +19,8 @@ const std::string BIN = std::string(TQ58_BINARY_DIR) + "/bin/";
 
 TEST(UnixE2E, HelpAndVersionNeedNoTerminalAndWriteNothing) {
   // The version, then the licence.
-  const std::string licence = "\nCopyright (C) 2026-2027 The TQ58 developers\nLicense GPLv3+: GNU GPL version 3 or later";
+  const std::string licence =
+      "\nCopyright (C) 2026-2027 The TQ58 developers\nLicense GPLv3+: GNU GPL version 3 or later";
   const struct {
     std::vector<std::string> args;
     std::string out;  // the whole of standard output, or its start for --help

@@ -95,9 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(input, data, std::min<std::size_t>(size, IMAGE_SIZE));
   // The image as it is, then as a paging-form and a two-tone image (Sub CPU
   // "No" and "2Tone"), the latter in both tone formats.
-  struct Variant { int subcpu; int tone_format; };
-  constexpr Variant variants[] = {{-1, TONE_STANDARD}, {0, TONE_STANDARD}, {1, TONE_STANDARD},
-                                  {1, TONE_USER_DEFINED}};
+  struct Variant {
+    int subcpu;
+    int tone_format;
+  };
+  constexpr Variant variants[] = {{-1, TONE_STANDARD}, {0, TONE_STANDARD}, {1, TONE_STANDARD}, {1, TONE_USER_DEFINED}};
   for (const Variant& v : variants) {
     reset_program_state();
     channels.init();

@@ -18,8 +18,11 @@ namespace {
 
 // A terminal description with odd strings, as tests/e2e compiles one.
 std::string odd_capability(const char* name) {
-  static const struct { const char* name; const char* value; } caps[] = {
-      {"kf1", "\x1b[Z"},   {"kf5", "\x1b[95~"}, {"kcuu1", "\x1b[@1"}, {"kf13", "\x1b[25~"},
+  static const struct {
+    const char* name;
+    const char* value;
+  } caps[] = {
+      {"kf1", "\x1b[Z"},    {"kf5", "\x1b[95~"},  {"kcuu1", "\x1b[@1"}, {"kf13", "\x1b[25~"},
       {"kf14", "\x1b[96~"}, {"kHOM5", "\x1b[H5"}, {"kent", "\x1bOM"},   {"kdch1", "\x1b[3~"},
   };
   for (const auto& c : caps)

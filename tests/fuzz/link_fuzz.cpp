@@ -45,8 +45,12 @@ void play(platform::FakeSerialPort& port, const std::uint8_t* data, std::size_t 
       continue;
     }
     switch (data[++i] % 3) {
-      case 0: port.play_silence(); break;
-      case 1: port.play_error({SerialError::LINE_ERROR, 0}); break;
+      case 0:
+        port.play_silence();
+        break;
+      case 1:
+        port.play_error({SerialError::LINE_ERROR, 0});
+        break;
       default:
         port.after_script = {SerialError::NO_DEVICE, 5};
         return;

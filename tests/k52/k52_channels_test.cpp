@@ -54,17 +54,23 @@ TEST(K52Channels, ShowApplyAndDiffByChannel) {
 }
 
 TEST(K52Channels, RefusesFrequenciesOutsideTheBandOrOffTheGrid) {
-  struct Case { const char* yaml; const char* said; };
+  struct Case {
+    const char* yaml;
+    const char* said;
+  };
   const Case cases[] = {
-      {"channels:\n  - channel: 3\n    receive: 446.0\n", "channel 3 receive: \"446.0\" is not allowed; allowed: 134 to 174 MHz (VHF)"},
-      {"channels:\n  - channel: 3\n    receive: 146.523\n", "on the 5 kHz or the 6.25 kHz step grid; the nearest above is 146.52500"},
+      {"channels:\n  - channel: 3\n    receive: 446.0\n",
+       "channel 3 receive: \"446.0\" is not allowed; allowed: 134 to 174 MHz (VHF)"},
+      {"channels:\n  - channel: 3\n    receive: 146.523\n",
+       "on the 5 kHz or the 6.25 kHz step grid; the nearest above is 146.52500"},
       {"channels:\n  - channel: 3\n    tag: café\n", "channel 3 tag"},
       {"channels:\n  - channel: 3\n    decode: 100.0\n", "Off while the type is none"},
       {"channels:\n  - channel: 41\n    receive: 146.0\n", "channel 41 receive: channel 41 is outside the groups"},
       {"channels:\n  - channel: 1\n    enabled: no\n", "channel 1 is always in use"},
       {"groups:\n  - group: 1\n    count: 41\n", "group 1 count"},
       {"groups:\n  - group: 2\n    flag: ZEK\n", "group 2 flag"},
-      {"channels:\n  - channel: 3\n    code: 4\n", "channel 3 code: 4 no longer fits; allowed: -, 2 (the codes defined"},
+      {"channels:\n  - channel: 3\n    code: 4\n",
+       "channel 3 code: 4 no longer fits; allowed: -, 2 (the codes defined"},
       {"signalling:\n  page_2: \"-\"\n", "channel 1 code: 2 no longer fits"},
   };
   for (const Case& c : cases) {
@@ -112,7 +118,10 @@ TEST(K52Csv, ExportAndImportGiveTheSameFile) {
 }
 
 TEST(K52Csv, RefusesBadCsvAndWritesNothing) {
-  struct Case { std::string csv; const char* said; };
+  struct Case {
+    std::string csv;
+    const char* said;
+  };
   const Case cases[] = {
       {"channel,receive,colour\r\n1,146.52,red\r\n", "line 1: unknown column \"colour\""},
       {"channel,tag\r\n1,\"OPS\r\n2,X\r\n", "line 2: a quote is left open"},

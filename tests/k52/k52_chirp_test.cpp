@@ -28,11 +28,30 @@ const std::string OLD_HEADER =
 // are CHIRP's own for a simplex FM channel without tones.
 struct Chirp {
   std::string name = "X", freq = "146.520000", duplex = "", offset = "0.000000", tone = "", rtone = "88.5",
-              ctone = "88.5", dtcs = "023", pol = "NN", rxdtcs = "023", cross = "Tone->Tone", mode = "FM",
-              skip = "", power = "5.0W";
+              ctone = "88.5", dtcs = "023", pol = "NN", rxdtcs = "023", cross = "Tone->Tone", mode = "FM", skip = "",
+              power = "5.0W";
   std::string line(int location) const {
-    return k52::csv_record({std::to_string(location), name, freq, duplex, offset, tone, rtone, ctone, dtcs, pol,
-                            rxdtcs, cross, mode, "5.00", skip, power, "", "", "", "", ""});
+    return k52::csv_record({std::to_string(location),
+                            name,
+                            freq,
+                            duplex,
+                            offset,
+                            tone,
+                            rtone,
+                            ctone,
+                            dtcs,
+                            pol,
+                            rxdtcs,
+                            cross,
+                            mode,
+                            "5.00",
+                            skip,
+                            power,
+                            "",
+                            "",
+                            "",
+                            "",
+                            ""});
   }
 };
 
@@ -77,8 +96,10 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       // Frequencies: the nearest of either grid, how far said; the grid's
       // own rule would have moved 146.0325 up to 146.035.
       {{.freq = "146.520000"}, {{"enabled", "yes"}, {"receive", "146.52000"}, {"transmit", "146.52000"}}, ""},
-      {{.freq = "146.032500"}, {{"receive", "146.03125"}},
-       "receive 146.032500 MHz moved to 146.03125 MHz, the nearest on the 5 kHz or the 6.25 kHz step grid (1.25 kHz down)"},
+      {{.freq = "146.032500"},
+       {{"receive", "146.03125"}},
+       "receive 146.032500 MHz moved to 146.03125 MHz, the nearest on the 5 kHz or the 6.25 kHz step grid (1.25 kHz "
+       "down)"},
       {{.freq = "146.521000"}, {{"receive", "146.52000"}}, "(1 kHz down)"},
       // Halfway between two grid points: the higher.
       {{.freq = "160.297500"}, {{"receive", "160.30000"}}, "(2.5 kHz up)"},
@@ -96,52 +117,71 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       {{.freq = "133.990000"}, dropped, "133.990000 MHz is outside the band"},
       // Duplex and offset.
       {{.freq = "146.940000", .duplex = "-", .offset = "0.600000"},
-       {{"transmit", "146.34000"}, {"tx_inhibit", "no"}}, ""},
+       {{"transmit", "146.34000"}, {"tx_inhibit", "no"}},
+       ""},
       {{.freq = "146.340000", .duplex = "+", .offset = "0.600000"}, {{"transmit", "146.94000"}}, ""},
       {{.freq = "146.000000", .duplex = "split", .offset = "150.000000"}, {{"transmit", "150.00000"}}, ""},
       {{.duplex = "off"}, {{"tx_inhibit", "yes"}}, ""},
-      {{.freq = "173.900000", .duplex = "+", .offset = "5.000000"}, {{"tx_inhibit", "yes"}},
+      {{.freq = "173.900000", .duplex = "+", .offset = "5.000000"},
+       {{"tx_inhibit", "yes"}},
        "transmit 178.900000 MHz is outside the band 134 to 174 MHz (VHF): receive only (transmit inhibited)"},
       // A number CHIRP takes, printed in a line of its own length.
-      {{.duplex = "-", .offset = "-100000000000000000000"}, {{"tx_inhibit", "yes"}},
+      {{.duplex = "-", .offset = "-100000000000000000000"},
+       {{"tx_inhibit", "yes"}},
        "transmit 1e+20 MHz is outside the band"},
       {{.duplex = "+", .offset = "x"}, dropped, "Offset \"x\" is no frequency CHIRP takes: row dropped"},
       {{.duplex = "+", .offset = "1e2"}, dropped, "Offset \"1e2\" is no frequency CHIRP takes: row dropped"},
       {{.duplex = "+", .offset = ""}, {{"transmit", "146.52000"}}, ""},
-      {{.duplex = "", .offset = "x"}, {{"enabled", "yes"}},
+      {{.duplex = "", .offset = "x"},
+       {{"enabled", "yes"}},
        "Offset \"x\": a value CHIRP would drop the row for, in a column the row does not use: row taken"},
       {{.duplex = " +"}, dropped, "Duplex \" +\" is none of CHIRP's"},
       {{.duplex = "x"}, dropped, "Duplex \"x\" is none of CHIRP's"},
       // Tones and codes.
       {{.tone = "Tone", .rtone = "100.0"}, {{"type", "CTCSS"}, {"encode", "100.0"}, {"decode", "Off"}}, ""},
-      {{.tone = "TSQL", .rtone = "88.5", .ctone = "103.5"}, {{"type", "CTCSS"}, {"encode", "103.5"}, {"decode", "103.5"}}, ""},
+      {{.tone = "TSQL", .rtone = "88.5", .ctone = "103.5"},
+       {{"type", "CTCSS"}, {"encode", "103.5"}, {"decode", "103.5"}},
+       ""},
       // A code reversed on a side is its complement there.
       {{.tone = "DTCS", .dtcs = "754", .pol = "NR"}, {{"type", "DCS"}, {"encode", "754"}, {"decode", "116"}}, ""},
       {{.tone = "DTCS", .dtcs = "23", .pol = "RN"}, {{"type", "DCS"}, {"encode", "047"}, {"decode", "023"}}, ""},
       {{.tone = "Cross", .dtcs = "025", .pol = "RR", .rxdtcs = "047", .cross = "DTCS->DTCS"},
-       {{"type", "DCS"}, {"encode", "244"}, {"decode", "023"}}, ""},
+       {{"type", "DCS"}, {"encode", "244"}, {"decode", "023"}},
+       ""},
       {{.tone = "DTCS", .dtcs = "023", .pol = ""}, dropped, "DtcsPolarity \"\" is none of NN, NR, RN, RR: row dropped"},
       {{.tone = "Tone", .rtone = "100.0", .pol = "X"}, {{"encode", "100.0"}}, "DtcsPolarity \"X\": a value"},
-      {{.tone = "Cross", .ctone = "123.0", .cross = "->Tone"}, {{"type", "CTCSS"}, {"encode", "Off"}, {"decode", "123.0"}}, ""},
+      {{.tone = "Cross", .ctone = "123.0", .cross = "->Tone"},
+       {{"type", "CTCSS"}, {"encode", "Off"}, {"decode", "123.0"}},
+       ""},
       {{.tone = "Cross", .rtone = "67.0", .ctone = "71.9", .cross = "Tone->Tone"},
-       {{"type", "CTCSS"}, {"encode", "67.0"}, {"decode", "71.9"}}, ""},
+       {{"type", "CTCSS"}, {"encode", "67.0"}, {"decode", "71.9"}},
+       ""},
       {{.tone = "Cross", .dtcs = "023", .rxdtcs = "047", .cross = "DTCS->DTCS"},
-       {{"type", "DCS"}, {"encode", "023"}, {"decode", "047"}}, ""},
-      {{.tone = "Cross", .rxdtcs = "065", .cross = "->DTCS"}, {{"type", "DCS"}, {"encode", "Off"}, {"decode", "065"}}, ""},
-      {{.tone = "Cross", .dtcs = "025", .cross = "DTCS->"}, {{"type", "DCS"}, {"encode", "025"}, {"decode", "Off"}}, ""},
+       {{"type", "DCS"}, {"encode", "023"}, {"decode", "047"}},
+       ""},
+      {{.tone = "Cross", .rxdtcs = "065", .cross = "->DTCS"},
+       {{"type", "DCS"}, {"encode", "Off"}, {"decode", "065"}},
+       ""},
+      {{.tone = "Cross", .dtcs = "025", .cross = "DTCS->"},
+       {{"type", "DCS"}, {"encode", "025"}, {"decode", "Off"}},
+       ""},
       {{.tone = "Cross", .rtone = "100.0", .rxdtcs = "065", .cross = "Tone->DTCS"},
        {{"type", "CTCSS"}, {"encode", "100.0"}, {"decode", "Off"}},
        "cross mode Tone->DTCS: the radio has one type both ways; the received DCS code left out"},
-      {{.tone = "Tone", .rtone = "62.5"}, {{"type", "none"}}, "encode tone 62.5 Hz is not one of the radio's: left out"},
+      {{.tone = "Tone", .rtone = "62.5"},
+       {{"type", "none"}},
+       "encode tone 62.5 Hz is not one of the radio's: left out"},
       {{.tone = "Tone", .rtone = "69.4"}, dropped, "rToneFreq \"69.4\" is none of CHIRP's tones in Hz: row dropped"},
       {{.tone = "Tone", .rtone = "1e2"}, {{"encode", "100.0"}}, ""},
-      {{.tone = "", .rtone = "abc"}, {{"type", "none"}},
+      {{.tone = "", .rtone = "abc"},
+       {{"type", "none"}},
        "rToneFreq \"abc\": a value CHIRP would drop the row for, in a column the row does not use: row taken"},
       {{.tone = "DTCS", .dtcs = "024"}, {{"type", "none"}}, "encode DCS code 024 is not one of the radio's: left out"},
       {{.tone = "TSQL-R", .ctone = "100.0"}, {{"enabled", "yes"}, {"type", "none"}}, "tone mode TSQL-R"},
       {{.tone = "Tone", .rtone = "high"}, dropped, "rToneFreq \"high\" is none of CHIRP's tones in Hz: row dropped"},
       {{.tone = "DTCS", .dtcs = "028"}, dropped, "DtcsCode \"028\" is no DCS code: row dropped"},
-      {{.tone = "Cross", .rtone = "100.0", .cross = "Tone=>Tone"}, {{"encode", "100.0"}},
+      {{.tone = "Cross", .rtone = "100.0", .cross = "Tone=>Tone"},
+       {{"encode", "100.0"}},
        "CrossMode \"Tone=>Tone\" is none of CHIRP's cross modes: taken as Tone->Tone"},
       {{.tone = "Squelch"}, dropped, "Tone \"Squelch\" is none of CHIRP's tone modes"},
       // Modes the radio cannot receive.
@@ -157,8 +197,12 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       {{.power = "High"}, {{"power", "H"}}, "power High taken as H"},
   };
   const Case uhf[] = {
-      {{.freq = "446.031250"}, {{"receive", "446.03000"}}, "moved to 446.03000 MHz, the nearest on the 10 kHz or the 12.5 kHz step grid (1.25 kHz down)"},
-      {{.freq = "446.000000", .duplex = "+", .offset = "5.0"}, {{"receive", "446.00000"}, {"transmit", "451.00000"}}, ""},
+      {{.freq = "446.031250"},
+       {{"receive", "446.03000"}},
+       "moved to 446.03000 MHz, the nearest on the 10 kHz or the 12.5 kHz step grid (1.25 kHz down)"},
+      {{.freq = "446.000000", .duplex = "+", .offset = "5.0"},
+       {{"receive", "446.00000"}, {"transmit", "451.00000"}},
+       ""},
       // Scan lists.
       {{.freq = "446.0", .skip = "S"}, {{"scan_list", "-"}}, ""},
       {{.freq = "446.0", .skip = "P"}, {{"scan_list", "B"}}, ""},
@@ -206,8 +250,10 @@ TEST(K52Chirp, FitsEachValueRowByRow) {
       const int n = location++;
       const std::string where = "line " + std::to_string(n) + " (channel " + std::to_string(n) + "): ";
       const std::string said = lines_with(r.err, where);
-      if (c.said.empty()) EXPECT_EQ(said, "") << c.row.line(n);
-      else EXPECT_NE(said.find(c.said), std::string::npos) << c.row.line(n) << "wants: " << c.said << "\n" << r.err;
+      if (c.said.empty())
+        EXPECT_EQ(said, "") << c.row.line(n);
+      else
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.row.line(n) << "wants: " << c.said << "\n" << r.err;
       for (const auto& [key, value] : c.want) EXPECT_EQ(got.at(n).at(key), value) << c.row.line(n) << key;
     }
     const std::string summary = std::to_string(run.cases.size()) + " rows read, " + std::to_string(taken) +
@@ -234,9 +280,8 @@ TEST(K52Chirp, ReadsTheFilesOfEitherGenerationAsChirpDoes) {
   };
   const Case cases[] = {
       {"the 17-column generation",
-       OLD_HEADER +
-           "1,Rpt,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,FM,5.00,,,,,,\r\n"
-           "2,Simplex,146.520000,,0.000000,TSQL,88.5,103.5,023,NN,NFM,5.00,S,,,,,\r\n",
+       OLD_HEADER + "1,Rpt,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,FM,5.00,,,,,,\r\n"
+                    "2,Simplex,146.520000,,0.000000,TSQL,88.5,103.5,023,NN,NFM,5.00,S,,,,,\r\n",
        {"2 rows read, 2 channels taken (0 fitted), 0 dropped"},
        {"field", "column", "fields, the header has"},
        "H"},
@@ -251,12 +296,10 @@ TEST(K52Chirp, ReadsTheFilesOfEitherGenerationAsChirpDoes) {
        "3,Far,147.000000,,,,,,,,,,FM,,,,,,,,,,,surplus\r\n"
        "4,Short,147.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,1.0W\r\n"
        "\r\n",
-       {"line 1: columns CHIRP does not write, left alone: \"Notes\"",
-        "line 6: 1 field past the header left alone",
+       {"line 1: columns CHIRP does not write, left alone: \"Notes\"", "line 6: 1 field past the header left alone",
         "line 6 (channel 3): rToneFreq \"\", cToneFreq \"\", DtcsCode \"\", DtcsPolarity \"\", "
         "TStep \"\": values CHIRP would drop the row for, in columns the row does not use: row taken",
-        "line 7: 16 fields, the header has 22: row dropped",
-        "no Power (1 row): the channels keep the power they had",
+        "line 7: 16 fields, the header has 22: row dropped", "no Power (1 row): the channels keep the power they had",
         "4 rows read, 3 channels taken (1 fitted), 1 dropped"},
        {},
        "L"},
@@ -267,8 +310,10 @@ TEST(K52Chirp, ReadsTheFilesOfEitherGenerationAsChirpDoes) {
     w.write("in.csv", c.csv);
     const Result r = w.k52({"import-channels", "v.K52", "in.csv", "-o", "out.K52"});
     ASSERT_EQ(r.status, 0) << c.what << "\n" << r.err;
-    for (const std::string& s : c.said) EXPECT_NE(r.err.find(s), std::string::npos) << c.what << ": " << s << "\n" << r.err;
-    for (const std::string& s : c.not_said) EXPECT_EQ(r.err.find(s), std::string::npos) << c.what << ": " << s << "\n" << r.err;
+    for (const std::string& s : c.said)
+      EXPECT_NE(r.err.find(s), std::string::npos) << c.what << ": " << s << "\n" << r.err;
+    for (const std::string& s : c.not_said)
+      EXPECT_EQ(r.err.find(s), std::string::npos) << c.what << ": " << s << "\n" << r.err;
     const auto got = channels_of(w, "out.K52");
     EXPECT_EQ(got.at(1).at("receive"), "146.94000") << c.what;
     EXPECT_EQ(got.at(1).at("transmit"), "146.34000") << c.what;
@@ -325,7 +370,9 @@ TEST(K52Chirp, EveryRowAsChirpsOwnReaderReadsIt) {
       {row({}).substr(0, row({}).size() - 3) + "\r\n", false, DROPS, "20 fields, the header has 21: row dropped"},
       {row({}).substr(0, row({}).size() - 2) + ",more\r\n", true, TAKES, ""},
       // A location twice: CHIRP keeps the last.
-      {row({.name = "A", .power = "1.0W"}) + row({.name = "B", .freq = "147.000000", .power = ""}), true, TAKES,
+      {row({.name = "A", .power = "1.0W"}) + row({.name = "B", .freq = "147.000000", .power = ""}),
+       true,
+       TAKES,
        "line 3 (channel 2): Location given twice: this row replaces line 2, as CHIRP keeps the last",
        {{"tag", "B"}, {"receive", "147.00000"}, {"power", "H"}}},
       // Locations as Python's int() reads them.
@@ -354,7 +401,8 @@ TEST(K52Chirp, EveryRowAsChirpsOwnReaderReadsIt) {
       {row({.tone = "DTCS", .dtcs = "023", .pol = "RN"}), true, TAKES, "", {{"encode", "047"}, {"decode", "023"}}},
       {row({.tone = "TSQL-R"}), true, TAKES, "tone mode TSQL-R"},
       // Columns the older reader does not read: taken with what k52 assumed.
-      {row({.tone = "Cross", .cross = "zzz"}), true, TAKES, "CrossMode \"zzz\" is none of CHIRP's cross modes: taken as Tone->Tone"},
+      {row({.tone = "Cross", .cross = "zzz"}), true, TAKES,
+       "CrossMode \"zzz\" is none of CHIRP's cross modes: taken as Tone->Tone"},
       {row({.tone = "Cross", .rxdtcs = "abc", .cross = "->DTCS"}), true, TAKES,
        "RxDtcsCode \"abc\" is no DCS code: left out"},
       {row({.power = ""}), true, TAKES, ""},
@@ -369,7 +417,8 @@ TEST(K52Chirp, EveryRowAsChirpsOwnReaderReadsIt) {
       {row({.tone = "tone"}), false, DROPS, "Tone \"tone\" is none of CHIRP's tone modes"},
   };
   const char* root = std::getenv("TQ58_CHIRP_ROOT") ? std::getenv("TQ58_CHIRP_ROOT") : CHIRP_ROOT;
-  ASSERT_TRUE(std::filesystem::exists(std::string(root) + "/usr/lib/python3/dist-packages/chirp/drivers/generic_csv.py"))
+  ASSERT_TRUE(
+      std::filesystem::exists(std::string(root) + "/usr/lib/python3/dist-packages/chirp/drivers/generic_csv.py"))
       << "CHIRP's reader is not unpacked in " << root << ": scripts/deps.sh does that";
   Workdir w;
   w.copy_default("DEFAULTV.K52", "v.K52");
@@ -378,8 +427,8 @@ TEST(K52Chirp, EveryRowAsChirpsOwnReaderReadsIt) {
     w.write("row" + std::to_string(i) + ".csv", HEADER + cases[i].line);
     files += " " + w.path("row" + std::to_string(i) + ".csv");
   }
-  const std::string cmd = std::string("/usr/bin/python3 ") + CHIRP_READER + " " + root + files + " > " +
-                          w.path("chirp.out") + " 2>&1";
+  const std::string cmd =
+      std::string("/usr/bin/python3 ") + CHIRP_READER + " " + root + files + " > " + w.path("chirp.out") + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << w.read("chirp.out");
   std::map<std::string, std::vector<std::string>> chirp;  // by file: "taken", number, Hz, name; or "refused", why
   const std::string read = w.read("chirp.out");
@@ -409,8 +458,10 @@ TEST(K52Chirp, EveryRowAsChirpsOwnReaderReadsIt) {
     const std::string said = lines_with(r.err, ": line ");
     EXPECT_TRUE(chirp_took || !said.empty()) << c.line << r.err;
     EXPECT_TRUE(took || said.find("row dropped") != std::string::npos) << c.line << r.err;
-    if (c.said.empty()) EXPECT_EQ(said.find("): "), std::string::npos) << c.line << r.err;
-    else EXPECT_NE(said.find(c.said), std::string::npos) << c.line << "wants: " << c.said << "\n" << r.err;
+    if (c.said.empty())
+      EXPECT_EQ(said.find("): "), std::string::npos) << c.line << r.err;
+    else
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.line << "wants: " << c.said << "\n" << r.err;
     if (!took) continue;
     const auto got = channels_of(w, "out.K52").at(2);
     for (const auto& [key, value] : c.want) EXPECT_EQ(got.at(key), value) << c.line << key;
@@ -492,7 +543,8 @@ TEST(K52Chirp, LocationsFromZeroGoOneUp) {
   w.write("in.csv", HEADER + Chirp{.name = "ZERO"}.line(0) + Chirp{.name = "ONE"}.line(1));
   const Result r = w.k52({"import-channels", "v.K52", "in.csv", "-o", "out.K52"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(lines_with(r.err, "start at 0"), "k52: in.csv: the locations start at 0: location n goes to channel n + 1\n");
+  EXPECT_EQ(lines_with(r.err, "start at 0"),
+            "k52: in.csv: the locations start at 0: location n goes to channel n + 1\n");
   const auto got = channels_of(w, "out.K52");
   EXPECT_EQ(got.at(1).at("tag"), "ZERO");
   EXPECT_EQ(got.at(2).at("tag"), "ONE");
@@ -570,7 +622,8 @@ TEST(K52Chirp, ExportThenImportKeepsEveryChannel) {
   EXPECT_EQ(w.read("back.K52"), w.read("c.K52"));
   // The program's own layout guards the same tags.
   const std::string own = w.k52({"export-channels", "c.K52"}).out;
-  for (const char* tag : {",'=SUM,", ",\"0123\",", ",'-5,", ",'+1,"}) EXPECT_NE(own.find(tag), std::string::npos) << tag;
+  for (const char* tag : {",'=SUM,", ",\"0123\",", ",'-5,", ",'+1,"})
+    EXPECT_NE(own.find(tag), std::string::npos) << tag;
   w.write("own.csv", own);
   ASSERT_EQ(w.k52({"import-channels", "v.K52", "own.csv", "-o", "own.K52"}).status, 0);
   EXPECT_EQ(w.read("own.K52"), w.read("c.K52"));
@@ -588,9 +641,11 @@ TEST(K52Chirp, ExportsAStepChirpHasForTheSevenPointFiveGrid) {
   ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "v.K52", "-o", "s.K52", "-m"}, "KR52\n").status, 0);
   const Result r = w.k52({"export-channels", "s.K52", "--format", "chirp"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("\r\n1,CH-001,146.527500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,2.50,"), std::string::npos)
+  EXPECT_NE(r.out.find("\r\n1,CH-001,146.527500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,2.50,"),
+            std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("\r\n2,CH-002,146.535000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,"), std::string::npos)
+  EXPECT_NE(r.out.find("\r\n2,CH-002,146.535000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,"),
+            std::string::npos)
       << r.out;
 }
 

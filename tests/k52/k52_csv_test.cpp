@@ -16,13 +16,18 @@ TEST(K52CsvCodec, ReadsQuotedFieldsLineBreaksAndTheByteOrderMark) {
   const Case cases[] = {
       {"a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
       {"a,b\n1,2", {{"a", "b"}, {"1", "2"}}, {1, 2}},  // bare LF, no line end at the end
-      {"\xEF\xBB\xBF" "a\r\n\r\n\r\nb\r\n", {{"a"}, {"b"}}, {1, 4}},
+      {"\xEF\xBB\xBF"
+       "a\r\n\r\n\r\nb\r\n",
+       {{"a"}, {"b"}},
+       {1, 4}},
       {"\"x, y\",\"say \"\"hi\"\"\"\r\n", {{"x, y", "say \"hi\""}}, {1}},
       {"\"two\r\nlines\",z\r\nnext\r\n", {{"two\r\nlines", "z"}, {"next"}}, {1, 3}},
       {",\r\n", {{"", ""}}, {1}},
       // Comment lines are passed over whole, quotes and all; a # later in
       // a line or inside a quoted field is text.
-      {"# made by hand, \"yes\"\r\na,#b\r\n#\n\"x\n# not a comment\"\r\n", {{"a", "#b"}, {"x\n# not a comment"}}, {2, 4}},
+      {"# made by hand, \"yes\"\r\na,#b\r\n#\n\"x\n# not a comment\"\r\n",
+       {{"a", "#b"}, {"x\n# not a comment"}},
+       {2, 4}},
       {"\"\",\"\"\r\n", {{"", ""}}, {1}},
   };
   for (const Case& c : cases) {
@@ -98,9 +103,8 @@ TEST(K52CsvCodec, FreeTextIsSafeInASpreadsheetAndReadsBack) {
     std::string tag, written;
   };
   const Case cases[] = {
-      {"=SUM(A1)", "'=SUM(A1)"}, {"+12", "'+12"},   {"-5", "'-5"},     {"@A", "'@A"},
-      {"\tA", "'\tA"},          {"\rA", "\"'\rA\""}, {"0123", "\"0123\""}, {"A=1", "A=1"},
-      {"'A", "'A"},              {"", ""},
+      {"=SUM(A1)", "'=SUM(A1)"}, {"+12", "'+12"},      {"-5", "'-5"},  {"@A", "'@A"}, {"\tA", "'\tA"},
+      {"\rA", "\"'\rA\""},       {"0123", "\"0123\""}, {"A=1", "A=1"}, {"'A", "'A"},  {"", ""},
   };
   for (const Case& c : cases) {
     const std::string record = k52::csv_record({"-", c.tag}, {false, true});

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "k52_run.h"
 #include "radiosim.h"
@@ -15,9 +15,7 @@ using k52test::Workdir;
 namespace {
 
 // Quick transfers: no pause after a byte, the history in the work directory.
-void quick(Workdir& w) {
-  w.env = {"TQ58_BYTE_PAUSE_MS=0", "TQ58_UPLOAD_HISTORY=" + w.path("uploads")};
-}
+void quick(Workdir& w) { w.env = {"TQ58_BYTE_PAUSE_MS=0", "TQ58_UPLOAD_HISTORY=" + w.path("uploads")}; }
 
 TEST(K52Link, UploadWritesTheRadiosMemoryAndKeepsACopy) {
   Workdir w;
@@ -65,9 +63,11 @@ TEST(K52Link, FailuresEndWithTheirCauseAndNothingWritten) {
       {{"receive", "got.K52", "--no-ack"}, false, "No response from radio"},
       {{"send", "radio.K52", "--hangup-after", "100", "--start-after", "1"}, true, ""},
       // Frames that do not follow from the first.
-      {{"send", "radio.K52", "--blocks", "5", "--start-after", "1"}, true,
+      {{"send", "radio.K52", "--blocks", "5", "--start-after", "1"},
+       true,
        "Communication Error (the radio sent block 5 where block 0 was due), frame 0"},
-      {{"send", "radio.K52", "--memory", "2048", "--headers", "20,22", "--start-after", "1"}, true,
+      {{"send", "radio.K52", "--memory", "2048", "--headers", "20,22", "--start-after", "1"},
+       true,
        "Communication Error (the second frame's header 22h tells another memory size than the first's 20h), frame 1"},
   };
   for (const Case& c : cases) {
@@ -259,7 +259,8 @@ TEST(K52Link, AnUploadWarnsOfChecksumsThatDoNotMatch) {
     w.copy_default("DEFAULTV.K52", "v.K52");
     w.write("x.yaml", c.memory == 2048 ? "option:\n  extend_eeprom: \"Yes\"\n" : "option:\n  tag: \"On\"\n");
     ASSERT_EQ(w.k52({"apply", "x.yaml", "-b", "v.K52", "-o", "radio.K52", "-m"}, "KR52\n").status, 0);
-    if (c.offset >= 0) k52test::poke(w, "radio.K52", c.offset, static_cast<unsigned char>(w.read("radio.K52")[c.offset] ^ 0x5A));
+    if (c.offset >= 0)
+      k52test::poke(w, "radio.K52", c.offset, static_cast<unsigned char>(w.read("radio.K52")[c.offset] ^ 0x5A));
     e2e::RadioSim sim(RADIOSIM, {"send", w.path("radio.K52"), "--memory", std::to_string(c.memory), "--byte-us", "0",
                                  "--start-after", "1"});
     ASSERT_FALSE(sim.path().empty()) << sim.output();
@@ -330,7 +331,8 @@ TEST(K52Link, TheSimulatorShowsThePaceTheBytesCameAt) {
   Workdir w;
   quick(w);
   w.copy_default("DEFAULTV.K52", "radio.K52");
-  e2e::RadioSim sim(RADIOSIM, {"send", w.path("radio.K52"), "--memory", "1024", "--baud", "9600", "--start-after", "1"});
+  e2e::RadioSim sim(RADIOSIM,
+                    {"send", w.path("radio.K52"), "--memory", "1024", "--baud", "9600", "--start-after", "1"});
   ASSERT_FALSE(sim.path().empty()) << sim.output();
   const auto t0 = Clock::now();
   const Result r = w.k52({"upload", "--port", sim.path(), "-o", "got.K52"});

@@ -93,9 +93,10 @@ TEST(K52Output, OutputsThatAreNoPlainFilesAreWrittenDirectly) {
   w.write("s.yaml", "scan:\n  dw_timer: 2000msecs\n");
   const Result shown = w.k52({"show", "v.K52"});
   ASSERT_EQ(shown.status, 0);
-  const std::vector<std::string> commands[] = {
-      {"show", "v.K52", "-o"}, {"export-channels", "v.K52", "-o"}, {"report", "v.K52", "-o"},
-      {"apply", "s.yaml", "-b", "v.K52", "-o"}};
+  const std::vector<std::string> commands[] = {{"show", "v.K52", "-o"},
+                                               {"export-channels", "v.K52", "-o"},
+                                               {"report", "v.K52", "-o"},
+                                               {"apply", "s.yaml", "-b", "v.K52", "-o"}};
   for (std::vector<std::string> args : commands) {
     SCOPED_TRACE(args[0]);
     args.push_back("/dev/null");
@@ -223,7 +224,8 @@ TEST(K52Output, TextIsNotWrittenOverADataFileWithoutForce) {
       w.write("long.txt", long_text);
       const Result r = w.k52({command, c.input, "-o", c.out});
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, "k52: not writing " + c.out + ": " + c.why + ", which the text would replace (--force replaces it)\n");
+      EXPECT_EQ(r.err,
+                "k52: not writing " + c.out + ": " + c.why + ", which the text would replace (--force replaces it)\n");
       EXPECT_EQ(w.read("v.K52"), v);
       EXPECT_EQ(w.read("u.K52"), u);
       EXPECT_EQ(w.read("long.txt"), long_text);

@@ -100,7 +100,8 @@ class Parity : public PageTest {
     ASSERT_EQ(k52::save(w.path("screen.K52")), "");
     std::string yaml = std::string(s.section()) + ":\n";
     if (s.record())
-      yaml += "  - " + s.record_kind() + ": " + std::to_string(s.record()) + "\n    " + s.key() + ": \"" + after + "\"\n";
+      yaml +=
+          "  - " + s.record_kind() + ": " + std::to_string(s.record()) + "\n    " + s.key() + ": \"" + after + "\"\n";
     else
       yaml += "  " + std::string(s.key()) + ": \"" + after + "\"\n";
     w.write("change.yaml", yaml);
@@ -127,19 +128,32 @@ class Parity : public PageTest {
   }
   static void open(const Page* p) {
     const std::string t = p->spec().title;
-    if (t == "Hardware Parameters") hardware_page.edit();
-    else if (t == "Option") option_page.edit();
-    else if (t == "Scan Parameters") scan_page.edit();
-    else if (t == "Front Panel") front_page.edit();
-    else if (t == "Miscellaneous") misc_page.edit();
-    else if (t == "Power Saving") misc_page.psedit();
-    else if (t == "Marketing Parameters") mkt_page.edit();
-    else if (t == "ANI Setting") signal_page.ani_edit();
-    else if (t == "DTMF Setting") signal_page.dtmf_edit();
-    else if (t == "DTMF Code") signal_page.dtmfc_edit();
-    else if (t == "Paging Code") signal_page.page_edit();
-    else if (t == "2 Tone Parameters") signal_page.edit_2tone();
-    else FAIL() << "no way to open " << t;
+    if (t == "Hardware Parameters")
+      hardware_page.edit();
+    else if (t == "Option")
+      option_page.edit();
+    else if (t == "Scan Parameters")
+      scan_page.edit();
+    else if (t == "Front Panel")
+      front_page.edit();
+    else if (t == "Miscellaneous")
+      misc_page.edit();
+    else if (t == "Power Saving")
+      misc_page.psedit();
+    else if (t == "Marketing Parameters")
+      mkt_page.edit();
+    else if (t == "ANI Setting")
+      signal_page.ani_edit();
+    else if (t == "DTMF Setting")
+      signal_page.dtmf_edit();
+    else if (t == "DTMF Code")
+      signal_page.dtmfc_edit();
+    else if (t == "Paging Code")
+      signal_page.page_edit();
+    else if (t == "2 Tone Parameters")
+      signal_page.edit_2tone();
+    else
+      FAIL() << "no way to open " << t;
   }
 
   // A value to type that the setting can take and does not hold.
@@ -163,8 +177,10 @@ class Parity : public PageTest {
     down(at.line - 1);
     for (int i = 0; i < times; ++i) {
       key(key::Enter);
-      if (s.row().kind != Kind::LIST) type(typed(s));
-      else if (std::string(s.key()) == "band") key(key::Enter);  // the question
+      if (s.row().kind != Kind::LIST)
+        type(typed(s));
+      else if (std::string(s.key()) == "band")
+        key(key::Enter);  // the question
     }
     esc();
     open(at.page);
@@ -200,20 +216,35 @@ TEST_F(Parity, EverySettingChangedOnItsScreenAndByK52GivesTheSameBytes) {
     }
   }
   // The Sub CPU's other steps, and the band back from UHF.
-  on_page(setting("option", "subcpu"), PAGING, 2);   // No -> 2Tone -> KR-Trunk
-  on_page(setting("option", "subcpu"), TRUNK);       // KR-Trunk -> No
-  on_page(setting("option", "subcpu"), TWO_TONE);    // 2Tone -> KR-Trunk
+  on_page(setting("option", "subcpu"), PAGING, 2);  // No -> 2Tone -> KR-Trunk
+  on_page(setting("option", "subcpu"), TRUNK);      // KR-Trunk -> No
+  on_page(setting("option", "subcpu"), TWO_TONE);   // 2Tone -> KR-Trunk
   on_page(setting("hardware", "band"), UHF);
 
   // The channel grid: channel 2's Ch# (it is off in the base), channel 1's
   // other cells.
   on_grid(setting("channels", "enabled", 2), 0, " ");
-  const struct { const char* key; int column; const char* keys; bool enter = false; } cells[] = {
-      {"receive", 1, "146.52", true}, {"transmit", 2, "147.005", true}, {"tx_inhibit", 2, " "},
-      {"tag", 3, "TAXI 1", true},     {"ps_rx", 4, " "},                {"ps_tx", 5, " "},
-      {"type", 6, " "},               {"x", 9, " "},                    {"power", 10, " "},
-      {"low_level", 11, " "},         {"scan_list", 12, " "},           {"tot", 13, " "},
-      {"lockout", 14, " "},           {"ani", 15, " "},                 {"code", 16, " "},
+  const struct {
+    const char* key;
+    int column;
+    const char* keys;
+    bool enter = false;
+  } cells[] = {
+      {"receive", 1, "146.52", true},
+      {"transmit", 2, "147.005", true},
+      {"tx_inhibit", 2, " "},
+      {"tag", 3, "TAXI 1", true},
+      {"ps_rx", 4, " "},
+      {"ps_tx", 5, " "},
+      {"type", 6, " "},
+      {"x", 9, " "},
+      {"power", 10, " "},
+      {"low_level", 11, " "},
+      {"scan_list", 12, " "},
+      {"tot", 13, " "},
+      {"lockout", 14, " "},
+      {"ani", 15, " "},
+      {"code", 16, " "},
   };
   for (const auto& c : cells) on_grid(setting("channels", c.key, 1), c.column, c.keys, c.enter);
   // The tone lists of the Dec and Enc cells: the next tone.
@@ -231,8 +262,12 @@ TEST_F(Parity, EverySettingChangedOnItsScreenAndByK52GivesTheSameBytes) {
     compare(s, PAGING, before);
   }
   // The ChAnnel menu's list editors: Enter on channel 1.
-  const struct { const char* key; ChannelList list; } lists[] = {
-      {"tx_clock_shift", ChannelList::TX_CLOCK}, {"rx_clock_shift", ChannelList::RX_CLOCK}, {"kora", ChannelList::KORA}};
+  const struct {
+    const char* key;
+    ChannelList list;
+  } lists[] = {{"tx_clock_shift", ChannelList::TX_CLOCK},
+               {"rx_clock_shift", ChannelList::RX_CLOCK},
+               {"kora", ChannelList::KORA}};
   for (const auto& l : lists) {
     load(PAGING);
     const SettingRef s = setting("channels", l.key, 1);

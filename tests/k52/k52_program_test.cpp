@@ -83,9 +83,12 @@ std::vector<std::string> fields(const std::string& csv_line) {
   std::vector<std::string> out(1);
   bool quoted = false;
   for (char c : csv_line) {
-    if (c == '"') quoted = !quoted;
-    else if (c == ',' && !quoted) out.emplace_back();
-    else out.back() += c;
+    if (c == '"')
+      quoted = !quoted;
+    else if (c == ',' && !quoted)
+      out.emplace_back();
+    else
+      out.back() += c;
   }
   return out;
 }
@@ -103,8 +106,8 @@ struct Bench {
   }
   e2e::RadioSim& radio(const std::string& image, std::vector<std::string> faults = {}) {
     const std::string n = std::to_string(sims.size() + 1);
-    std::vector<std::string> args = {"radio", w.path(image), "--serial", "10000" + n, "--save", w.path("got" + n + ".K52"),
-                                     "--byte-us", "0"};
+    std::vector<std::string> args = {
+        "radio", w.path(image), "--serial", "10000" + n, "--save", w.path("got" + n + ".K52"), "--byte-us", "0"};
     args.insert(args.end(), faults.begin(), faults.end());
     sims.push_back(std::make_unique<e2e::RadioSim>(RADIOSIM, args));
     return *sims.back();
@@ -188,7 +191,8 @@ TEST(K52Program, EveryRadioGetsTheTemplateAndKeepsItsSerialAndFactorySettings) {
       // The base checksum sent is the one the radio holds.
       const std::string got = b.w.read("got" + std::to_string(radio) + ".K52");
       char sum[8];
-      std::snprintf(sum, sizeof sum, "%04X", static_cast<unsigned char>(got[38]) | static_cast<unsigned char>(got[39]) << 8);
+      std::snprintf(sum, sizeof sum, "%04X",
+                    static_cast<unsigned char>(got[38]) | static_cast<unsigned char>(got[39]) << 8);
       EXPECT_EQ(f[5], sum);
       EXPECT_EQ(f[6], "");  // a 1024-byte radio: no extension
       // The history copy of the first read: the radio as it was.
@@ -211,13 +215,14 @@ TEST(K52Program, ARadioTheTemplateDoesNotFitStaysAsItWasAndTheOthersGoOn) {
   EXPECT_FALSE(b.w.exists("got2.K52"));
   EXPECT_TRUE(uhf.wait_for("transfer 1: upload sent")) << uhf.output();
   EXPECT_FALSE(uhf.wait_for("transfer 2", 300)) << uhf.output();  // never programmed
-  const std::string why = "not programmed: the template does not fit: the template is for the band VHF, the radio is UHF";
+  const std::string why =
+      "not programmed: the template does not fit: the template is for the band VHF, the radio is UHF";
   EXPECT_NE(r.out.find(uhf.path() + " (serial 100002): " + why), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("1 of 2 radios programmed and verified"), std::string::npos) << r.out;
   const std::vector<std::string> log = b.log();
   ASSERT_EQ(log.size(), 3u);
   EXPECT_NE(log[1].find(why), std::string::npos) << log[1];  // the one done first
-  EXPECT_EQ(fields(log[1])[5], "");                         // nothing was sent to it
+  EXPECT_EQ(fields(log[1])[5], "");                          // nothing was sent to it
   EXPECT_EQ(fields(log[2])[4], "programmed and verified");
 }
 
@@ -228,7 +233,8 @@ TEST(K52Program, EachRadioThatMissesAPhaseIsAccountedForAndTheOthersGoOn) {
   e2e::RadioSim& spoilt = b.radio("DEFAULTV.K52", {"--bad-bcc", "--fault-on", "3"});  // on the read-back
   e2e::RadioSim& idle = b.radio("DEFAULTV.K52");
   e2e::RadioSim& worn = b.radio("DEFAULTV.K52", {"--read-only"});
-  const Result r = operate(b.w, b.all(), b.program("fleet.yaml", {"--port", b.w.path("none"), "--timeout", "3"}), "", {&idle});
+  const Result r =
+      operate(b.w, b.all(), b.program("fleet.yaml", {"--port", b.w.path("none"), "--timeout", "3"}), "", {&idle});
   EXPECT_EQ(r.status, 1) << r.err;
   const struct {
     std::string port, result;
@@ -239,9 +245,11 @@ TEST(K52Program, EachRadioThatMissesAPhaseIsAccountedForAndTheOthersGoOn) {
       {worn.path() + " (serial 100004)", "verify found 1 difference"},
       {b.w.path("none"), "not read: " + b.w.path("none") + ": no such device"},
   };
-  for (const auto& x : want) EXPECT_NE(r.out.find(x.port + ": " + x.result), std::string::npos) << x.port << "\n" << r.out;
+  for (const auto& x : want)
+    EXPECT_NE(r.out.find(x.port + ": " + x.result), std::string::npos) << x.port << "\n" << r.out;
   EXPECT_NE(r.out.find("1 of 5 radios programmed and verified"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("(serial 100004): scan dw_timer: sent 2000 msecs, the radio holds 1500 msecs"), std::string::npos)
+  EXPECT_NE(r.err.find("(serial 100004): scan dw_timer: sent 2000 msecs, the radio holds 1500 msecs"),
+            std::string::npos)
       << r.err;
   EXPECT_EQ(b.log().size(), 6u);
   EXPECT_TRUE(spoilt.wait_for("transfer 2: download received")) << spoilt.output();
@@ -265,8 +273,9 @@ TEST(K52Program, CtrlCWhileProgrammingStopsEveryRadioBetweenTwoBytesAndSaysWhatI
   });
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
   EXPECT_EQ(r.status, 1) << r.err;
-  const std::string held = "stopped while programming: the radio may now hold a partly programmed memory and must be "
-                           "programmed again";
+  const std::string held =
+      "stopped while programming: the radio may now hold a partly programmed memory and must be "
+      "programmed again";
   EXPECT_NE(r.out.find(one.path() + " (serial 100001): " + held), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(two.path() + " (serial 100002): " + held), std::string::npos) << r.out;
   const std::vector<std::string> log = b.log();

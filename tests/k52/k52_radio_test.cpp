@@ -34,8 +34,8 @@ TEST(RadioSimulator, IsReadProgrammedAndReadAgainKeepingItsSerial) {
   Workdir w;
   w.env = {"TQ58_BYTE_PAUSE_MS=0", "TQ58_UPLOAD_HISTORY=" + w.path("uploads")};
   w.copy_default("DEFAULTV.K52", "radio.K52");
-  e2e::RadioSim sim(RADIOSIM, {"radio", w.path("radio.K52"), "--serial", "100471", "--save", w.path("got.K52"),
-                               "--byte-us", "0"});
+  e2e::RadioSim sim(
+      RADIOSIM, {"radio", w.path("radio.K52"), "--serial", "100471", "--save", w.path("got.K52"), "--byte-us", "0"});
   ASSERT_FALSE(sim.path().empty()) << sim.output();
   ASSERT_TRUE(sim.wait_for("1024 bytes of memory, serial 100471")) << sim.output();
 
@@ -63,8 +63,8 @@ TEST(RadioSimulator, FaultsOnlyInTheTransferAskedForAndAMemoryThatDoesNotTake) {
   w.copy_default("DEFAULTV.K52", "radio.K52");
   w.write("s.yaml", "scan:\n  dw_timer: 2000\n");
   ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "radio.K52", "-o", "new.K52"}).status, 0);
-  e2e::RadioSim sim(RADIOSIM, {"radio", w.path("radio.K52"), "--bad-bcc", "--read-only", "--fault-on", "2",
-                               "--byte-us", "0"});
+  e2e::RadioSim sim(RADIOSIM,
+                    {"radio", w.path("radio.K52"), "--bad-bcc", "--read-only", "--fault-on", "2", "--byte-us", "0"});
   ASSERT_FALSE(sim.path().empty()) << sim.output();
   Result r = upload(w, sim, "first.K52");  // transfer 1: no fault
   ASSERT_EQ(r.status, 0) << r.err << sim.output();

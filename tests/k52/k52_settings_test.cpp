@@ -144,12 +144,33 @@ TEST(K52Show, EverySettingCarriesOntoAnotherBase) {
   write_crafted(w, "crafted.K52");
   const Result shown = w.k52({"show", "crafted.K52"});
   ASSERT_EQ(shown.status, 0) << shown.err;
-  for (const char* text : {"band: UHF", "ref_xtal: 14.40 MHz", "spacing: 5,6.25kHz", "ps_off_time: 65 msec",
-                           "subcpu: KR-Trunk", "dw_timer: 2750 msecs", "resume_time2: 30 Secs",
-                           "revert_channel: Last Busy Channel", "key_d: Speed Dial", "tx_timer: 0.5 Mins",
-                           "split: -7.5 MHz", "home_channel: \"37\"", "serial: 9D0*#1", "tag: \"Off\"",
-                           "ani_code: \"1234\"", "count: \"32\"", "flag: ZEK", "receive: \"451.01250\"", "transmit: \"455.00500\"",
-                           "tag: \"AB-(1)/:\"", "decode: \"032\"", "kora: TRX", "code: \"10\"", "lockout: BTLO", "dtmf_10: \"*#AD0123456789*\"", "page_1: 123 DEC", "page_10: \"#0*\""})
+  for (const char* text : {"band: UHF",
+                           "ref_xtal: 14.40 MHz",
+                           "spacing: 5,6.25kHz",
+                           "ps_off_time: 65 msec",
+                           "subcpu: KR-Trunk",
+                           "dw_timer: 2750 msecs",
+                           "resume_time2: 30 Secs",
+                           "revert_channel: Last Busy Channel",
+                           "key_d: Speed Dial",
+                           "tx_timer: 0.5 Mins",
+                           "split: -7.5 MHz",
+                           "home_channel: \"37\"",
+                           "serial: 9D0*#1",
+                           "tag: \"Off\"",
+                           "ani_code: \"1234\"",
+                           "count: \"32\"",
+                           "flag: ZEK",
+                           "receive: \"451.01250\"",
+                           "transmit: \"455.00500\"",
+                           "tag: \"AB-(1)/:\"",
+                           "decode: \"032\"",
+                           "kora: TRX",
+                           "code: \"10\"",
+                           "lockout: BTLO",
+                           "dtmf_10: \"*#AD0123456789*\"",
+                           "page_1: 123 DEC",
+                           "page_10: \"#0*\""})
     EXPECT_NE(shown.out.find(text), std::string::npos) << text;
   w.write("c.yaml", shown.out);
   const Result applied = w.k52({"apply", "c.yaml", "--base", "v.K52", "-o", "moved.K52", "--manufacturer"}, PASSWORD);
@@ -193,7 +214,8 @@ TEST(K52Show, TwoToneCodesRoundTripAndAreRefusedOutsideTheirTable) {
   const Result bad = w.k52({"apply", "bad.yaml", "-b", "t.K52", "-o", "out2.K52"});
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.err.find("signalling two_tone_3: \"MOTOROLA 1, 1.0, 2.0\" is not allowed; allowed: OFF, or a group"),
-            std::string::npos) << bad.err;
+            std::string::npos)
+      << bad.err;
   EXPECT_NE(bad.err.find("signalling page_1: belongs to the other signalling form"), std::string::npos);
   EXPECT_FALSE(w.exists("out2.K52"));
 }
@@ -343,7 +365,8 @@ TEST(K52Apply, RefXtalBeyondWhatTheImageKeepsIsRefused) {
     const char* said;
   };
   const Case cases[] = {
-      {"v.K52", "hardware:\n  ref_xtal: 50.00\n", "hardware ref_xtal: \"50.00\" is not allowed; allowed: 0.00 to 40.955 MHz"},
+      {"v.K52", "hardware:\n  ref_xtal: 50.00\n",
+       "hardware ref_xtal: \"50.00\" is not allowed; allowed: 0.00 to 40.955 MHz"},
       {"v.K52", "hardware:\n  ref_xtal: 40.96\n", "allowed: 0.00 to 40.955 MHz"},
       {"wide.K52", "hardware:\n  ref_xtal: 51.2\n", "allowed: 0.00 to 51.19375 MHz"},
       {"wide.K52", "hardware:\n  spacing: 5,6.25kHz\n",
@@ -380,8 +403,8 @@ TEST(K52Diff, SaysNothingForEqualFilesAndNamesABytesNoObjectOwns) {
   EXPECT_EQ(same.status, 0);
   EXPECT_EQ(same.out, "");
   EXPECT_EQ(w.k52({"diff", "a.K52", "missing.K52"}).status, 2);  // as diff and cmp: 1 means they differ
-  k52test::poke(w, "b.K52", 900, 0x7E);  // in the fine-tuning table: read, never written
-  k52test::poke(w, "b.K52", 37, 0x01);   // cleared by a save: a stray bit no setting shows
+  k52test::poke(w, "b.K52", 900, 0x7E);                          // in the fine-tuning table: read, never written
+  k52test::poke(w, "b.K52", 37, 0x01);                           // cleared by a save: a stray bit no setting shows
   const Result d = w.k52({"diff", "a.K52", "b.K52"});
   EXPECT_EQ(d.status, 1);
   EXPECT_EQ(d.out,
@@ -397,21 +420,25 @@ TEST(K52Check, ReportsEachProblemOnALine) {
   EXPECT_EQ(clean.out, "");
   std::string bytes = w.read("v.K52");
   bytes[0x4A] = static_cast<char>((bytes[0x4A] & 0xF0) | 12);  // Dual Watch Timer past its eleven entries
-  bytes[300] = static_cast<char>(bytes[300] ^ 1);               // a bit the base checksum covers
+  bytes[300] = static_cast<char>(bytes[300] ^ 1);              // a bit the base checksum covers
   w.write("bad.K52", bytes.substr(0, 2048));
   const Result r = w.k52({"check", "bad.K52"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("bad.K52: size 2048 bytes, a data file holds 2056: the Default Split is missing\n"),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("bad.K52: base checksum "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("bad.K52: scan dw_timer: ?12 is outside what it can take; allowed: 500, 750"),
-            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("bad.K52: scan dw_timer: ?12 is outside what it can take; allowed: 500, 750"), std::string::npos)
+      << r.out;
 }
 
 TEST(K52Files, AFileThatIsNoDataFileIsRefusedWithItsReason) {
   Workdir w;
   w.write("short.K52", std::string(100, '\0'));
-  struct Case { std::vector<std::string> args; const char* said; };
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  };
   const Case cases[] = {
       {{"show", "short.K52"}, "short.K52: 100 bytes: a data file holds 2056"},
       {{"check", "missing.K52"}, "missing.K52: no such file"},
@@ -459,9 +486,10 @@ TEST(K52Usage, MessagesSayWhatIsWrongOnce) {
   Workdir w;
   const Result unknown = w.k52({"exprt-channels", "v.K52"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_EQ(unknown.err, "k52: unknown command \"exprt-channels\"; the commands are show, apply, diff, check, dump, "
-                         "export-channels, import-channels, report, upload, download, program, ports, history, "
-                         "completion\n");
+  EXPECT_EQ(unknown.err,
+            "k52: unknown command \"exprt-channels\"; the commands are show, apply, diff, check, dump, "
+            "export-channels, import-channels, report, upload, download, program, ports, history, "
+            "completion\n");
   w.write("tq58.ini", "no equals sign here\n");
   w.env = {"TQ58_UPLOAD_HISTORY=" + w.path("none")};
   const Result ini = w.k52({"history"});

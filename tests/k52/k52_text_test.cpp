@@ -15,9 +15,9 @@ namespace {
 constexpr const char* PYTHON = "/usr/bin/python3";
 
 // Tags that a YAML reader takes for something else unless they are quoted.
-const char* const tricky_tags[] = {"0123", "1:30", "1_000", "+12", "00001", "YES", "NO", "ON", "OFF", "Y", "N",
-                                   "NULL", "TRUE", "1E3", "1E+3", "-1", "=", "2026-1-2", "0", "12", ":A", "[A]",
-                                   "*A", "-", "(1)"};
+const char* const tricky_tags[] = {"0123", "1:30", "1_000", "+12",  "00001", "YES",  "NO", "ON", "OFF",
+                                   "Y",    "N",    "NULL",  "TRUE", "1E3",   "1E+3", "-1", "=",  "2026-1-2",
+                                   "0",    "12",   ":A",    "[A]",  "*A",    "-",    "(1)"};
 
 // A base whose channels 1 to 25 carry the tricky tags.
 void tricky(const Workdir& w) {
@@ -141,7 +141,8 @@ TEST(K52Yaml, ApplyRefusesWhatItWouldHaveToGuess) {
   w.write("s.yaml", "k52: 1\nscan:\n  dw_timer: !!str 750\nchannels:\n  - channel: 12\n    tag: ! 0123\n");
   const Result r = w.k52({"apply", "s.yaml", "-b", "v.K52", "-o", "out.K52"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(w.k52({"diff", "v.K52", "out.K52"}).out, "channel 12 tag: CH-012 -> 0123\nscan dw_timer: 1500 msecs -> 750 msecs\n");
+  EXPECT_EQ(w.k52({"diff", "v.K52", "out.K52"}).out,
+            "channel 12 tag: CH-012 -> 0123\nscan dw_timer: 1500 msecs -> 750 msecs\n");
 }
 
 // Nine levels of ten aliases each stand for 10^9 values: every command that
@@ -191,9 +192,12 @@ TEST(K52Stdio, DashIsStandardInputAndOutputInEveryCommand) {
   w.write("s.yaml", "scan:\n  dw_timer: 750\n");
   ASSERT_EQ(w.k52({"apply", "s.yaml", "-b", "v.K52", "-o", "changed.K52"}).status, 0);
   const std::string changed = w.read("changed.K52");
-  for (const std::vector<std::string>& readers :
-       {std::vector<std::string>{"show"}, {"check"}, {"dump"}, {"report"}, {"export-channels"},
-        {"export-channels", "--format", "chirp"}}) {
+  for (const std::vector<std::string>& readers : {std::vector<std::string>{"show"},
+                                                  {"check"},
+                                                  {"dump"},
+                                                  {"report"},
+                                                  {"export-channels"},
+                                                  {"export-channels", "--format", "chirp"}}) {
     std::vector<std::string> from_file = readers, from_stdin = readers;
     from_file.insert(from_file.begin() + 1, "v.K52");
     from_stdin.insert(from_stdin.begin() + 1, "-");
@@ -221,9 +225,9 @@ TEST(K52Stdio, DashIsStandardInputAndOutputInEveryCommand) {
   EXPECT_EQ(w.k52({"import-channels", "-", "ch.csv", "-o", "-"}, data).out, w.read("two.K52"));
   EXPECT_EQ(w.k52({"import-channels", "v.K52", "-", "-o", "-"}, "channel,tag\r\n2,TWO\r\n").out, w.read("two.K52"));
   // Standard input serves one file only.
-  for (const std::vector<std::string>& twice :
-       {std::vector<std::string>{"apply", "-", "-b", "-", "-o", "x.K52"}, {"diff", "-", "-"},
-        {"import-channels", "-", "-", "-o", "x.K52"}}) {
+  for (const std::vector<std::string>& twice : {std::vector<std::string>{"apply", "-", "-b", "-", "-o", "x.K52"},
+                                                {"diff", "-", "-"},
+                                                {"import-channels", "-", "-", "-o", "x.K52"}}) {
     r = w.k52(twice, data);
     EXPECT_NE(r.status, 0) << twice[0];
     EXPECT_NE(r.err.find("standard input: read already for another file: only one of a command's files may be -"),

@@ -32,8 +32,7 @@ SerialStatus ModelledLine::send(unsigned char byte) {
   const std::int64_t now = clock_.now_us();
   const std::int64_t starts = std::max(now, k ? left_us[k - 1] : 0);
   const bool stalled = s_.stall_after >= 0 && static_cast<long>(k) >= s_.stall_after;
-  const std::int64_t leaves =
-      stalled || starts >= NEVER ? NEVER : starts + static_cast<std::int64_t>(byte_us() + 0.5);
+  const std::int64_t leaves = stalled || starts >= NEVER ? NEVER : starts + static_cast<std::int64_t>(byte_us() + 0.5);
   handed_us.push_back(now);
   left_us.push_back(leaves);
   sent.push_back(byte);

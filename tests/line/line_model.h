@@ -27,10 +27,10 @@ struct LineSettings {
   // Bytes that may wait behind the one on the wire.
   static constexpr int HOLDING_REGISTER = 1, FIFO_16 = 16 + 1, DEEP_BUFFER = 4096;
   int places = HOLDING_REGISTER;
-  std::int64_t drain_late_us = 4000;     // tcdrain answers this long after the last byte
-  std::int64_t ack_after_us = 1000;      // the radio's 06h after a frame's last byte
-  std::int64_t send_timeout_us = 500000; // the port gives up on a line that does not move
-  long stall_after = -1;                 // the transmitter stops: bytes from this one on never leave
+  std::int64_t drain_late_us = 4000;      // tcdrain answers this long after the last byte
+  std::int64_t ack_after_us = 1000;       // the radio's 06h after a frame's last byte
+  std::int64_t send_timeout_us = 500000;  // the port gives up on a line that does not move
+  long stall_after = -1;                  // the transmitter stops: bytes from this one on never leave
 };
 
 class ModelledLine : public platform::SerialPort {
@@ -55,9 +55,7 @@ class ModelledLine : public platform::SerialPort {
   platform::SerialStatus flush() override { return {}; }
   platform::SerialStatus set_dtr(bool) override { return {}; }
   platform::SerialStatus set_rts(bool) override { return {}; }
-  platform::SerialStatus modem_lines(platform::ModemLines&) override {
-    return {platform::SerialError::FAILED, 0};
-  }
+  platform::SerialStatus modem_lines(platform::ModemLines&) override { return {platform::SerialError::FAILED, 0}; }
   int fd() const override { return -1; }
 
   static constexpr std::int64_t NEVER = INT64_MAX / 4;

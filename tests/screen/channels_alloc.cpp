@@ -3,15 +3,15 @@
 // lists in both forms.
 #include <string>
 
-#include "screens/chanaloc.h"
 #include "channels/channel1.h"
 #include "channels_fixture.h"
 #include "image/misc.h"
 #include "image/option.h"
-#include "page_fixture.h"
 #include "objects/rules.h"
-#include "screens/option_page.h"
+#include "page_fixture.h"
+#include "screens/chanaloc.h"
 #include "screens/channel_grid.h"
+#include "screens/option_page.h"
 
 namespace {
 
@@ -92,7 +92,10 @@ TEST_F(AllocTest, TheLastChannelStaysAllocated) {
 }
 
 TEST_F(AllocTest, PriorityAndZekBySubCpu) {
-  struct Case { int subcpu; const char* flags[4]; };
+  struct Case {
+    int subcpu;
+    const char* flags[4];
+  };
   const Case cases[] = {
       {1, {"PRI", "   ", "PRI", "   "}},
       {2, {"PRI", "ZEK", "   ", "PRI"}},
@@ -217,7 +220,12 @@ TEST_F(AllocTest, ChannelOneHundredAndTwoOnlyInTheTxList) {
   channels = Channels();
   channels.init();
   groups({102});
-  struct Case { ChannelList list; std::int16_t Channel::*field; int last; int v101, v102; };
+  struct Case {
+    ChannelList list;
+    std::int16_t Channel::*field;
+    int last;
+    int v101, v102;
+  };
   const Case cases[] = {
       {ChannelList::TX_CLOCK, &Channel::tx_shift, 102, 1, 1},
       {ChannelList::RX_CLOCK, &Channel::rx_shift, 101, 0, 0},  // 101 toggled twice
@@ -258,7 +266,11 @@ TEST_F(AllocTest, EnterOnChannelOneHundredAndTwoKeepsTheBar) {
   channels = Channels();
   channels.init();
   groups({102});
-  struct Case { ChannelList list; std::int16_t Channel::*field; int v102; };
+  struct Case {
+    ChannelList list;
+    std::int16_t Channel::*field;
+    int v102;
+  };
   const Case cases[] = {
       {ChannelList::TX_CLOCK, &Channel::tx_shift, 1},
       {ChannelList::RX_CLOCK, &Channel::rx_shift, 0},

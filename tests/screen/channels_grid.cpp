@@ -11,11 +11,11 @@
 #include "image/misc.h"
 #include "image/option.h"
 #include "page_fixture.h"
+#include "screens/channel_grid.h"
 #include "signalling/signal.h"
 #include "ui/colors.h"
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zscroll.h"
-#include "screens/channel_grid.h"
 
 namespace {
 
@@ -76,8 +76,7 @@ TEST_F(GridTest, TitleHeadersAndLines) {
   channels.chan[1].sig_code = 10;
   channels.chan[1].enabled = 0;
   groups({30, 10});
-  EXPECT_EQ(text(8, 0, 80),
-            "GROUP 1    ( 30 Channels)                                       0 Channels Left ");
+  EXPECT_EQ(text(8, 0, 80), "GROUP 1    ( 30 Channels)                                       0 Channels Left ");
   EXPECT_EQ(text(11, 0, 80), "Ch# Receive   Transmit    Tag    RX TX Type   Dec   Enc  X L LO C TOT Out  I G  ");
   EXPECT_EQ(row(12), "  1 146.52000 146.52000 CH-001    - -  CTCSS 100.0   Off \xFB H L2 -  \xFB  ---- - - ");
   EXPECT_EQ(row(13), "  2 134.00000 ---.----- CH-002    - -  DCS     023   Off \xFB H L2 -  \xFB  ---- - 0 ");
@@ -222,7 +221,10 @@ TEST_F(GridTest, EscInAFrequencyCellLeavesTheChannel) {
   key(key::Enter);
   run();
   ASSERT_DOUBLE_EQ(channels.chan[0].tx_freq, 150.0);
-  struct Case { int column; const char* typed; };
+  struct Case {
+    int column;
+    const char* typed;
+  };
   const Case cases[] = {{1, ""}, {1, "160"}, {2, ""}, {2, "170"}};
   for (const Case& k : cases) {
     const Channel before = channels.chan[0];
@@ -233,8 +235,8 @@ TEST_F(GridTest, EscInAFrequencyCellLeavesTheChannel) {
     run();
     const Channel& c = channels.chan[0];
     const auto held = [](const Channel& x) {
-      return std::tuple(x.rx_freq, x.tx_freq, x.rx_step2, x.tx_step2, x.rx_shift, x.tx_shift, x.fine_low,
-                        x.fine_mid, x.fine_high);
+      return std::tuple(x.rx_freq, x.tx_freq, x.rx_step2, x.tx_step2, x.rx_shift, x.tx_shift, x.fine_low, x.fine_mid,
+                        x.fine_high);
     };
     EXPECT_EQ(held(c), held(before)) << "column " << k.column << " typed " << k.typed;
     EXPECT_DOUBLE_EQ(c.tx_freq, 150.0);
@@ -252,10 +254,14 @@ TEST_F(GridTest, TagSmallFieldsAndTransmitInhibit) {
   EXPECT_STREQ(channels.chan[4].tag, "RPT-A   ");
   EXPECT_EQ(text(16, 24, 8), "RPT-A   ");
 
-  struct Case { int column; std::int16_t Channel::*field; int presses, value; };
+  struct Case {
+    int column;
+    std::int16_t Channel::*field;
+    int presses, value;
+  };
   const Case cases[] = {
-      {2, &Channel::tx_inhibit, 1, 1}, {4, &Channel::ps_rx, 1, 1},   {5, &Channel::ps_tx, 3, 1},
-      {6, &Channel::tone_type, 2, 2},  {9, &Channel::x_flag, 1, 0},  {10, &Channel::power_low, 1, 1},
+      {2, &Channel::tx_inhibit, 1, 1}, {4, &Channel::ps_rx, 1, 1},      {5, &Channel::ps_tx, 3, 1},
+      {6, &Channel::tone_type, 2, 2},  {9, &Channel::x_flag, 1, 0},     {10, &Channel::power_low, 1, 1},
       {11, &Channel::low_level, 2, 0}, {12, &Channel::scan_list, 3, 3}, {13, &Channel::tot, 2, 1},
       {14, &Channel::lockout, 2, 2},   {15, &Channel::ani, 1, 1},
   };

@@ -56,15 +56,21 @@ TEST_F(CritErrTest, DriveTextJoinsTheFrameAndCancelStoresTheCode) {
   st.key(pc_key('C'));
   EXPECT_EQ(crit_err_handler('A', 0, CE_WRITE_PROTECTED), 3);
   EXPECT_EQ(crit_err_flag, CE_WRITE_PROTECTED);
-  EXPECT_EQ(shot(0, 8, 26, 27), "\xDA\xC4\xC4\xC4\xB5" "Drive Error (A:)" "\xC6\xC4\xC4\xC4\xC4\xBF");
+  EXPECT_EQ(shot(0, 8, 26, 27),
+            "\xDA\xC4\xC4\xC4\xB5"
+            "Drive Error (A:)"
+            "\xC6\xC4\xC4\xC4\xC4\xBF");
   EXPECT_EQ(shot(0, 10, 27, 25), "     Write protected     ");
 }
 
 TEST_F(CritErrTest, TextsOfTheCodesCentredAndUnknownCodesAreGeneralFailure) {
-  struct Case { int code; const char* text; };
+  struct Case {
+    int code;
+    const char* text;
+  };
   const Case cases[] = {
-      {1, "No such drive"}, {3, "Unknown command"}, {5, "Bad REQ"}, {7, "Unknown media type"},
-      {9, "Out of Paper"},  {10, "Write fault"},    {11, "Read fault"}, {12, "General failure"},
+      {1, "No such drive"},    {3, "Unknown command"},   {5, "Bad REQ"},          {7, "Unknown media type"},
+      {9, "Out of Paper"},     {10, "Write fault"},      {11, "Read fault"},      {12, "General failure"},
       {13, "General failure"}, {255, "General failure"}, {-1, "General failure"},
   };
   for (const Case& c : cases) {
@@ -81,13 +87,27 @@ TEST_F(CritErrTest, TextsOfTheCodesCentredAndUnknownCodesAreGeneralFailure) {
 }
 
 TEST(CritErrCode, SystemErrorsMapOntoTheBoxOrPlainMessages) {
-  struct Case { int err; bool writing; int code; };
+  struct Case {
+    int err;
+    bool writing;
+    int code;
+  };
   const Case cases[] = {
-      {ENOSPC, true, CE_WRITE_FAULT},   {EIO, true, CE_WRITE_FAULT},  {EDQUOT, true, CE_WRITE_FAULT},
-      {EIO, false, CE_READ_FAULT},      {ENOSPC, false, CE_READ_FAULT},
-      {EROFS, true, CE_WRITE_PROTECTED}, {EROFS, false, CE_WRITE_PROTECTED},
-      {ENXIO, true, CE_NOT_READY},      {ENODEV, false, CE_NOT_READY}, {ENOMEDIUM, true, CE_NOT_READY},
-      {ENOENT, true, -1}, {EACCES, true, -1}, {EPERM, false, -1}, {EISDIR, true, -1}, {0, true, -1},
+      {ENOSPC, true, CE_WRITE_FAULT},
+      {EIO, true, CE_WRITE_FAULT},
+      {EDQUOT, true, CE_WRITE_FAULT},
+      {EIO, false, CE_READ_FAULT},
+      {ENOSPC, false, CE_READ_FAULT},
+      {EROFS, true, CE_WRITE_PROTECTED},
+      {EROFS, false, CE_WRITE_PROTECTED},
+      {ENXIO, true, CE_NOT_READY},
+      {ENODEV, false, CE_NOT_READY},
+      {ENOMEDIUM, true, CE_NOT_READY},
+      {ENOENT, true, -1},
+      {EACCES, true, -1},
+      {EPERM, false, -1},
+      {EISDIR, true, -1},
+      {0, true, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(crit_err_code(c.err, c.writing), c.code) << c.err << " " << c.writing;
   EXPECT_EQ(crit_err_code(ENOSPC), CE_WRITE_FAULT) << "a file or printer operation writes unless told";
@@ -98,7 +118,12 @@ TEST_F(CritErrTest, RetryRunsTheOperationAgainUntilCancelled) {
   int calls = 0;
   st.key(pc_key('r'));
   st.key(pc_key('c'));
-  EXPECT_EQ(crit_err_retry(true, [&] { ++calls; return ENOSPC; }), ENOSPC);
+  EXPECT_EQ(crit_err_retry(true,
+                           [&] {
+                             ++calls;
+                             return ENOSPC;
+                           }),
+            ENOSPC);
   EXPECT_EQ(calls, 2) << "failed, retried, failed, cancelled";
   EXPECT_EQ(crit_err_flag, CE_WRITE_FAULT);
 
@@ -110,7 +135,13 @@ TEST_F(CritErrTest, RetryRunsTheOperationAgainUntilCancelled) {
   EXPECT_EQ(crit_err_flag, 0);
 
   calls = 0;
-  EXPECT_EQ(crit_err_retry(true, [&] { ++calls; return EACCES; }), EACCES) << "no box for a plain cause";
+  EXPECT_EQ(crit_err_retry(true,
+                           [&] {
+                             ++calls;
+                             return EACCES;
+                           }),
+            EACCES)
+      << "no box for a plain cause";
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(st.exhausted());
 }

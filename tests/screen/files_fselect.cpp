@@ -71,11 +71,10 @@ TEST_F(FileSelectTest, ListingOrderAndPattern) {
             (std::vector<std::string>{"..", "Alpha", "sub.k52", "zeta", "A.k52", "a.k52", "b.K52", "link.k52"}))
       << "directories first, each in byte order; '..' kept, '.' and other dot names never";
   EXPECT_EQ(names(Directory("*.*", DIR_ATTRIB)),
-            (std::vector<std::string>{"..", "Alpha", "sub.k52", "zeta", "A.k52", "README", "a.k52", "b.K52",
-                                      "k52", "link.k52", "x.txt"}))
+            (std::vector<std::string>{"..", "Alpha", "sub.k52", "zeta", "A.k52", "README", "a.k52", "b.K52", "k52",
+                                      "link.k52", "x.txt"}))
       << "*.* lists every file, with or without an extension";
   EXPECT_EQ(names(Directory("?.K52", DIR_ATTRIB)).size(), 7u);
-
 }
 
 // No number of subdirectories hides a file: every entry is listed and the
@@ -139,7 +138,10 @@ TEST_F(FileSelectTest, PickedFileShowsItsLocalTimeAndDate) {
     EXPECT_EQ(text(R + 8, C + 31, 9), std::string(9, ' '));
     EXPECT_EQ(dialog.name(), "radio.k52x");
   }
-  if (old_tz) setenv("TZ", saved_tz.c_str(), 1); else unsetenv("TZ");
+  if (old_tz)
+    setenv("TZ", saved_tz.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 
@@ -183,7 +185,11 @@ TEST_F(FileSelectTest, LayoutOfTheDialog) {
 }
 
 TEST_F(FileSelectTest, PathAbbreviation) {
-  struct Case { const char* path; const char* shown; int start; };
+  struct Case {
+    const char* path;
+    const char* shown;
+    int start;
+  };
   const Case cases[] = {
       {"/home/dealer", "/home/dealer", 0},
       {"/home/dealer/customers/north/abcde", "/home/dealer/customers/north/abcde", 0},  // 34: whole

@@ -108,16 +108,16 @@ TEST_F(HelpBox, KeysAndTheScrollBarMoveTheLongBox) {
   Help viewer("TQ58", menu3_atr, places);
   // 25 lines: the top goes from 0 to 15.
   struct Step {
-    int key;           // a key, or 0 for the mouse event below
-    int mouse_row;     // a left press on the bar's column
-    const char* first; // the first line shown afterwards
+    int key;            // a key, or 0 for the mouse event below
+    int mouse_row;      // a left press on the bar's column
+    const char* first;  // the first line shown afterwards
   };
   const Step steps[] = {
-      {key::PgDn, 0, "Line 10 "}, {key::PgDn, 0, "Line 16 "}, {key::Down, 0, "Line 16 "},
-      {key::Up, 0, "Line 15 "},   {key::PgUp, 0, "Line 6  "}, {key::PgUp, 0, "Line 1  "},
-      {key::Up, 0, "Line 1  "},   {key::Down, 0, "Line 2  "}, {0, 15, "Line 3  "},  // the down arrow
-      {0, 6, "Line 2  "},         {0, 14, "Line 16 "},  // the end of the track
-      {0, 7, "Line 1  "},         // the start of the track
+      {key::PgDn, 0, "Line 10 "},   {key::PgDn, 0, "Line 16 "}, {key::Down, 0, "Line 16 "},
+      {key::Up, 0, "Line 15 "},     {key::PgUp, 0, "Line 6  "}, {key::PgUp, 0, "Line 1  "},
+      {key::Up, 0, "Line 1  "},     {key::Down, 0, "Line 2  "}, {0, 15, "Line 3  "},  // the down arrow
+      {0, 6, "Line 2  "},           {0, 14, "Line 16 "},                              // the end of the track
+      {0, 7, "Line 1  "},                                                             // the start of the track
       {pc_key('x'), 0, "Line 1  "},
   };
   snap();
@@ -160,7 +160,10 @@ TEST_F(HelpBox, MessagesOfTheDisplay) {
   write_sample();
   Help viewer("TQ58", menu3_atr, places);
   // A notice at row 10, column 25 in the help's colours, until a key.
-  struct Case { int topic; const char* message; };
+  struct Case {
+    int topic;
+    const char* message;
+  };
   const Case cases[] = {{99, "Invalid Help Index"}, {5, "Sorry, software bug reading HELP"}};
   for (const Case& c : cases) {
     st.shots.clear();

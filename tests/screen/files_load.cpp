@@ -81,7 +81,11 @@ TEST_F(LoadDataFile, NamesMatchRegardlessOfCase) {
 }
 
 TEST_F(LoadDataFile, DefaultFilesAreFoundOutsideTheCurrentDirectory) {
-  struct Case { const char* name; int band; double split; };
+  struct Case {
+    const char* name;
+    int band;
+    double split;
+  };
   const Case cases[] = {{"DEFAULTV.K52", 0, 0.0}, {"defaultv.k52", 0, 0.0}, {"defaultu.k52", 1, 5.0}};
   for (const Case& c : cases) {
     reset_program_state();
@@ -134,7 +138,12 @@ TEST_F(LoadDataFile, ShortFileLeavesImageAndSplit) {
 }
 
 TEST_F(LoadDataFile, SplitIsKeptExactlyAsStored) {
-  struct Case { std::size_t size; std::uint64_t in; double held; bool kept_held; };
+  struct Case {
+    std::size_t size;
+    std::uint64_t in;
+    double held;
+    bool kept_held;
+  };
   const Case cases[] = {
       {2052, std::bit_cast<std::uint64_t>(2.5), 3.0, true},  // ends inside the split: the held one stays
       {2048, std::bit_cast<std::uint64_t>(2.5), 3.0, true},

@@ -87,14 +87,22 @@ TEST_F(PrintoutTest, APrinterFaultAsksRetryOrCancel) {
     const char* text;
   };
   const Case cases[] = {
-      {"cannot be opened", [](WatchedPrinter& p) { p.next_open = {PrintError::NOT_READY, 2}; }, "Not ready"},
+      {"cannot be opened",
+       [](WatchedPrinter& p) {
+         p.next_open = {PrintError::NOT_READY, 2};
+       },
+       "Not ready"},
       {"write fails",
        [](WatchedPrinter& p) {
          p.write_failure = {PrintError::WRITE_FAULT, 32};
          p.write_budget = 100;
        },
        "Write fault"},
-      {"command fails", [](WatchedPrinter& p) { p.close_result = {PrintError::COMMAND_FAILED, 1}; }, "Not ready"},
+      {"command fails",
+       [](WatchedPrinter& p) {
+         p.close_result = {PrintError::COMMAND_FAILED, 1};
+       },
+       "Not ready"},
   };
   const std::string report = printer_bytes(report_text());
   for (const Case& c : cases) {

@@ -222,7 +222,10 @@ TEST_F(SaveOpenTest, FilesThatCannotBeCreated) {
   FullDisk disk;
   disk.at_create = true;
   set_save_file_ops(&disk);
-  struct Case { int err; bool box; };
+  struct Case {
+    int err;
+    bool box;
+  };
   for (const Case c : {Case{EACCES, false}, Case{EROFS, true}}) {
     st.shots.clear();
     disk.err = c.err;
@@ -349,8 +352,8 @@ TEST_F(SaveOpenTest, ANameWithoutADotIsSavedWithK52) {
     const char* typed;
     const char* saved;
   };
-  const Case cases[] = {{"CUSTOMER", "CUSTOMER.K52"}, {"north.region/unit7", "north.region/unit7.K52"},
-                        {"notes.txt", "notes.txt"}};
+  const Case cases[] = {
+      {"CUSTOMER", "CUSTOMER.K52"}, {"north.region/unit7", "north.region/unit7.K52"}, {"notes.txt", "notes.txt"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     data_edited = 1;
@@ -403,7 +406,8 @@ TEST_F(SaveOpenTest, MessagesWithLongNamesFitTheScreen) {
   disc_save();
   const std::string q = box_text(0);
   EXPECT_NE(q.find("<" + std::string(15, 'a') + "..." + std::string(11, 'z') + ".k52> exists! Overwrite?"),
-            std::string::npos) << q;
+            std::string::npos)
+      << q;
   for (int r = 7; r < 17; ++r) EXPECT_EQ(shot(0, r, 78, 2), "  ") << "row " << r << "\n" << q;
   EXPECT_EQ(fit_name("short", 10), "short");
   EXPECT_EQ(fit_name("abcdefghijkl", 10), "abcd...jkl");

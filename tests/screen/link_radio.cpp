@@ -15,11 +15,11 @@
 #include "image/image.h"
 #include "image/marketing.h"
 #include "image/option.h"
-#include "screens/dump.h"
 #include "link/history.h"
-#include "screens/radio.h"
 #include "objects/objects.h"
 #include "screen/page_fixture.h"
+#include "screens/dump.h"
+#include "screens/radio.h"
 #include "state/settings.h"
 #include "support/files.h"
 #include "ui/colors.h"
@@ -84,10 +84,10 @@ class Radio : public PageTest {
   // Space at the instruction box; a snapshot when the box shows its result;
   // a key for the notice that follows.
   void script_upload() {
-    snap();           // 0: the instruction box
+    snap();  // 0: the instruction box
     key(key::Space);
-    st.pause(1);      // the per-byte Esc checks stop here
-    snap();           // 1: the done mark (the 2 s pause) or a failure
+    st.pause(1);  // the per-byte Esc checks stop here
+    snap();       // 1: the done mark (the 2 s pause) or a failure
     st.pause(3000);
   }
   std::vector<fs::path> kept() {
@@ -174,7 +174,7 @@ TEST_F(Radio, UploadWithUnsavedEditsAsksBeforeOverwriting) {
 }
 
 TEST_F(Radio, AnUploadInTheOtherSignallingFormAsksForARebuild) {
-  radio_mem[0x11] &= static_cast<unsigned char>(~0x01);  // a sub CPU...
+  radio_mem[0x11] &= static_cast<unsigned char>(~0x01);                           // a sub CPU...
   radio_mem[0x10] = static_cast<unsigned char>((radio_mem[0x10] & 0xF0) | 0x01);  // ... the two-tone one
   play_radio(1024);
   script_upload();
@@ -281,8 +281,8 @@ struct EscWhileSending : platform::FakeSerialPort {
     platform::SerialStatus st = FakeSerialPort::send(b);
     if (sent.size() == at) {
       term->key(key::Esc);
-      term->snap();            // the closing message
-      term->key(key::Space);   // acknowledges it
+      term->snap();           // the closing message
+      term->key(key::Space);  // acknowledges it
     }
     return st;
   }
@@ -334,8 +334,8 @@ TEST_F(Radio, APortThatWillNotOpenIsExplained) {
   EXPECT_NE(text.find("in use by another program"), std::string::npos) << text;
   EXPECT_EQ(st.beeps.size(), 2u);
   // Long words are broken so the notice stays on the screen.
-  const std::string long_text =
-      com_problem_text({platform::SerialError::PERMISSION, EACCES}, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
+  const std::string long_text = com_problem_text({platform::SerialError::PERMISSION, EACCES},
+                                                 "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
   std::size_t start = 0;
   while (start < long_text.size()) {
     std::size_t end = long_text.find('\n', start);
@@ -390,28 +390,29 @@ TEST_F(Dump, PagesHexRowsAndTheirEnds) {
   eeprom_data[0x21F] = 0x10;
   mem_size = 0;
   // Box at row 2, column 10: the inside from row 3, column 11.
-  snap();                      // 0: $000
-  key(key::Up);                // stays on the first page
-  snap();                      // 1: $000
-  key(pc_key('q'));            // a letter: next
-  st.mouse(platform::M_MOVE, 5, 5);  // passed over
+  snap();                                    // 0: $000
+  key(key::Up);                              // stays on the first page
+  snap();                                    // 1: $000
+  key(pc_key('q'));                          // a letter: next
+  st.mouse(platform::M_MOVE, 5, 5);          // passed over
   st.mouse(platform::M_LEFT_RELEASE, 5, 5);  // next
-  snap();                      // 2: $200
+  snap();                                    // 2: $200
   key(key::PgUp);
-  snap();                      // 3: $100
-  key(key::Down);              // $200
-  key(key::Space);             // $300
-  key(key::Space);             // past the end: closed
+  snap();           // 3: $100
+  key(key::Down);   // $200
+  key(key::Space);  // $300
+  key(key::Space);  // past the end: closed
   dump_data();
   EXPECT_NE(st.shots[0].row_text(2).find("Address $000 - $0ff"), std::string::npos);
   EXPECT_EQ(st.shots[0].text(3, 11, 6), "$000: ");
   EXPECT_NE(st.shots[1].row_text(2).find("Address $000 - $0ff"), std::string::npos);
   EXPECT_NE(st.shots[2].row_text(2).find("Address $200 - $2ff"), std::string::npos);
-  EXPECT_EQ(st.shots[2].text(3, 11, 54), "$200:  5 ab " + [] {
-    std::string s;
-    for (int i = 2; i < 16; ++i) s += " 0 ";
-    return s;
-  }());
+  EXPECT_EQ(
+      st.shots[2].text(3, 11, 54), "$200:  5 ab " + [] {
+        std::string s;
+        for (int i = 2; i < 16; ++i) s += " 0 ";
+        return s;
+      }());
   EXPECT_EQ(st.shots[2].text(4, 11, 9), "       0 ");
   EXPECT_EQ(st.shots[2].text(4, 11 + 6 + 15 * 3, 3), "10 ");
   EXPECT_EQ(st.shots[2].text(5, 11, 6), "$220: ");

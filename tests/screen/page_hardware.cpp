@@ -21,12 +21,15 @@ TEST_F(PageTest, HardwarePageShowsEveryValue) {
   snap();
   esc();
   hardware_page.edit();
-  struct Line { int item; const char* label; const char* value; };
+  struct Line {
+    int item;
+    const char* label;
+    const char* value;
+  };
   const Line lines[] = {
-      {1, "Freq Band", "VHF"},           {2, "Ref XTAL", "17.25MHz"},
-      {3, "1st IF", "17.7MHz"},          {4, "Local Offset", "Lower"},
-      {5, "Chan Spacing", "5,6.25kHz  "}, {6, "Power Save off Time", "0   msec"},
-      {7, "DCS RX Data", "Inverted"},    {8, "DCS TX Data", "Normal"},
+      {1, "Freq Band", "VHF"},        {2, "Ref XTAL", "17.25MHz"},        {3, "1st IF", "17.7MHz"},
+      {4, "Local Offset", "Lower"},   {5, "Chan Spacing", "5,6.25kHz  "}, {6, "Power Save off Time", "0   msec"},
+      {7, "DCS RX Data", "Inverted"}, {8, "DCS TX Data", "Normal"},
   };
   for (const Line& l : lines) {
     EXPECT_EQ(shot(0, row_of(l.item), LABEL, static_cast<int>(strlen(l.label))), l.label);
@@ -38,9 +41,9 @@ TEST_F(PageTest, HardwarePageShowsEveryValue) {
 }
 
 TEST_F(PageTest, DealerCanOnlyReachTheBand) {
-  down(3);      // the bar stays on Freq Band
+  down(3);  // the bar stays on Freq Band
   key(key::Enter);
-  key('N');     // declined
+  key('N');  // declined
   snap();
   esc();
   hardware_page.edit();
@@ -95,7 +98,10 @@ TEST_F(PageTest, BandChangeBackToVhfAndADeclineResetsTheFlag) {
 }
 
 TEST_F(PageTest, SpacingSkipsTheBandsDisallowedPairs) {
-  struct Case { int band; std::vector<int> cycle; };
+  struct Case {
+    int band;
+    std::vector<int> cycle;
+  };
   const Case cases[] = {{0, {1, 3, 0, 1}}, {1, {2, 0, 2}}};
   for (const Case& c : cases) {
     start_case();
@@ -117,7 +123,12 @@ TEST_F(PageTest, SpacingSkipsTheBandsDisallowedPairs) {
 }
 
 TEST_F(PageTest, HardwareEditorsAndToggles) {
-  struct Case { int item; const char* typed; void (*check)(); const char* shown; };
+  struct Case {
+    int item;
+    const char* typed;
+    void (*check)();
+    const char* shown;
+  };
   const Case cases[] = {
       {2, "12.80", [] { EXPECT_DOUBLE_EQ(hardware.ref_xtal, 12.8); }, "12.80MHz"},
       {3, "21.4", [] { EXPECT_DOUBLE_EQ(hardware.first_if, 21.4); }, "21.4MHz"},
@@ -214,15 +225,14 @@ double saved_and_loaded_ref() {
 TEST_F(PageTest, RefXtalIsHeldAtTheLargestTheRadioCanTake) {
   struct Case {
     int band, spacing;
-    const char* typed;   // into Ref XTAL, or nullptr
-    int spacing_steps;   // then Enter on Chan Spacing this often
+    const char* typed;  // into Ref XTAL, or nullptr
+    int spacing_steps;  // then Enter on Chan Spacing this often
     double kept;
     bool beeps;
   };
   const Case cases[] = {
-      {0, 0, "50.00", 0, 40.955, true},   // 8191 x 5 kHz
-      {0, 0, "41.00", 0, 40.955, true},
-      {0, 0, "40.95", 0, 40.95, false},
+      {0, 0, "50.00", 0, 40.955, true},  // 8191 x 5 kHz
+      {0, 0, "41.00", 0, 40.955, true},   {0, 0, "40.95", 0, 40.95, false},
       {0, 3, "99.99", 0, 51.19375, true},  // 8191 x 6.25 kHz
       {1, 2, "60.00", 0, 60.0, false},     // 10 kHz: up to 81.91
       {1, 2, "60.00", 1, 40.955, true},    // UHF 10,12.5 kHz -> 5,6.25 kHz

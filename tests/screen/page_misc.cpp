@@ -21,9 +21,12 @@ namespace {
 constexpr int MISC_VALUE = 41;
 
 TEST_F(PageTest, DefaultSplitIsClamped) {
-  struct Case { const char* typed; double stored; const char* shown; };
-  const Case cases[] = {
-      {"150", 99.9, "99.9  MHz"}, {"-150", -99.9, "-99.9 MHz"}, {"12.5", 12.5, "12.5  MHz"}};
+  struct Case {
+    const char* typed;
+    double stored;
+    const char* shown;
+  };
+  const Case cases[] = {{"150", 99.9, "99.9  MHz"}, {"-150", -99.9, "-99.9 MHz"}, {"12.5", 12.5, "12.5  MHz"}};
   for (const Case& c : cases) {
     start_case();
     edit_line('D', c.typed);
@@ -35,9 +38,13 @@ TEST_F(PageTest, DefaultSplitIsClamped) {
 }
 
 TEST_F(PageTest, HomeChannelMustBeAnAllocatedChannel) {
-  struct Case { int mem; const char* typed; int stored; int edited; };
-  const Case cases[] = {
-      {0, "41", 1, 0}, {0, "40", 40, 1}, {0, "0", 1, 0}, {1, "102", 102, 1}, {1, "103", 1, 0}};
+  struct Case {
+    int mem;
+    const char* typed;
+    int stored;
+    int edited;
+  };
+  const Case cases[] = {{0, "41", 1, 0}, {0, "40", 40, 1}, {0, "0", 1, 0}, {1, "102", 102, 1}, {1, "103", 1, 0}};
   for (const Case& c : cases) {
     start_case();
     mem_size = static_cast<std::int16_t>(c.mem);
@@ -116,7 +123,10 @@ TEST_F(PageTest, MiscAndPowerSavingHelpTopics) {
 }
 
 TEST_F(PageTest, SplitInTheStatusHeader) {
-  struct Case { double split; const char* shown; };
+  struct Case {
+    double split;
+    const char* shown;
+  };
   const Case cases[] = {{0.0, "Simplex "}, {-0.0, "Simplex "}, {5.0, " 5.0Mhz "}, {-12.5, "-12.5Mhz "}};
   for (const Case& c : cases) {
     misc.split = c.split;
@@ -129,7 +139,11 @@ TEST_F(PageTest, SplitInTheStatusHeader) {
 // is kept; the header and the page draw it within their fields, and Esc on
 // the page leaves it as it was.
 TEST_F(PageTest, SplitFromAFileBeyondTheLimitsIsKeptAndDrawnInItsField) {
-  struct Case { double split; const char* header; const char* page; };
+  struct Case {
+    double split;
+    const char* header;
+    const char* page;
+  };
   const Case cases[] = {
       {1e300, "99.9Mhz ", "99.9  MHz"},
       {-std::numeric_limits<double>::infinity(), "-99.9Mhz ", "-99.9 MHz"},
@@ -193,7 +207,11 @@ TEST_F(PageTest, FrontPanelMonitorKeyAndHelp) {
 constexpr int MKT_VALUE = 42;
 
 TEST_F(PageTest, MarketApplicationIsClamped) {
-  struct Case { const char* typed; int stored; const char* shown; };
+  struct Case {
+    const char* typed;
+    int stored;
+    const char* shown;
+  };
   const Case cases[] = {{"-5", 0, "0    "}, {"99999", 32767, "32767"}, {"4660", 4660, "4660 "}};
   for (const Case& c : cases) {
     start_case();
@@ -222,7 +240,7 @@ TEST_F(PageTest, SerialNumberIsShownOnlyForEitherPrivilege) {
     EXPECT_NE(shot(0, 6, 20, 40).find("[Marketing Parameters]"), std::string::npos);
     EXPECT_STREQ(mkt.serial, "1000001");
     EXPECT_EQ(help.last_topic, setting("marketing", "market_app").row().help);  // the bar never left line 1
-    EXPECT_EQ(data_edited, 1);        // Enter on line 1 opened its editor
+    EXPECT_EQ(data_edited, 1);                                                  // Enter on line 1 opened its editor
   }
 }
 

@@ -25,7 +25,10 @@ TEST_F(PageTest, OptionPageShowsTheDefaults) {
 }
 
 TEST_F(PageTest, OptionAllowedSets) {
-  struct Case { int privilege, device; int last_allowed; };
+  struct Case {
+    int privilege, device;
+    int last_allowed;
+  };
   const Case cases[] = {{0, 1, 7}, {0, 0, 8}, {1, 1, 12}};
   for (const Case& c : cases) {
     start_case();
@@ -53,14 +56,16 @@ TEST_F(PageTest, DisallowedLinesIgnoreTheirHotLetters) {
 }
 
 TEST_F(PageTest, HotLettersActAtOnceLowerCaseOnesIncluded) {
-  struct Case { char key; std::int16_t OptionParams::*field; int to; };
+  struct Case {
+    char key;
+    std::int16_t OptionParams::*field;
+    int to;
+  };
   const Case cases[] = {
-      {'T', &OptionParams::tag, 0},       {'l', &OptionParams::lighting, 0},
-      {'B', &OptionParams::beep, 0},      {'N', &OptionParams::scan_list, 1},
-      {'n', &OptionParams::scan_list, 1}, {'A', &OptionParams::kora, 1},
-      {'O', &OptionParams::lock, 1},      {'o', &OptionParams::lock, 1},
-      {'C', &OptionParams::ctcss_device, 0}, {'X', &OptionParams::extend_eeprom, 0},
-      {'U', &OptionParams::subcpu, 1},
+      {'T', &OptionParams::tag, 0},           {'l', &OptionParams::lighting, 0},  {'B', &OptionParams::beep, 0},
+      {'N', &OptionParams::scan_list, 1},     {'n', &OptionParams::scan_list, 1}, {'A', &OptionParams::kora, 1},
+      {'O', &OptionParams::lock, 1},          {'o', &OptionParams::lock, 1},      {'C', &OptionParams::ctcss_device, 0},
+      {'X', &OptionParams::extend_eeprom, 0}, {'U', &OptionParams::subcpu, 1},
   };
   for (const Case& c : cases) {
     start_case();
@@ -81,7 +86,11 @@ TEST_F(PageTest, HotLettersActAtOnceLowerCaseOnesIncluded) {
 }
 
 TEST_F(PageTest, SquelchThresholdIsClamped) {
-  struct Case { const char* typed; int stored; const char* shown; };
+  struct Case {
+    const char* typed;
+    int stored;
+    const char* shown;
+  };
   const Case cases[] = {{"15", 12, "12"}, {"-3", 0, " 0"}, {"5", 5, " 5"}};
   for (const Case& c : cases) {
     start_case();
@@ -138,7 +147,13 @@ TEST_F(PageTest, ExtendEepromSetsTheMemorySize) {
 }
 
 TEST_F(PageTest, SubCpuCycleAndTheRebuildRequest) {
-  struct Case { int from; int presses; int to; int result; const char* shown; };
+  struct Case {
+    int from;
+    int presses;
+    int to;
+    int result;
+    const char* shown;
+  };
   const Case cases[] = {
       {0, 1, 1, 1, "2Tone   "},
       {1, 1, 2, 1, "KR-Trunk"},

@@ -16,10 +16,14 @@ TEST_F(PageTest, ScanPageDrawsLinesTitleCommentAndRestoresTheScreen) {
   esc();
   scan_page.edit();
   ASSERT_EQ(st.shots.size(), 1u);
-  struct Line { int line; const char* label; const char* value; };
+  struct Line {
+    int line;
+    const char* label;
+    const char* value;
+  };
   const Line lines[] = {
-      {1, "Dual Watch Timer", "1500 msecs"}, {2, "Scan Resume Time 1", "2 Secs"},
-      {3, "Scan Resume Time 2", "5 Secs"},   {4, "Talk Back", "Disabled"},
+      {1, "Dual Watch Timer", "1500 msecs"},      {2, "Scan Resume Time 1", "2 Secs"},
+      {3, "Scan Resume Time 2", "5 Secs"},        {4, "Talk Back", "Disabled"},
       {5, "Revert Channel", "Scan Release     "}, {6, "User Scan Edit", "Disabled"},
   };
   for (const Line& l : lines) {
@@ -40,7 +44,14 @@ TEST_F(PageTest, ScanPageDrawsLinesTitleCommentAndRestoresTheScreen) {
 }
 
 TEST_F(PageTest, ScanLinesCycleAndWrap) {
-  struct Case { std::int16_t ScanParams::*field; int from; char hot; int to; const char* shown; int line; };
+  struct Case {
+    std::int16_t ScanParams::*field;
+    int from;
+    char hot;
+    int to;
+    const char* shown;
+    int line;
+  };
   const Case cases[] = {
       {&ScanParams::dw_timer, 10, 'D', 0, "500 msecs ", 1},
       {&ScanParams::dw_timer, 4, 'd', 5, "1750 msecs", 1},

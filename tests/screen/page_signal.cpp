@@ -68,7 +68,10 @@ TEST_F(PageTest, AniCodeCountsAsEditedEvenAfterEsc) {
 }
 
 TEST_F(PageTest, DtmfPageAllowsItsLinesByForm) {
-  struct Case { int subcpu; bool paging_lines; };
+  struct Case {
+    int subcpu;
+    bool paging_lines;
+  };
   for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
     start_case();
     option.subcpu = static_cast<std::int16_t>(c.subcpu);
@@ -114,7 +117,7 @@ TEST_F(PageTest, DtmfCodePageEditsAMemoryInPlace) {
   EXPECT_EQ(shot(0, row_of(9), LABEL, 7), "DTMF  9");
   EXPECT_EQ(shot(0, row_of(10), LABEL, 26), "DTMF 10    0123456789ABCD#");
   EXPECT_NE(shot(0, 7, 20, 30).find("[DTMF Code]"), std::string::npos);
-  EXPECT_EQ(shot(0, 24, 0, 40), std::string(40, ' '));  // no comments
+  EXPECT_EQ(shot(0, 24, 0, 40), std::string(40, ' '));          // no comments
   EXPECT_EQ(shot(1, row_of(3), VALUE, 15), "*#ad-----------");  // the editor at row 10, column 33
   EXPECT_STREQ(signal_params.dtmf_codes[2], "*#ad-----------");
   EXPECT_STREQ(signal_params.dtmf_codes[0], "---------------");
@@ -144,16 +147,25 @@ TEST_F(PageTest, PagingCodePageShowsCodesWithTheirDecFlags) {
 }
 
 TEST_F(PageTest, SpaceTogglesDecOnACodeThatIsNotEmpty) {
-  struct Case { const char* code; int dec; int line; int dec_after; int edited; };
+  struct Case {
+    const char* code;
+    int dec;
+    int line;
+    int dec_after;
+    int edited;
+  };
   const Case cases[] = {
       {"123", 0, 10, 1, 1},  // PAGE  0 like any other line
       {"123", 1, 1, 0, 1},
-      {"---", 0, 4, 0, 0},   // an empty code ignores Space
+      {"---", 0, 4, 0, 0},  // an empty code ignores Space
   };
   for (const Case& c : cases) {
     start_case();
     set_page_code(c.line - 1, c.code, c.dec);
-    if (c.line == 10) key(key::Up); else down(c.line - 1);
+    if (c.line == 10)
+      key(key::Up);
+    else
+      down(c.line - 1);
     key(key::Space);
     snap();
     esc();
@@ -165,10 +177,16 @@ TEST_F(PageTest, SpaceTogglesDecOnACodeThatIsNotEmpty) {
 }
 
 TEST_F(PageTest, PagingCodeEditorTakesThreeCharactersOrNothing) {
-  struct Case { const char* typed; const char* stays; int dec; int edited; bool chirps; };
+  struct Case {
+    const char* typed;
+    const char* stays;
+    int dec;
+    int edited;
+    bool chirps;
+  };
   const Case cases[] = {
       {"456", "456", 1, 1, false},
-      {"7", "123", 1, 0, true},   // too short: refused, the old code kept
+      {"7", "123", 1, 0, true},  // too short: refused, the old code kept
       {"78", "123", 1, 0, true},
       {"-", "---", 0, 1, false},  // emptied: its DEC flag goes with it
   };
@@ -220,7 +238,11 @@ TEST_F(PageTest, TwoToneParametersAndTheToneFormatReset) {
 // Sub CPU on the option page: entering or leaving the two-tone form empties
 // every paging code; KR-Trunk to No keeps them.
 TEST_F(PageTest, SubCpuChangeEmptiesThePagingCodes) {
-  struct Case { int from; int first_byte; bool emptied; };
+  struct Case {
+    int from;
+    int first_byte;
+    bool emptied;
+  };
   const Case cases[] = {{0, NO_GROUP, true}, {1, '-', true}, {2, '1', false}};
   for (const Case& c : cases) {
     start_case();

@@ -128,10 +128,12 @@ TEST_F(ShellMain, BuiltScreen) {
   EXPECT_EQ(s.text(2, 25, 24), "TQ58 for KR-52 -- v 2.10");
   EXPECT_EQ(s.attr(2, 25), main_atr[2]);
 
-  struct { int row, col; const char* label; } labels[] = {
-      {4, 0, "Serial No"}, {5, 0, "Clock Index"}, {6, 0, "Freq Band"}, {4, 28, "Spacing"},
-      {5, 28, "First IF"}, {6, 28, "Ref XTAL"},   {7, 28, "Split"},    {4, 55, "Privilege"},
-      {5, 55, "File"},     {6, 55, "COM Port"},   {7, 55, "Printer"}};
+  struct {
+    int row, col;
+    const char* label;
+  } labels[] = {{4, 0, "Serial No"}, {5, 0, "Clock Index"}, {6, 0, "Freq Band"}, {4, 28, "Spacing"},
+                {5, 28, "First IF"}, {6, 28, "Ref XTAL"},   {7, 28, "Split"},    {4, 55, "Privilege"},
+                {5, 55, "File"},     {6, 55, "COM Port"},   {7, 55, "Printer"}};
   for (const auto& l : labels) {
     EXPECT_EQ(s.text(l.row, l.col, int(std::strlen(l.label))), l.label);
     EXPECT_EQ(s.attr(l.row, l.col), main_atr[1]) << l.label;
@@ -140,8 +142,10 @@ TEST_F(ShellMain, BuiltScreen) {
   EXPECT_GT(count_10ms, 0);
   const std::string index = std::to_string(count_10ms);
   EXPECT_EQ(s.text(5, 12, int(index.size())), index);
-  struct { int row, col; const char* value; } values[] = {
-      {4, 66, "Dealer"}, {5, 66, "DEFAULTV.K52  "}, {6, 66, "COM1"}, {7, 66, "LPT1"}};
+  struct {
+    int row, col;
+    const char* value;
+  } values[] = {{4, 66, "Dealer"}, {5, 66, "DEFAULTV.K52  "}, {6, 66, "COM1"}, {7, 66, "LPT1"}};
   for (const auto& v : values) {
     EXPECT_EQ(s.text(v.row, v.col, int(std::strlen(v.value))), v.value);
     EXPECT_EQ(s.attr(v.row, v.col), main_atr[4]) << v.value;
@@ -164,7 +168,10 @@ TEST_F(ShellMain, BuiltScreen) {
 // '?', as in the file dialog: nothing else in the header moves, and the name
 // itself is kept.
 TEST_F(ShellMain, HeaderShowsPrivilegePortsAndTheFileName) {
-  struct Case { const char* name; const char* shown; };
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
   const Case cases[] = {{"A-Very-Long-Name.K52", "...ng-Name.K52"},
                         {"A\nb\x1b[2J\t.K52", "A?b?[2J?.K52  "},
                         {"Radios/Unit7.K52", "Unit7.K52     "},
@@ -205,8 +212,8 @@ TEST_F(ShellMain, FilesCursorSkipsSeparators) {
   EXPECT_EQ(tq58(), 1);
   // Pull-down at row 1: item i on screen row 1 + i, its text from column 2.
   const int rows[] = {2, 3, 5, 7};  // Open File, Save File, Print, Configure
-  const char* comments[] = {"Retrieve screen data from disk", "Save screen data to disk",
-                            "Print Parameters", "Configure TQ58"};
+  const char* comments[] = {"Retrieve screen data from disk", "Save screen data to disk", "Print Parameters",
+                            "Configure TQ58"};
   for (int i = 0; i < 4; ++i) {
     const platform::Display& s = at(1 + i);
     EXPECT_EQ(s.attr(rows[i], 3), menu_atr[2]) << i;
@@ -230,7 +237,10 @@ TEST_F(ShellMain, SignallingVariantFollowsSubCpu) {
   apply_palette(0);  // Color: disabled items differ from normal ones
   snap.key(key::CtrlF1);
   ASSERT_EQ(tq58(), 1);  // the first call loads the data
-  struct { int subcpu; bool paging, two_tone; } cases[] = {{0, true, false}, {1, false, true}, {2, true, false}};
+  struct {
+    int subcpu;
+    bool paging, two_tone;
+  } cases[] = {{0, true, false}, {1, false, true}, {2, true, false}};
   for (const auto& c : cases) {
     option.subcpu = static_cast<std::int16_t>(c.subcpu);
     snap.snaps.clear();
@@ -395,12 +405,19 @@ TEST_F(ShellMain, HelpRequestsOnMenuItems) {
 // Each command of the menus runs its own page: the page's title is on the
 // screen while it is open, and leaving it redraws the main screen.
 TEST_F(ShellMain, CommandsOpenTheirPages) {
-  struct { int menu; char hot; const char* shown; } cases[] = {
-      {key::AltC, 'h', "[Hardware Parameters]"}, {key::AltC, 'o', "[Option]"},
-      {key::AltC, 's', "[Scan Parameters]"},     {key::AltC, 'p', "[Power Saving]"},
-      {key::AltC, 'f', "[Front Panel]"},         {key::AltC, 'm', "[Marketing Parameters]"},
-      {key::AltC, 'i', "[Miscellaneous]"},       {key::AltF, 'c', "[Configuration]"},
-      {key::AltH, 'i', "Programming software for the"}};
+  struct {
+    int menu;
+    char hot;
+    const char* shown;
+  } cases[] = {{key::AltC, 'h', "[Hardware Parameters]"},
+               {key::AltC, 'o', "[Option]"},
+               {key::AltC, 's', "[Scan Parameters]"},
+               {key::AltC, 'p', "[Power Saving]"},
+               {key::AltC, 'f', "[Front Panel]"},
+               {key::AltC, 'm', "[Marketing Parameters]"},
+               {key::AltC, 'i', "[Miscellaneous]"},
+               {key::AltF, 'c', "[Configuration]"},
+               {key::AltH, 'i', "Programming software for the"}};
   for (const auto& c : cases) {
     snap.snaps.clear();
     snap.keys({c.menu, pc_key(c.hot), key::Esc, key::CtrlF1});
@@ -413,10 +430,13 @@ TEST_F(ShellMain, CommandsOpenTheirPages) {
 
 // The Signalling commands of both variants open their pages.
 TEST_F(ShellMain, SignallingCommandsOpenTheirPages) {
-  struct { int subcpu; char hot; const char* shown; } cases[] = {
-      {0, 'a', "[ANI Setting]"}, {0, 'd', "[DTMF Setting]"}, {0, 'c', "[DTMF Code]"},
-      {0, 'p', "[Paging Code]"}, {1, 'a', "[ANI Setting]"}, {1, 'd', "[DTMF Setting]"},
-      {1, 'c', "[DTMF Code]"},   {1, '2', "[2 Tone Parameters]"}, {1, 't', " 2 TONE EDIT "}};
+  struct {
+    int subcpu;
+    char hot;
+    const char* shown;
+  } cases[] = {{0, 'a', "[ANI Setting]"}, {0, 'd', "[DTMF Setting]"},      {0, 'c', "[DTMF Code]"},
+               {0, 'p', "[Paging Code]"}, {1, 'a', "[ANI Setting]"},       {1, 'd', "[DTMF Setting]"},
+               {1, 'c', "[DTMF Code]"},   {1, '2', "[2 Tone Parameters]"}, {1, 't', " 2 TONE EDIT "}};
   for (const auto& c : cases) {
     option.subcpu = static_cast<std::int16_t>(c.subcpu);
     snap.snaps.clear();
@@ -468,8 +488,7 @@ TEST_F(ShellMain, ConfigureTwiceWritesNothing) {
   }
   read_config();
   ASSERT_EQ(menu1_atr[1], 0x5A);
-  snap.keys({key::F10, pc_key('c'), key::Enter, key::F1, key::Space, key::Enter, key::Esc,
-             key::CtrlF1});
+  snap.keys({key::F10, pc_key('c'), key::Enter, key::F1, key::Space, key::Enter, key::Esc, key::CtrlF1});
   EXPECT_EQ(tq58(), 1);  // no rebuild
   EXPECT_EQ(cfg_file(), made);
   EXPECT_EQ(display_type, 1);
@@ -477,9 +496,8 @@ TEST_F(ShellMain, ConfigureTwiceWritesNothing) {
 }
 
 TEST_F(ShellMain, ConfigurePorts) {
-  snap.keys({key::F10, pc_key('c'), key::Down, key::Enter, key::Down, key::Enter, key::Esc,
-             key::F10, pc_key('c'), key::Down, key::Enter, key::Enter, key::Enter, key::Esc,
-             key::CtrlF1});
+  snap.keys({key::F10, pc_key('c'), key::Down, key::Enter, key::Down, key::Enter, key::Esc, key::F10, pc_key('c'),
+             key::Down, key::Enter, key::Enter, key::Enter, key::Esc, key::CtrlF1});
   EXPECT_EQ(tq58(), 1);
   // After the first visit the header shows the new ports.
   EXPECT_EQ(at(7).text(6, 66, 4), "COM2");
@@ -493,19 +511,18 @@ TEST_F(ShellMain, ConfigurePorts) {
 TEST_F(ShellMain, UsageNotice) {
   // The box's frame at row 3, column 3; its text one cell in, line by line
   // with the indentation of each line.
-  const char* const lines[] = {
-      "                 ***   Bad COM port   ***",
-      "",
-      "tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>]",
-      "",
-      "     <datafl> : Specifies data file to load",
-      "     /path/x.K52 : Data file by full path",
-      "     -? or -h: Gets this message",
-      "     -m : Specify manufacturer privilege",
-      "     -c : Specify COM port to use",
-      "     -l : Specify LPT port to use",
-      "",
-      "                Press any key"};
+  const char* const lines[] = {"                 ***   Bad COM port   ***",
+                               "",
+                               "tq58 [<datafl>] [-h/?] [-m] [-c<n>] [-l<n>]",
+                               "",
+                               "     <datafl> : Specifies data file to load",
+                               "     /path/x.K52 : Data file by full path",
+                               "     -? or -h: Gets this message",
+                               "     -m : Specify manufacturer privilege",
+                               "     -c : Specify COM port to use",
+                               "     -l : Specify LPT port to use",
+                               "",
+                               "                Press any key"};
   snap.key(pc_key('a'));
   show_usage(USAGE_BAD_PORT);
   const platform::Display& s = at(0);
@@ -530,8 +547,10 @@ TEST_F(ShellMain, UsageNotice) {
 }
 
 TEST_F(ShellMain, PasswordPrompt) {
-  struct { std::string typed; int result; } cases[] = {
-      {"kr52", 0}, {"KR52", 0}, {"KR52x", -1}, {"KR5", -1}, {"", -1}};
+  struct {
+    std::string typed;
+    int result;
+  } cases[] = {{"kr52", 0}, {"KR52", 0}, {"KR52x", -1}, {"KR5", -1}, {"", -1}};
   for (const auto& c : cases) {
     d().clear(0x07);
     scr::move(0, 0);

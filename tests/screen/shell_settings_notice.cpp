@@ -32,7 +32,8 @@ class SettingsNotice : public ScreenTest {
 TEST_F(SettingsNotice, FitsTheScreenWrapsLongLinesAndCountsTheRest) {
   SettingsProblems problems;
   problems.push_back("tq58.ini:2: \"lpt1\" runs a command, taken only from your own settings file, line ignored");
-  for (int i = 3; i <= 40; ++i) problems.push_back("tq58.ini:" + std::to_string(i) + ": not \"key = value\", line ignored");
+  for (int i = 3; i <= 40; ++i)
+    problems.push_back("tq58.ini:" + std::to_string(i) + ": not \"key = value\", line ignored");
   shown.key(pc_key('a'));
   show_settings_problems(problems);
   const platform::Display& s = shown.shown;

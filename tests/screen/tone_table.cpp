@@ -51,9 +51,9 @@ TEST_F(ToneTable, BoxCellsAndColours) {
   ASSERT_NE(menu2_atr[2], menu2_atr[1]);
   set(0, 1, 3, 7);
   set(1, 14, 0, 9);
-  set(4, 19, 5, 240);   // user tones, shown as numbers
-  set(5, 45, 45, 45);   // paging-form bytes: no group
-  set(6, 3, 11, 4);     // an index past its table: the raw number
+  set(4, 19, 5, 240);  // user tones, shown as numbers
+  set(5, 45, 45, 45);  // paging-form bytes: no group
+  set(6, 3, 11, 4);    // an index past its table: the raw number
   set(9, 13, 55, 0);
   snap();
   esc();
@@ -61,14 +61,17 @@ TEST_F(ToneTable, BoxCellsAndColours) {
   EXPECT_EQ(shot(0, 7, 25, 36).find(" 2 TONE EDIT "), 11u);
   EXPECT_EQ(shot(0, 8, 33, 22), "Group      1st     2nd");
   EXPECT_EQ(shot_attr(0, 8, 33), menu1_atr[1]);
-  struct Row { int code; const char* label; const char* group; const char* first; const char* second; };
+  struct Row {
+    int code;
+    const char* label;
+    const char* group;
+    const char* first;
+    const char* second;
+  };
   const Row rows[] = {
-      {0, "1", "MOTOROLA  1", " 389.0", " 483.5"},
-      {1, "2", "REACH GRP A", "2704.0", "1980.0"},
-      {2, "3", "    OFF    ", "------", "------"},
-      {4, "5", "   USER    ", "005   ", "240   "},
-      {5, "6", "    OFF    ", "------", "------"},
-      {6, "7", "MOTOROLA  3", "   ?11", " 953.7"},
+      {0, "1", "MOTOROLA  1", " 389.0", " 483.5"}, {1, "2", "REACH GRP A", "2704.0", "1980.0"},
+      {2, "3", "    OFF    ", "------", "------"}, {4, "5", "   USER    ", "005   ", "240   "},
+      {5, "6", "    OFF    ", "------", "------"}, {6, "7", "MOTOROLA  3", "   ?11", " 953.7"},
       {9, "0", "PLECTRON   ", "3062.0", " 282.2"},
   };
   for (const Row& r : rows) {
@@ -90,7 +93,10 @@ TEST_F(ToneTable, BoxCellsAndColours) {
 }
 
 TEST_F(ToneTable, CursorKeys) {
-  struct Case { std::vector<int> keys; std::pair<int, int> at; };
+  struct Case {
+    std::vector<int> keys;
+    std::pair<int, int> at;
+  };
   const Case cases[] = {
       {{key::Up}, {0, 0}},
       {{key::Left}, {0, 2}},  // from the group column round to the second tone
@@ -134,12 +140,18 @@ TEST_F(ToneTable, ToneCellOfACodeWithoutGroupIgnoresEnter) {
 }
 
 TEST_F(ToneTable, GroupListKeepsTonesUpToNine) {
-  struct Case { int from, first, second; int moves; int to; int first_after, second_after; int edited; };
+  struct Case {
+    int from, first, second;
+    int moves;
+    int to;
+    int first_after, second_after;
+    int edited;
+  };
   const Case cases[] = {
-      {1, 9, 2, 11, 12, 9, 2, 1},    // MOTOROLA  1 -> AVCALL2: tone 9 stays
-      {12, 12, 3, -10, 2, 0, 3, 1},  // AVCALL2 -> MOTOROLA  2: tone 12 becomes 0
+      {1, 9, 2, 11, 12, 9, 2, 1},     // MOTOROLA  1 -> AVCALL2: tone 9 stays
+      {12, 12, 3, -10, 2, 0, 3, 1},   // AVCALL2 -> MOTOROLA  2: tone 12 becomes 0
       {13, 40, 55, -13, 0, 0, 0, 1},  // to OFF: tones above 9 become 0 as for any group
-      {5, 4, 4, 0, 5, 4, 4, 0},      // the same group: nothing changes
+      {5, 4, 4, 0, 5, 4, 4, 0},       // the same group: nothing changes
   };
   for (const Case& c : cases) {
     start_case();
@@ -174,7 +186,13 @@ TEST_F(ToneTable, GroupListKeepsTonesUpToNine) {
 }
 
 TEST_F(ToneTable, TonePickersMatchTheGroupsTones) {
-  struct Case { int group; int which; int rows_shown; int list_row, text_col; const char* first_text; };
+  struct Case {
+    int group;
+    int which;
+    int rows_shown;
+    int list_row, text_col;
+    const char* first_text;
+  };
   const Case cases[] = {
       {1, 0, 10, 6, 53, " 330.5"},   // a page menu, frame corner at row 5, column 51
       {6, 1, 10, 6, 59, "1122.5"},   // MOTOROLA  6 offers ten of its twelve; second tone at 57
@@ -232,7 +250,11 @@ TEST_F(ToneTable, PickingTheSameToneOrEscChangesNothingAndAnOddIndexIsReplaced) 
 
 TEST_F(ToneTable, UserDefinedGroupsToggleAndTonesAreClamped) {
   signal_params.tone_format = TONE_USER_DEFINED;
-  struct Case { const char* typed; int stored; const char* shown; };
+  struct Case {
+    const char* typed;
+    int stored;
+    const char* shown;
+  };
   const Case cases[] = {{"250", 240, "240"}, {"-3", 0, "000"}, {"5", 5, "005"}};
   for (const Case& c : cases) {
     start_case();
@@ -248,7 +270,7 @@ TEST_F(ToneTable, UserDefinedGroupsToggleAndTonesAreClamped) {
     esc();
     run();
     EXPECT_EQ(shot(0, row_of(0), GROUP, 11), "   USER    ");
-    EXPECT_EQ(shot(0, row_of(0), FIRST, 7), " 000   ");  // one column further right
+    EXPECT_EQ(shot(0, row_of(0), FIRST, 7), " 000   ");      // one column further right
     EXPECT_EQ(shot(1, row_of(0), 44, 3), "0  ") << c.typed;  // the editor over the number
     EXPECT_EQ(group(0), USER_GROUP);
     EXPECT_EQ(tone(0, 0), c.stored) << c.typed;
@@ -297,15 +319,17 @@ TEST_F(ToneTable, HelpTopicByFormat) {
 }
 
 TEST_F(ToneTable, MouseMovesTheCursorAndLeaves) {
-  struct Case { int row, col; std::pair<int, int> at; };
+  struct Case {
+    int row, col;
+    std::pair<int, int> at;
+  };
   const Case cases[] = {
-      {11, 46, {2, 1}},  // first tone of code 3
-      {18, 30, {9, 0}},  // group of code 0
-      {9, 40, {0, 0}},   // the group cell's last column
-      {12, 55, {3, 2}},
-      {12, 41, {3, 2}},  // between the group and the first tone
-      {8, 46, {0, 0}},   // the heading row: ignored
-      {12, 59, {0, 0}},  // right of the cells: ignored
+      {11, 46, {2, 1}},                    // first tone of code 3
+      {18, 30, {9, 0}},                    // group of code 0
+      {9, 40, {0, 0}},                     // the group cell's last column
+      {12, 55, {3, 2}}, {12, 41, {3, 2}},  // between the group and the first tone
+      {8, 46, {0, 0}},                     // the heading row: ignored
+      {12, 59, {0, 0}},                    // right of the cells: ignored
   };
   for (const Case& c : cases) {
     start_case();
@@ -317,7 +341,8 @@ TEST_F(ToneTable, MouseMovesTheCursorAndLeaves) {
     EXPECT_EQ(cursor(0), c.at) << c.row << "," << c.col;
   }
   // A right press anywhere, or a left press outside the box, leaves.
-  for (auto [code, row, col] : {std::tuple{platform::M_RIGHT_PRESS, 12, 40}, std::tuple{platform::M_LEFT_PRESS, 2, 2}}) {
+  for (auto [code, row, col] :
+       {std::tuple{platform::M_RIGHT_PRESS, 12, 40}, std::tuple{platform::M_LEFT_PRESS, 2, 2}}) {
     start_case();
     st.mouse(code, row, col);
     run();

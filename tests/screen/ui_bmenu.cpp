@@ -46,7 +46,9 @@ TEST_F(BigList, SelectBringsTheItemIntoViewUnderTheCursor) {
   BigMenu m(kRow, kCol, kV, t_menu3_atr, all, data);
   EXPECT_EQ(d().at(kRow, kCol).ch, 0xDA);
   EXPECT_EQ(text(kRow + 1, kCol + 1, 10), " Item   1 ");
-  struct Case { int start, top, row; };
+  struct Case {
+    int start, top, row;
+  };
   for (Case c : {Case{40, 33, 7}, Case{3, 0, 3}, Case{100, 90, 10}, Case{1, 0, 1}, Case{102, 90, 12}}) {
     term.key(key::Esc);
     EXPECT_EQ(m.select(c.start), MENU_CLOSED);
@@ -63,7 +65,12 @@ TEST_F(BigList, SelectBringsTheItemIntoViewUnderTheCursor) {
 
 TEST_F(BigList, LineAndPageMoves) {
   using namespace key;
-  struct Step { int start; std::vector<int> keys; int top, row; const char* note; };
+  struct Step {
+    int start;
+    std::vector<int> keys;
+    int top, row;
+    const char* note;
+  };
   const Step steps[] = {
       {1, {Down, Down, Down, Down, Down, Down, Down, Down, Down, Down, Down}, 0, 12, "to the last row"},
       {0, {Down}, 1, 12, "Down on the last row scrolls by one"},

@@ -58,7 +58,16 @@ TEST_F(LineEdit, EditingContract) {
       {"ctrl+left at the start beeps", "ab cd", 9, false, 0, {CtrlLeft, Enter}, "ab cd", 1, 1},
       {"ctrl+right to word starts", "ab cd ef", 9, false, 0, {CtrlRight, CtrlRight, X, Enter}, "ab cd Xf", 1, 0},
       {"ctrl+right to the end, then beeps", "ab cd", 9, false, 3, {CtrlRight, CtrlRight, X, Enter}, "ab cdX", 1, 1},
-      {"home and end", "abc", 6, false, 1, {End, X, Home, X, Enter}, "Xbc" "X", 1, 0},
+      {"home and end",
+       "abc",
+       6,
+       false,
+       1,
+       {End, X, Home, X, Enter},
+       "Xbc"
+       "X",
+       1,
+       0},
       {"ctrl+home deletes left of the cursor", "abcdef", 9, false, 3, {CtrlHome, X, Enter}, "Xef", 1, 0},
       {"ctrl+end deletes from the cursor on", "abcdef", 9, false, 3, {CtrlEnd, X, Enter}, "abcX", 1, 0},
       {"trailing spaces go on enter", "ab   ", 6, false, 0, {Enter}, "ab", 1, 0},
@@ -140,12 +149,28 @@ TEST_F(LineEdit, RightReleaseTimerAndBreakActAsEsc) {
 }
 
 // The filters, reachable for a table of characters.
-struct TNum : Number_editor { TNum() : Number_editor(4) {} using Number_editor::filter; };
-struct TFreq : Freq_editor { using Freq_editor::filter; };
-struct TDbl : Double_editor { TDbl() : Double_editor(6) {} using Double_editor::filter; };
-struct TPos : Pos_Double_editor { TPos() : Pos_Double_editor(6) {} using Pos_Double_editor::filter; };
-struct TTag : TagEditor { using TagEditor::filter; };
-struct TCode : CodeEditor { TCode() : CodeEditor(8) {} using CodeEditor::filter; };
+struct TNum : Number_editor {
+  TNum() : Number_editor(4) {}
+  using Number_editor::filter;
+};
+struct TFreq : Freq_editor {
+  using Freq_editor::filter;
+};
+struct TDbl : Double_editor {
+  TDbl() : Double_editor(6) {}
+  using Double_editor::filter;
+};
+struct TPos : Pos_Double_editor {
+  TPos() : Pos_Double_editor(6) {}
+  using Pos_Double_editor::filter;
+};
+struct TTag : TagEditor {
+  using TagEditor::filter;
+};
+struct TCode : CodeEditor {
+  TCode() : CodeEditor(8) {}
+  using CodeEditor::filter;
+};
 
 TEST(FieldFilters, AcceptedCharacters) {
   TNum num;
@@ -259,14 +284,15 @@ TEST_F(FieldEdit, TagEditor) {
 }
 
 TEST_F(FieldEdit, CodeEditor) {
-  struct Case { const char* start; const char* typed; const char* expect; };
+  struct Case {
+    const char* start;
+    const char* typed;
+    const char* expect;
+  };
   const Case cases[] = {
-      {"12 34", "", "12------"},
-      {"--------", "123\b>34", "12------"},  // backspace leaves a space
-      {"--------", "*#aBcD", "*#aBcD--"},
-      {"--------", "-12", "-12-----"},
-      {"9", "12-3", "12------"},
-      {"123456", "", "123456--"},
+      {"12 34", "", "12------"},          {"--------", "123\b>34", "12------"},  // backspace leaves a space
+      {"--------", "*#aBcD", "*#aBcD--"}, {"--------", "-12", "-12-----"},
+      {"9", "12-3", "12------"},          {"123456", "", "123456--"},
   };
   for (const Case& c : cases) {
     CodeEditor e(8);

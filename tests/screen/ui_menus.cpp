@@ -63,8 +63,7 @@ class Menus : public ScreenTest {
 TEST_F(Menus, BarShowsLabelsWithHotLetters) {
   zMenuSystem ms(menu_spec_page, msg.get());
   EXPECT_EQ(text(0, 0, 49), " Files  Common  Signalling  Help  Radio  ChAnnel ");
-  for (int c : {kFilesCol, kCommonCol, kSignalCol, 27, kRadioCol})
-    EXPECT_EQ(attr(0, c + 1), 0x34u) << c;
+  for (int c : {kFilesCol, kCommonCol, kSignalCol, 27, kRadioCol}) EXPECT_EQ(attr(0, c + 1), 0x34u) << c;
   EXPECT_EQ(attr(0, kChannelCol + 3), 0x34u) << "the capital A of ChAnnel";
   EXPECT_EQ(attr(0, kChannelCol + 1), 0x31u);
   EXPECT_EQ(attr(0, 79), 0x31u);

@@ -130,15 +130,16 @@ TEST_F(Toolkit, NoticeWaitEndsOnKeyPressOrTimer) {
 }
 
 TEST_F(Toolkit, DecisionShowsButtonsAndAnswers) {
-  struct Case { int kind, code, row, col; bool yes; };
+  struct Case {
+    int kind, code, row, col;
+    bool yes;
+  };
   // Box at (8, 25), text of two lines: buttons on screen row 8 + 1 + 3.
   const Case cases[] = {
-      {platform::EV_KEY, 0x1C0D, 0, 0, true},
-      {platform::EV_KEY, 0x1559, 0, 0, true},   // Y
-      {platform::EV_KEY, 0x1579, 0, 0, true},   // y
-      {platform::EV_KEY, 0x314E, 0, 0, false},  // N
-      {platform::EV_KEY, 0x011B, 0, 0, false},
-      {platform::EV_MOUSE, platform::M_RIGHT_PRESS, 1, 1, false},
+      {platform::EV_KEY, 0x1C0D, 0, 0, true},  {platform::EV_KEY, 0x1559, 0, 0, true},  // Y
+      {platform::EV_KEY, 0x1579, 0, 0, true},                                           // y
+      {platform::EV_KEY, 0x314E, 0, 0, false},                                          // N
+      {platform::EV_KEY, 0x011B, 0, 0, false}, {platform::EV_MOUSE, platform::M_RIGHT_PRESS, 1, 1, false},
       {platform::EV_BREAK, 0, 0, 0, false},
   };
   for (const Case& c : cases) {

@@ -40,7 +40,8 @@ void PortTree::usb(const std::string& name, const UsbAdapter& a) {
   for (const auto& [file, value] : attributes)
     if (!value->empty()) std::ofstream(device / file) << *value << "\n";
   fs::create_directories(fs::path(sys()) / "class/tty" / name);
-  fs::create_symlink(fs::relative(node, fs::path(sys()) / "class/tty" / name), fs::path(sys()) / "class/tty" / name / "device");
+  fs::create_symlink(fs::relative(node, fs::path(sys()) / "class/tty" / name),
+                     fs::path(sys()) / "class/tty" / name / "device");
 }
 
 void PortTree::uart(const std::string& name, int type) {

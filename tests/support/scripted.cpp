@@ -41,8 +41,8 @@ bool ScriptedTerminal::wait_input(int timeout_ms, std::vector<platform::Event>& 
   return true;
 }
 
-platform::Terminal::Ready ScriptedTerminal::wait_input_or_fd(int timeout_ms,
-                                                             std::vector<platform::Event>& out, int fd) {
+platform::Terminal::Ready ScriptedTerminal::wait_input_or_fd(int timeout_ms, std::vector<platform::Event>& out,
+                                                             int fd) {
   watched.push_back(fd);
   if (fd >= 0 && !script.empty() && !script.front().is_pause && script.front().ev.kind == LINE_READY) {
     timeouts.push_back(timeout_ms);

@@ -15,10 +15,14 @@
 class FakeClock : public platform::Clock {
  public:
   std::int64_t now_ms() override { return now_; }
-  void sleep_ms(int ms) override { if (ms > 0) now_ += ms; }
+  void sleep_ms(int ms) override {
+    if (ms > 0) now_ += ms;
+  }
   void time_of_day(int& h, int& m, int& s) override {
     std::int64_t t = base_s_ + now_ / 1000;
-    h = int(t / 3600 % 24); m = int(t / 60 % 60); s = int(t % 60);
+    h = int(t / 3600 % 24);
+    m = int(t / 60 % 60);
+    s = int(t % 60);
   }
   void advance(std::int64_t ms) { now_ += ms; }
   std::int64_t now_ = 0;
@@ -49,7 +53,11 @@ class ScriptedTerminal : public platform::Terminal {
   void line_ready();   // the descriptor a wait watches has bytes to read
   bool exhausted() const { return script.empty(); }
 
-  struct Item { bool is_pause; int ms; platform::Event ev; };
+  struct Item {
+    bool is_pause;
+    int ms;
+    platform::Event ev;
+  };
   static constexpr int LINE_READY = 0x200;  // an item's ev.kind; not an event of the queue
   std::deque<Item> script;
   std::vector<std::pair<int, int>> beeps;

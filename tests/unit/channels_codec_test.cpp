@@ -70,10 +70,14 @@ TEST_F(ChannelCodec, TheFullRecordExample) {
 }
 
 TEST_F(ChannelCodec, CountsOfBothGridsAndBack) {
-  struct Case { double rx, tx; int rx_step2, tx_step2; unsigned n_rx, n_tx; };
+  struct Case {
+    double rx, tx;
+    int rx_step2, tx_step2;
+    unsigned n_rx, n_tx;
+  };
   const Case cases[] = {
-      {146.52, 146.52, 0, 0, 25764, 29304},       // (14652000 - 1770000) / 500, 14652000 / 500
-      {146.52, 134.04375, 0, 1, 25764, 21447},    // 13404375 / 625: just below in double arithmetic
+      {146.52, 146.52, 0, 0, 25764, 29304},     // (14652000 - 1770000) / 500, 14652000 / 500
+      {146.52, 134.04375, 0, 1, 25764, 21447},  // 13404375 / 625: just below in double arithmetic
       {173.99375, 160.00625, 1, 1, 25007, 25601},
   };
   for (const Case& k : cases) {
@@ -159,7 +163,7 @@ TEST_F(ChannelCodec, TagCodeAndItsEnd) {
   const std::string specials = " ()+-=*/[\\]:_";
   for (int code = 0; code < 64; ++code) {
     const char ch = get_tag(static_cast<unsigned char>(code));
-    const char expected = code < 10 ? static_cast<char>('0' + code)
+    const char expected = code < 10   ? static_cast<char>('0' + code)
                           : code < 36 ? static_cast<char>('A' + code - 10)
                           : code < 49 ? specials[code - 36]
                                       : '\0';
@@ -222,8 +226,8 @@ TEST_F(ChannelCodec, DcsComplementIsItsOwnInverse) {
     if (dcs_complement[i] != i) ++paired;
   }
   EXPECT_EQ(paired, 104);
-  EXPECT_STREQ(dcs_tab[dcs_complement[1]], "047");   // 023
-  EXPECT_STREQ(dcs_tab[dcs_complement[104]], "116"); // 754
+  EXPECT_STREQ(dcs_tab[dcs_complement[1]], "047");    // 023
+  EXPECT_STREQ(dcs_tab[dcs_complement[104]], "116");  // 754
   EXPECT_STREQ(ctcss_tab[13], "100.0");
   EXPECT_STREQ(ctcss_tab[50], "254.1");
 }
@@ -234,13 +238,14 @@ TEST_F(ChannelCodec, FineTuningBounds) {
   channels.fine_code[0] = 0x12;
   channels.fine_code[1] = 0x25;
   channels.fine_code[19] = 0xC0;  // the last interval, 0 to 0
-  struct Case { double mhz; int low, mid, high; };
+  struct Case {
+    double mhz;
+    int low, mid, high;
+  };
   const Case cases[] = {
-      {150.5, 5, 4, 0},  // 150 lies in both intervals: the later wins
-      {149.9, 2, 2, 0},
-      {174.0, 5, 4, 0},
-      {133.9, 0, 0, 0},  // in no interval
-      {0.0, 0, 0, 3},    // 0 lies in every interval from 0 to 0; the last wins
+      {150.5, 5, 4, 0},                                      // 150 lies in both intervals: the later wins
+      {149.9, 2, 2, 0}, {174.0, 5, 4, 0}, {133.9, 0, 0, 0},  // in no interval
+      {0.0, 0, 0, 3},                                        // 0 lies in every interval from 0 to 0; the last wins
   };
   for (const Case& k : cases) {
     Channel c;
@@ -255,7 +260,7 @@ TEST_F(ChannelCodec, FineTuningBounds) {
 // The table in the image.
 class TableCodec : public ImageTest {
  protected:
-  void extended() { img[17] = 0; }          // Extend EEPROM "Yes"
+  void extended() { img[17] = 0; }  // Extend EEPROM "Yes"
   void base_only() { img[17] = 0x04; }
 };
 
@@ -287,7 +292,10 @@ TEST_F(TableCodec, GroupCountCopies) {
 TEST_F(TableCodec, NoCountsPutsEveryChannelInGroupOne) {
   for (int ext : {0, 1}) {
     start_case();
-    if (ext) extended(); else base_only();
+    if (ext)
+      extended();
+    else
+      base_only();
     extract(img.data());
     const int cap = ext ? 102 : 40;
     EXPECT_EQ(channels.group_count[0], cap);
@@ -320,12 +328,12 @@ TEST_F(TableCodec, ScanListsDisabledChannelsAndGroupFlags) {
     if (i != 40 && i != 101) channels.chan[i].scan_list = 3;
   channels.group_flag[0] = 1, channels.group_flag[7] = 2, channels.group_flag[8] = 2;
   format(img.data());
-  EXPECT_EQ(img[24], 0xC0);      // not in U: channels 1 and 2
-  EXPECT_EQ(img[40], 0xA0);      // not in D: channels 1 and 3
-  EXPECT_EQ(img[1038], 0x80);    // not in D: channel 41
-  EXPECT_EQ(img[36], 0x04);      // channel 102: bit 2 of the last byte
+  EXPECT_EQ(img[24], 0xC0);    // not in U: channels 1 and 2
+  EXPECT_EQ(img[40], 0xA0);    // not in D: channels 1 and 3
+  EXPECT_EQ(img[1038], 0x80);  // not in D: channel 41
+  EXPECT_EQ(img[36], 0x04);    // channel 102: bit 2 of the last byte
   EXPECT_EQ(img[1045], 0x04);
-  EXPECT_EQ(img[1048], 0x80);    // channel 41 disabled
+  EXPECT_EQ(img[1048], 0x80);  // channel 41 disabled
   EXPECT_EQ(img[46], 0x00);
   EXPECT_EQ(img[94], 0x80);
   EXPECT_EQ(img[106], 0x01);

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -49,7 +49,7 @@ TEST(DataFileReader, ReadsWhatIsThereAndSaysWhyAFileIsNoDataFile) {
       {"2048.k52", DataFileBytes::OK, "", false, 2048},  // no split
       {"2052.k52", DataFileBytes::OK, "", false, 2052},  // ends inside the split
       {"2056.k52", DataFileBytes::OK, "", true, 2056},
-      {"3000.k52", DataFileBytes::OK, "", true, 3000},   // longer: read, its size tells
+      {"3000.k52", DataFileBytes::OK, "", true, 3000},  // longer: read, its size tells
   };
   const testfiles::Bytes whole = counted(DATA_FILE_SIZE);
   for (const Case& c : cases) {

@@ -24,9 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void spit(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Text before any marker, two markers with the number 1, a line of 70
 // characters, a topic of 41 lines and a marker with words after its number.
@@ -113,7 +111,12 @@ TEST_F(HelpIndex, LineEndsAndLinesOfExactlyTheWidth) {
 // topic shows; a marker's number is read past any number of blanks.
 TEST_F(HelpIndex, LinesEndAtTheirLastCrHoweverLong) {
   const std::string shown(40 * 59, 'x');
-  struct Case { const char* what; std::string line; std::string first, last; int count; };
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string first, last;
+    int count;
+  };
   const Case cases[] = {
       {"a CR inside", "ab\rcd\r\n", "ab\rcd", "ab\rcd", 1},
       {"a CR after what is shown", shown + "yy\ryy\r\n", std::string(59, 'x'), std::string(59, 'x'), 40},

@@ -55,8 +55,7 @@ std::set<int> requested_topics() {
       if (int topic = help_topic(help_cmd(menu, item))) t.insert(topic);
   // F1 on every line of every parameter page.
   for (const Page* p : Page::all())
-    for (int line = 1; line <= p->count(); ++line)
-      t.insert(p->help_topic(line));
+    for (int line = 1; line <= p->count(); ++line) t.insert(p->help_topic(line));
   // F1 in the two-tone table, in either format.
   for (int topic : TONE_TABLE_HELP) t.insert(topic);
   return t;
@@ -74,9 +73,9 @@ TEST(HelpText, TheTablesNameTheTopicsOfEveryMenuAndPage) {
   // from; their lines must show up here.
   std::set<std::string> titles;
   for (const Page* p : Page::all()) titles.insert(p->spec().title);
-  for (const char* title : {"Hardware Parameters", "Option", "Scan Parameters", "Power Saving", "Front Panel",
-                            "Marketing Parameters", "Miscellaneous", "ANI Setting", "DTMF Setting", "DTMF Code",
-                            "Paging Code", "2 Tone Parameters"})
+  for (const char* title :
+       {"Hardware Parameters", "Option", "Scan Parameters", "Power Saving", "Front Panel", "Marketing Parameters",
+        "Miscellaneous", "ANI Setting", "DTMF Setting", "DTMF Code", "Paging Code", "2 Tone Parameters"})
     EXPECT_TRUE(titles.count(title)) << title;
   const std::set<int> t = requested_topics();
   for (int topic : {1,   2,   5,   7,   21,  25,  50,  57,  58,  69,  100, 103, 105, 106, 110, 111,

@@ -88,63 +88,63 @@ class Report : public ::testing::Test {
 
 TEST_F(Report, ParameterSectionsLineByLine) {
   expect_lines(params(), {
-      "        ************************************************",
-      "        *****   Tamrel  KR52 Portable Transceiver  *****",
-      "        ************************************************",
-      "",
-      "                                                   File Name: Radio01.K52 ",
-      "",
-      "",
-      "Serial No:  123456",
-      "",
-      "Hardware Environments",
-      "",
-      "     Band:                 VHF",
-      "     Ref Xtal:             12.80MHz",
-      "     First IF:             17.7MHz",
-      "     Local Offset:         Lower",
-      "     Channel Spacing:      5,6.25kHz  ",
-      "",
-      "     Encryption Device:    Yes",
-      "     Encryption Function:  On ",
-      "     Extend EEPROM:        Yes",
-      "     CTCSS Device:         No ",
-      "     Sub CPU:              2Tone   ",
-      "",
-      "",
-      "Power Saving Parameters",
-      "",
-      "     Tx Timeout Timer:     0.5 mins",
-      "     TOT Penalty Timer:    20  secs",
-      "     PTT Release Timer:    5   secs",
-      "     Receive Save Mode:    1:3",
-      "",
-      "",
-      "Scan Parameters",
-      "",
-      "     Dual Watch Time:      1500 msec",
-      "     Scan Resume Time 1:   0.25 secs",
-      "     Scan Resume Time 2:   60   secs",
-      "     Talk Back:            Enabled",
-      "     Revert Channel:       Last Busy Channel",
-      "",
-      "",
-      "Key Definition",
-      "",
-      "     Set Mode:             Disabled",
-      "     PTT Lock:             On ",
-      "     Dial Lock:            Off",
-      "     Key Lock:             On ",
-      "     Monitor Key:          Enabled",
-      "     Select Knob:          Group Up    ",
-      "     [A] Key:              Scan        ",
-      "     [B] Key:              Dual Watch  ",
-      "     [C] Key:              Encryption  ",
-      "     [D] Key:              Speed Dial  ",
-      "",
-      "",
-      "     Switch on condition:  PRI Ch ",
-  });
+                             "        ************************************************",
+                             "        *****   Tamrel  KR52 Portable Transceiver  *****",
+                             "        ************************************************",
+                             "",
+                             "                                                   File Name: Radio01.K52 ",
+                             "",
+                             "",
+                             "Serial No:  123456",
+                             "",
+                             "Hardware Environments",
+                             "",
+                             "     Band:                 VHF",
+                             "     Ref Xtal:             12.80MHz",
+                             "     First IF:             17.7MHz",
+                             "     Local Offset:         Lower",
+                             "     Channel Spacing:      5,6.25kHz  ",
+                             "",
+                             "     Encryption Device:    Yes",
+                             "     Encryption Function:  On ",
+                             "     Extend EEPROM:        Yes",
+                             "     CTCSS Device:         No ",
+                             "     Sub CPU:              2Tone   ",
+                             "",
+                             "",
+                             "Power Saving Parameters",
+                             "",
+                             "     Tx Timeout Timer:     0.5 mins",
+                             "     TOT Penalty Timer:    20  secs",
+                             "     PTT Release Timer:    5   secs",
+                             "     Receive Save Mode:    1:3",
+                             "",
+                             "",
+                             "Scan Parameters",
+                             "",
+                             "     Dual Watch Time:      1500 msec",
+                             "     Scan Resume Time 1:   0.25 secs",
+                             "     Scan Resume Time 2:   60   secs",
+                             "     Talk Back:            Enabled",
+                             "     Revert Channel:       Last Busy Channel",
+                             "",
+                             "",
+                             "Key Definition",
+                             "",
+                             "     Set Mode:             Disabled",
+                             "     PTT Lock:             On ",
+                             "     Dial Lock:            Off",
+                             "     Key Lock:             On ",
+                             "     Monitor Key:          Enabled",
+                             "     Select Knob:          Group Up    ",
+                             "     [A] Key:              Scan        ",
+                             "     [B] Key:              Dual Watch  ",
+                             "     [C] Key:              Encryption  ",
+                             "     [D] Key:              Speed Dial  ",
+                             "",
+                             "",
+                             "     Switch on condition:  PRI Ch ",
+                         });
   // Printed as it is, its case included.
   EXPECT_STREQ(curr_file, "Radio01.K52");
 }
@@ -184,7 +184,9 @@ TEST_F(Report, OptionalLinesAndOddValues) {
 }
 
 TEST_F(Report, PrinterGetsCrLfLineEndsAndFormFeeds) {
-  EXPECT_EQ(printer_bytes("a\n\f\n\nb"), "a\r\n\f\r\n\r\n" "b");
+  EXPECT_EQ(printer_bytes("a\n\f\n\nb"),
+            "a\r\n\f\r\n\r\n"
+            "b");
   const std::string bytes = printer_bytes(report_text());
   for (std::size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
     ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare line feed at " << i;
@@ -213,7 +215,7 @@ const char* const RULE = "------------------------------------------------------
 TEST_F(Report, ChannelGroupsWithTheirNumberingGaps) {
   // The channel of the record example: VHF, 5 kHz grid, IF 17.7 MHz below.
   const unsigned char rec[CHANNEL_RECORD] = {0x04, 0x9A, 0x00, 0x00, 0x31, 0x1A, 0x00, 0x00,
-                                              0x19, 0x24, 0x0C, 0x0C, 0xA4, 0x64, 0x78, 0x72};
+                                             0x19, 0x24, 0x0C, 0x0C, 0xA4, 0x64, 0x78, 0x72};
   channels = Channels();
   for (Channel& ch : channels.chan) ch.enabled = 0;
   Channel& first = channels.chan[0];
@@ -257,14 +259,28 @@ TEST_F(Report, ChannelGroupsWithTheirNumberingGaps) {
     std::string out;
     print_channels(out);
     expect_lines(out, {
-        "GROUP 1:  PRI Enabled   ", "", h[0], h[1], h[2], RULE, "",
-        "  1 146.52000 146.52000  CH-001    - -  CTCSS 100.0 100.0 X H L2  - X ---- - - ",
-        "  3 146.52000 ---------   RX ONLY   - -  CTCSS 100.0 100.0 X H L2  - X ---- - - ",
-        "", "",
-        "GROUP 3:  ZEK Group   ", "", h[0], h[1], h[2], RULE, "",
-        "  5 147.00000 -151.12500  [A:B]     X -  DCS     023   754 - L L1  B - BTLO X 7 ",
-        "", "",
-    });
+                          "GROUP 1:  PRI Enabled   ",
+                          "",
+                          h[0],
+                          h[1],
+                          h[2],
+                          RULE,
+                          "",
+                          "  1 146.52000 146.52000  CH-001    - -  CTCSS 100.0 100.0 X H L2  - X ---- - - ",
+                          "  3 146.52000 ---------   RX ONLY   - -  CTCSS 100.0 100.0 X H L2  - X ---- - - ",
+                          "",
+                          "",
+                          "GROUP 3:  ZEK Group   ",
+                          "",
+                          h[0],
+                          h[1],
+                          h[2],
+                          RULE,
+                          "",
+                          "  5 147.00000 -151.12500  [A:B]     X -  DCS     023   754 - L L1  B - BTLO X 7 ",
+                          "",
+                          "",
+                      });
   }
 }
 
@@ -309,21 +325,32 @@ TEST_F(Report, SignallingInThePagingForm) {
   print_dtmf(out, signal_params);
   print_page(out, signal_params);
   std::vector<std::string> want = {
-      "", "", "     ANI Parameters", "",
+      "",
+      "",
+      "     ANI Parameters",
+      "",
       "        ANI Transmit:     PTT Released",
       "        ANI Delay:        500 msec",
-      "        ANI Speed:        25 msec", "",
-      "        ANI Code:         1234-----------", "", "",
-      "", "", "     DTMF Parameters", "",
+      "        ANI Speed:        25 msec",
+      "",
+      "        ANI Code:         1234-----------",
+      "",
+      "",
+      "",
+      "",
+      "     DTMF Parameters",
+      "",
       "        DTMF Speed:       100 msec",
       "        Answer Back:      On ",
       "        DTMF Delay:       750 msec",
       "        Call times:       5 times",
-      "        DTMF A to D INH:  Enabled", "",
+      "        DTMF A to D INH:  Enabled",
+      "",
       "        DTMF Code  1:     *#AD0123456789#",
   };
   for (int n = 2; n <= 10; ++n)
-    want.push_back((n < 10 ? "        DTMF Code  " : "        DTMF Code ") + std::to_string(n) + ":     ---------------");
+    want.push_back((n < 10 ? "        DTMF Code  " : "        DTMF Code ") + std::to_string(n) +
+                   ":     ---------------");
   for (const char* l : {"", "", "", "", "     PAGE Codes", "", "        Page Code  1:     123"}) want.push_back(l);
   for (int n = 2; n <= 9; ++n) want.push_back("        Page Code  " + std::to_string(n) + ":     ---");
   for (const char* l : {"        Page Code 10:     0*#", "", ""}) want.push_back(l);
@@ -336,31 +363,35 @@ TEST_F(Report, TwoToneCodesInBothFormats) {
   option.subcpu = 1;
   signal_params = SignalParams();
   const unsigned char entries[PAGE_CODES][3] = {
-      {1, 3, 7},      // MOTOROLA  1
-      {0, 5, 5},      // no group
-      {14, 0, 9},     // REACH GRP A
-      {19, 5, 200},   // user-defined tones in the Standard format
-      {6, 11, 12},    // MOTOROLA  6: its table ends at 11
-      {25, 1, 2},     // a group byte left over from the paging form
-      {13, 55, 56},   // PLECTRON: 56 tones
+      {1, 3, 7},     // MOTOROLA  1
+      {0, 5, 5},     // no group
+      {14, 0, 9},    // REACH GRP A
+      {19, 5, 200},  // user-defined tones in the Standard format
+      {6, 11, 12},   // MOTOROLA  6: its table ends at 11
+      {25, 1, 2},    // a group byte left over from the paging form
+      {13, 55, 56},  // PLECTRON: 56 tones
   };
   for (int i = 0; i < PAGE_CODES; ++i) std::memcpy(signal_params.page_codes[i], entries[i], 3);
   std::string out;
   print_page(out, signal_params);
   expect_lines(out, {
-      "", "", "     2 TONE Codes", "",
-      "         1:  MOTOROLA  1    389.0    483.5 ",
-      "         2:  -----------   ------   ------ ",
-      "         3:  REACH GRP A   2704.0   1980.0 ",
-      "         4:     USER       005      200    ",
-      "         5:  MOTOROLA  6    979.9      ?12 ",
-      "         6:  -----------   ------   ------ ",
-      "         7:  PLECTRON      3062.0      ?56 ",
-      "         8:  -----------   ------   ------ ",
-      "         9:  -----------   ------   ------ ",
-      "        10:  -----------   ------   ------ ",
-      "", "",
-  });
+                        "",
+                        "",
+                        "     2 TONE Codes",
+                        "",
+                        "         1:  MOTOROLA  1    389.0    483.5 ",
+                        "         2:  -----------   ------   ------ ",
+                        "         3:  REACH GRP A   2704.0   1980.0 ",
+                        "         4:     USER       005      200    ",
+                        "         5:  MOTOROLA  6    979.9      ?12 ",
+                        "         6:  -----------   ------   ------ ",
+                        "         7:  PLECTRON      3062.0      ?56 ",
+                        "         8:  -----------   ------   ------ ",
+                        "         9:  -----------   ------   ------ ",
+                        "        10:  -----------   ------   ------ ",
+                        "",
+                        "",
+                    });
   signal_params.tone_format = 1;
   out.clear();
   print_page(out, signal_params);

@@ -79,7 +79,14 @@ constexpr Record example_record = {
     .low_level = 1,
     .decode_on = 1,
     .encode_on = 1,
-    .c0 = 12, .c1 = 17, .c2 = 40, .c3 = 0, .c4 = 0, .c5 = 1, .c6 = 36, .c7 = 36,  // C H - 0 0 1 space space
+    .c0 = 12,
+    .c1 = 17,
+    .c2 = 40,
+    .c3 = 0,
+    .c4 = 0,
+    .c5 = 1,
+    .c6 = 36,
+    .c7 = 36,            // C H - 0 0 1 space space
     .decode_index = 13,  // "100.0"
     .encode_index = 13,
     .n_rx = 25764,  // (14652000 - 1770000) / 500
@@ -146,21 +153,19 @@ struct Chan {
 
 using A = BitArray<Chan>;
 constexpr A chan_flags[] = {
-    {&Chan::scan_list, 24, 0, 102, 1, true},
-    {&Chan::scan_list, 40, 0, 40, 0, true},
-    {&Chan::scan_list, 1038, 40, 62, 0, true},
-    {&Chan::enabled, 46, 0, 40, 0, true},
+    {&Chan::scan_list, 24, 0, 102, 1, true},   {&Chan::scan_list, 40, 0, 40, 0, true},
+    {&Chan::scan_list, 1038, 40, 62, 0, true}, {&Chan::enabled, 46, 0, 40, 0, true},
     {&Chan::enabled, 1048, 40, 62, 0, true},
 };
 
 TEST(BitFieldMap, PerChannelBitArraysStartAtBitSeven) {
   std::array<Chan, 102> chans{};
-  chans[0].enabled = 0;     // first bit of the first run
-  chans[39].enabled = 0;    // last bit of that run: bit 0 of its fifth byte
-  chans[40].enabled = 0;    // first bit of the second run
-  chans[101].enabled = 0;   // the run's last byte uses bits 7 to 2
-  chans[8].scan_list = 1;   // list D only: not in list U, ninth bit
-  chans[49].scan_list = 2;  // list U only: not in list D, second run
+  chans[0].enabled = 0;      // first bit of the first run
+  chans[39].enabled = 0;     // last bit of that run: bit 0 of its fifth byte
+  chans[40].enabled = 0;     // first bit of the second run
+  chans[101].enabled = 0;    // the run's last byte uses bits 7 to 2
+  chans[8].scan_list = 1;    // list D only: not in list U, ninth bit
+  chans[49].scan_list = 2;   // list U only: not in list D, second run
   chans[101].scan_list = 0;  // in neither list
 
   std::array<unsigned char, 2048> image{};
@@ -181,8 +186,15 @@ TEST(BitFieldMap, PerChannelBitArraysStartAtBitSeven) {
 // A field that gets a value wider than its bits keeps to its bits, in bytes
 // and in words of either byte order, and unpacks no bit of its neighbours.
 TEST(BitFieldMap, ValuesKeepToTheirBits) {
-  struct Wide { int v = 0; };
-  struct Case { BitField<Wide> row; int value; const char* packed; int from_all_ones; };
+  struct Wide {
+    int v = 0;
+  };
+  struct Case {
+    BitField<Wide> row;
+    int value;
+    const char* packed;
+    int from_all_ones;
+  };
   const Case cases[] = {
       {{&Wide::v, 1, 4, 2}, 0xFF, "1:30", 3},
       {{&Wide::v, 1, 0, 4}, -1, "1:0F", 15},

@@ -24,7 +24,12 @@ namespace {
 using ImageCodec = ImageTest;
 
 TEST_F(ImageCodec, HardwareBandDefaultsPack) {
-  struct Case { int band; const char* bytes52_59; unsigned byte67; double split; };
+  struct Case {
+    int band;
+    const char* bytes52_59;
+    unsigned byte67;
+    double split;
+  };
   const Case cases[] = {
       {0, "7A 0D C8 0A 10 02 1B 00", 0x00, 0.0},
       {1, "00 05 00 04 B0 98 43 80", 0x00, 5.0},
@@ -46,10 +51,11 @@ TEST_F(ImageCodec, HardwareUnpacksBandSpacingReferenceAndPolarities) {
   EXPECT_EQ(hardware.band, 0);
   EXPECT_DOUBLE_EQ(hardware.first_if, 17.7);
   img[58] = 0x25;
-  img[59] = 0x80 | 0x20;            // spacing 2, upper side
-  img[52] = 0x00; img[53] = 0xE5;   // top bits of byte 53 are not the divider's
-  img[63] = 0xFF;                   // off time is six bits
-  img[67] = 0x03;                   // RX Normal, TX Inverted
+  img[59] = 0x80 | 0x20;  // spacing 2, upper side
+  img[52] = 0x00;
+  img[53] = 0xE5;  // top bits of byte 53 are not the divider's
+  img[63] = 0xFF;  // off time is six bits
+  img[67] = 0x03;  // RX Normal, TX Inverted
   hardware.extract(img.data());
   EXPECT_EQ(hardware.band, 1);
   EXPECT_EQ(hardware.spacing, 2);
@@ -84,19 +90,20 @@ TEST_F(ImageCodec, ReferenceSurvivesAsMultipleOfStepOne) {
 }
 
 TEST(HardwareArithmetic, CheckFreqClampsAndSnapsUp) {
-  struct Case { int band, spacing; double in, out; int grid; };
+  struct Case {
+    int band, spacing;
+    double in, out;
+    int grid;
+  };
   const Case cases[] = {
-      {0, 0, 100.0, 134.0, 1},      // below the band; 625 divides 13400000
-      {0, 0, 200.0, 174.0, 1},
-      {0, 0, 134.14, 134.14, 0},    // 13413999 after truncation, back up onto 5 kHz
-      {0, 0, 146.5331, 146.535, 0}, // 5 kHz grid 191 above, 6.25 kHz grid 441 above
-      {0, 0, 146.5375, 146.5375, 1},
-      {0, 0, 146.53, 146.53, 0},
+      {0, 0, 100.0, 134.0, 1},                                   // below the band; 625 divides 13400000
+      {0, 0, 200.0, 174.0, 1},       {0, 0, 134.14, 134.14, 0},  // 13413999 after truncation, back up onto 5 kHz
+      {0, 0, 146.5331, 146.535, 0},                              // 5 kHz grid 191 above, 6.25 kHz grid 441 above
+      {0, 0, 146.5375, 146.5375, 1}, {0, 0, 146.53, 146.53, 0},
       {0, 0, 134.02499, 134.025, 0},  // both grids equally near: step 1
       {0, 1, 146.5101, 146.5125, 1},  // 7.5 kHz grid nearer
-      {1, 2, 450.0, 450.0, 1},      // on both grids: counts as step 2
-      {1, 2, 600.0, 512.0, 1},
-      {1, 2, 450.0126, 450.02, 0},
+      {1, 2, 450.0, 450.0, 1},        // on both grids: counts as step 2
+      {1, 2, 600.0, 512.0, 1},       {1, 2, 450.0126, 450.02, 0},
       {1, 2, 450.0201, 450.025, 1},
   };
   Hardware hw;
@@ -118,14 +125,17 @@ TEST(HardwareArithmetic, CheckFreqNotANumberGoesToTheBandEdge) {
 
 TEST(HardwareArithmetic, ClockShiftNearHarmonics) {
   Hardware hw;
-  const double rx_step = 3579545.0 / 4.0;   // 894886.25 Hz
+  const double rx_step = 3579545.0 / 4.0;  // 894886.25 Hz
   const double tx_step = 3686500.0 / 46.0;
-  struct Case { double mhz; int rx, tx; };
+  struct Case {
+    double mhz;
+    int rx, tx;
+  };
   const Case cases[] = {
       {0.0, 0, 0},
       {168 * rx_step / 1e6, 1, -1},
-      {(168 * rx_step + 7000) / 1e6, 1, -1},    // inside the window
-      {(168.5 * rx_step) / 1e6, 0, -1},         // half way between two harmonics
+      {(168 * rx_step + 7000) / 1e6, 1, -1},  // inside the window
+      {(168.5 * rx_step) / 1e6, 0, -1},       // half way between two harmonics
       {1872 * tx_step / 1e6, -1, 1},
       {(1872.5 * tx_step) / 1e6, -1, 0},
   };
@@ -158,8 +168,8 @@ TEST_F(ImageCodec, DefaultsOfTheSmallObjectsPack) {
   EXPECT_EQ(out[0x51] & 0x80, 0);
   EXPECT_EQ(out[0x52], 0);
   EXPECT_EQ(out[0x53], 0);
-  EXPECT_EQ(out[0x4E], 0x40);         // KORA beep on
-  EXPECT_EQ(out[0x5F], 0);            // home channel 1
+  EXPECT_EQ(out[0x4E], 0x40);  // KORA beep on
+  EXPECT_EQ(out[0x5F], 0);     // home channel 1
   EXPECT_EQ(out[0x14], 0x07);
   EXPECT_EQ(out[0x11], 0x0F);
   EXPECT_EQ(out[0x10] & 0x0F, 0);
@@ -167,9 +177,19 @@ TEST_F(ImageCodec, DefaultsOfTheSmallObjectsPack) {
 }
 
 TEST_F(ImageCodec, FieldExamplesPack) {
-  struct Case { const char* what; void (*set)(); int offset; unsigned mask, value; };
+  struct Case {
+    const char* what;
+    void (*set)();
+    int offset;
+    unsigned mask, value;
+  };
   const Case cases[] = {
-      {"Speed Dial on A, Call/Reset on B", [] { front.key_a = 10; front.key_b = 6; }, 0x52, 0xFF, 0xA6},
+      {"Speed Dial on A, Call/Reset on B",
+       [] {
+         front.key_a = 10;
+         front.key_b = 6;
+       },
+       0x52, 0xFF, 0xA6},
       {"monitor key disabled", [] { front.monitor_key = 0; }, 0x51, 0x80, 0x80},
       {"home channel 40", [] { misc.home_channel = 40; }, 0x5F, 0x7F, 39},
       {"power on Scan", [] { misc.power_on = 4; }, 0x50, 0xE0, 0x80},
@@ -193,13 +213,14 @@ TEST_F(ImageCodec, FieldExamplesPack) {
 }
 
 TEST_F(ImageCodec, MarketingSerialDigits) {
-  struct Case { const char* serial; const char* bytes; const char* back; };
+  struct Case {
+    const char* serial;
+    const char* bytes;
+    const char* back;
+  };
   const Case cases[] = {
-      {"123456", "12 34 56", "123456"},
-      {"9D0*#1", "9D 0E F1", "9D0*#1"},
-      {"1000001", "10 00 00", "100000"},
-      {"12", "12 00 00", "120000"},
-      {"ab#", "AB F0 00", "AB#000"},
+      {"123456", "12 34 56", "123456"}, {"9D0*#1", "9D 0E F1", "9D0*#1"}, {"1000001", "10 00 00", "100000"},
+      {"12", "12 00 00", "120000"},     {"ab#", "AB F0 00", "AB#000"},
   };
   for (const Case& c : cases) {
     start_case();
@@ -215,12 +236,13 @@ TEST_F(ImageCodec, MarketingSerialDigits) {
 }
 
 TEST_F(ImageCodec, OptionUnpacksMemorySizeAndSubCpu) {
-  struct Case { unsigned b10, b11; int subcpu, mem; };
+  struct Case {
+    unsigned b10, b11;
+    int subcpu, mem;
+  };
   const Case cases[] = {
-      {0x00, 0x0F, 0, 0},
-      {0x01, 0x0E, 1, 0},
-      {0x05, 0x0A, 2, 1},
-      {0x03, 0x0A, 2, 1},  // any low nibble but 1 is KR-Trunk
+      {0x00, 0x0F, 0, 0}, {0x01, 0x0E, 1, 0},
+      {0x05, 0x0A, 2, 1}, {0x03, 0x0A, 2, 1},  // any low nibble but 1 is KR-Trunk
       {0xF1, 0x00, 1, 1},
   };
   for (const Case& c : cases) {
@@ -234,13 +256,14 @@ TEST_F(ImageCodec, OptionUnpacksMemorySizeAndSubCpu) {
 }
 
 TEST_F(ImageCodec, UnpackingAnotherSubCpuSetsCpuChgOnlyAroundTwoTone) {
-  struct Case { int held; unsigned b10, b11; int cpu_chg; };
+  struct Case {
+    int held;
+    unsigned b10, b11;
+    int cpu_chg;
+  };
   const Case cases[] = {
       {0, 0x05, 0x00, 0},  // none -> KR-Trunk: both paging
-      {2, 0x00, 0x01, 0},
-      {0, 0x01, 0x00, 1},
-      {1, 0x05, 0x00, 1},
-      {1, 0x01, 0x00, 0},
+      {2, 0x00, 0x01, 0}, {0, 0x01, 0x00, 1}, {1, 0x05, 0x00, 1}, {1, 0x01, 0x00, 0},
   };
   for (const Case& c : cases) {
     start_case();
@@ -253,13 +276,20 @@ TEST_F(ImageCodec, UnpackingAnotherSubCpuSetsCpuChgOnlyAroundTwoTone) {
 }
 
 TEST_F(ImageCodec, SharedBytesGetTheBitsOfBothOwners) {
-  scan.dw_timer = 15; scan.talk_back = 1; scan.revert_channel = 3;  // byte 74 bits 0-6
-  misc.dcs_complement = 1;                                          // byte 74 bit 7
-  misc.apo_time = 3; misc.ptt_delay = 1; misc.bell = 1; misc.rx_save = 7;  // byte 76
-  front.set_mode = 1;                                               // byte 76 bit 3
-  misc.tx_timer = 7; misc.penalty_timer = 3; misc.release_timer = 3;  // byte 77
-  scan.user_scan_edit = 1;                                          // byte 77 bit 4
-  misc.home_channel = 102;                                          // byte 95 bits 0-6
+  scan.dw_timer = 15;
+  scan.talk_back = 1;
+  scan.revert_channel = 3;  // byte 74 bits 0-6
+  misc.dcs_complement = 1;  // byte 74 bit 7
+  misc.apo_time = 3;
+  misc.ptt_delay = 1;
+  misc.bell = 1;
+  misc.rx_save = 7;    // byte 76
+  front.set_mode = 1;  // byte 76 bit 3
+  misc.tx_timer = 7;
+  misc.penalty_timer = 3;
+  misc.release_timer = 3;   // byte 77
+  scan.user_scan_edit = 1;  // byte 77 bit 4
+  misc.home_channel = 102;  // byte 95 bits 0-6
   Image out = packed();
   EXPECT_EQ(out[74], 0xFF);
   EXPECT_EQ(out[76], 0xFF);
@@ -267,7 +297,9 @@ TEST_F(ImageCodec, SharedBytesGetTheBitsOfBothOwners) {
   EXPECT_EQ(out[95], 101);
   // Each owner alone leaves the other's bits clear.
   start_case();
-  misc.dcs_complement = 1; misc.apo_time = 3; misc.tx_timer = 7;
+  misc.dcs_complement = 1;
+  misc.apo_time = 3;
+  misc.tx_timer = 7;
   out = packed();
   EXPECT_EQ(out[74], 0x84);  // with the scan defaults: dual watch 4
   EXPECT_EQ(out[76] & 0x08, 0x08);

@@ -19,7 +19,12 @@
 namespace {
 
 TEST(DefaultFiles, HoldTheBandDefaultsAndTheirSplit) {
-  struct Case { const char* name; int band; unsigned ref_lo, ref_hi, mark; double split; };
+  struct Case {
+    const char* name;
+    int band;
+    unsigned ref_lo, ref_hi, mark;
+    double split;
+  };
   const Case cases[] = {
       {"DEFAULTV.K52", 0, 0x7A, 0x0D, 0x1B, 0.0},
       {"defaultu.k52", 1, 0x00, 0x05, 0x43, 5.0},

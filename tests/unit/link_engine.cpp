@@ -12,10 +12,10 @@
 #include "link/engine.h"
 #include "support/scripted.h"
 
-using radiolink::Outcome;
-using radiolink::Progress;
 using platform::SerialError;
 using platform::SerialStatus;
+using radiolink::Outcome;
+using radiolink::Progress;
 using Bytes = std::vector<unsigned char>;
 
 namespace {
@@ -209,8 +209,7 @@ TEST_F(Engine, AHeaderWaitWithALimitGivesUp) {
     radiolink::UploadResult up = radiolink::Transfer(p, clock, rec, timing).upload();
     EXPECT_EQ(up.outcome, Outcome::NO_FRAME);
     EXPECT_EQ(up.frame, frames_before);
-    EXPECT_NE(up.detail.find(frames_before ? "fell silent after the first frame" : "no frame came"),
-              std::string::npos)
+    EXPECT_NE(up.detail.find(frames_before ? "fell silent after the first frame" : "no frame came"), std::string::npos)
         << up.detail;
     const std::int64_t waited = clock.now_ms() - t0 - timing.flush_ms - (frames_before ? timing.check_pause_ms : 0);
     EXPECT_GE(waited, 3000);
@@ -232,8 +231,8 @@ TEST_F(Engine, EachUploadFailureEndsWithItsMessageAndCause) {
   const SerialStatus silence{SerialError::TIMED_OUT, 0};
   struct Case {
     const char* name;
-    Bytes before;         // bytes that arrive
-    SerialStatus then;    // and what every receive answers after them
+    Bytes before;       // bytes that arrive
+    SerialStatus then;  // and what every receive answers after them
     Outcome outcome;
     const char* message;
     SerialError cause;
@@ -251,8 +250,13 @@ TEST_F(Engine, EachUploadFailureEndsWithItsMessageAndCause) {
       {"silence before the BCC", slice(good, 0, 1028), silence, Outcome::BCC_TIMEOUT, "     Timeout 4",
        SerialError::TIMED_OUT, -1},
       {"a wrong BCC", bad_bcc, silence, Outcome::BCC_ERROR, "    BCC Error", SerialError::NONE, -1},
-      {"the line gone before any header", {}, hangup, Outcome::COMM_ERROR, "Communication Error",
-       SerialError::NO_DEVICE, -1},
+      {"the line gone before any header",
+       {},
+       hangup,
+       Outcome::COMM_ERROR,
+       "Communication Error",
+       SerialError::NO_DEVICE,
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -327,8 +331,10 @@ TEST_F(Engine, EscEndsEveryWaitButTheOneForTheRadiosLastByte) {
     Outcome outcome;
     std::size_t sent;
   };
-  const Case cases[] = {{1, Outcome::CANCELLED, 0},    {3, Outcome::CANCELLED, 0},
-                        {700, Outcome::CANCELLED, 0},  {1029, Outcome::CANCELLED, 0},
+  const Case cases[] = {{1, Outcome::CANCELLED, 0},
+                        {3, Outcome::CANCELLED, 0},
+                        {700, Outcome::CANCELLED, 0},
+                        {1029, Outcome::CANCELLED, 0},
                         {1030, Outcome::DONE, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at);
@@ -441,13 +447,14 @@ TEST(Frames, FigureRulesAtTheirEdges) {
     int bar_cell, percent;
   };
   const Case cases[] = {
-      {true, 0, 1, 0, 0},        {true, 127, 0, 0, -1},    {true, 254, 0, 1, -1},   {true, 1008, 1, -1, 50},
-      {true, 1056, 1, -1, 52},   {true, 2032, 1, 7, -1},   {true, 1016, 0, 7, -1},  {true, 1008, 0, -1, 100},
-      {false, 13, 0, -1, -1},    {false, 23, 0, -1, 1},    {false, 63, 0, 0, 5},    {false, 1013, 0, -1, 100},
-      {false, 2047, 1, -1, 100}, {false, 1953, 1, 7, -1},  {false, 47, 1, -1, -1},  {false, 67, 1, -1, 1},
+      {true, 0, 1, 0, 0},        {true, 127, 0, 0, -1},   {true, 254, 0, 1, -1},  {true, 1008, 1, -1, 50},
+      {true, 1056, 1, -1, 52},   {true, 2032, 1, 7, -1},  {true, 1016, 0, 7, -1}, {true, 1008, 0, -1, 100},
+      {false, 13, 0, -1, -1},    {false, 23, 0, -1, 1},   {false, 63, 0, 0, 5},   {false, 1013, 0, -1, 100},
+      {false, 2047, 1, -1, 100}, {false, 1953, 1, 7, -1}, {false, 47, 1, -1, -1}, {false, 67, 1, -1, 1},
   };
   for (const Case& c : cases) {
-    Progress p = c.upload ? radiolink::upload_progress(c.offset, c.mem_size) : radiolink::download_progress(c.offset, c.mem_size);
+    Progress p = c.upload ? radiolink::upload_progress(c.offset, c.mem_size)
+                          : radiolink::download_progress(c.offset, c.mem_size);
     EXPECT_EQ(p.bar_cell, c.bar_cell) << c.upload << " " << c.offset;
     EXPECT_EQ(p.percent, c.percent) << c.upload << " " << c.offset;
   }

@@ -63,11 +63,7 @@ TEST(TakeOver, TheExtensionChecksumCountsOnlyWithTheExtendedMemory) {
     std::vector<std::string> bad;
   };
   const Case cases[] = {
-      {true, -1, {}},
-      {true, 1100, {"extension"}},
-      {false, 1100, {}},
-      {false, 300, {"base"}},
-      {true, 300, {"base"}},
+      {true, -1, {}}, {true, 1100, {"extension"}}, {false, 1100, {}}, {false, 300, {"base"}}, {true, 300, {"base"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.extended) + " " + std::to_string(c.damaged));

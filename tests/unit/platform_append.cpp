@@ -126,8 +126,10 @@ TEST(LocalTime, TheFormsOfTheLogAndTheHistory) {
   EXPECT_EQ(iso.substr(10, 1), "T");
   EXPECT_EQ(iso.substr(19), "+01:00");
   EXPECT_EQ(platform::local_timestamp().substr(0, 8), iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2));
-  if (tz) setenv("TZ", old.c_str(), 1);
-  else unsetenv("TZ");
+  if (tz)
+    setenv("TZ", old.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

@@ -47,9 +47,7 @@ struct FailingOps : platform::FileOps {
     }
     return FileOps::write(handle, data, size, written);
   }
-  int set_mode(int handle, unsigned mode) override {
-    return fail == SET_MODE ? err : FileOps::set_mode(handle, mode);
-  }
+  int set_mode(int handle, unsigned mode) override { return fail == SET_MODE ? err : FileOps::set_mode(handle, mode); }
   int sync(int handle) override { return fail == SYNC ? err : FileOps::sync(handle); }
   int close(int handle) override {
     int r = FileOps::close(handle);  // the descriptor goes in any case
@@ -77,7 +75,8 @@ class AtomicWrite : public ::testing::Test {
   // Every name in the directory tree, so that a left-over temporary shows.
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(dir_)) out.push_back(e.path().lexically_relative(dir_).string());
+    for (const auto& e : fs::recursive_directory_iterator(dir_))
+      out.push_back(e.path().lexically_relative(dir_).string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -131,9 +130,10 @@ TEST_F(AtomicWrite, AnyFailureLeavesTheOldFileAsItWas) {
     std::size_t budget;
   };
   const Case cases[] = {
-      {FailingOps::MAY_WRITE, EACCES, 0}, {FailingOps::CREATE, EACCES, 0},    {FailingOps::WRITE, ENOSPC, 0},    {FailingOps::WRITE, ENOSPC, 1},
-      {FailingOps::WRITE, ENOSPC, 1500},  {FailingOps::WRITE, ENOSPC, 2055}, {FailingOps::SET_MODE, EPERM, 0},
-      {FailingOps::SYNC, EIO, 0},         {FailingOps::CLOSE, EIO, 0},       {FailingOps::RENAME, EXDEV, 0},
+      {FailingOps::MAY_WRITE, EACCES, 0}, {FailingOps::CREATE, EACCES, 0},   {FailingOps::WRITE, ENOSPC, 0},
+      {FailingOps::WRITE, ENOSPC, 1},     {FailingOps::WRITE, ENOSPC, 1500}, {FailingOps::WRITE, ENOSPC, 2055},
+      {FailingOps::SET_MODE, EPERM, 0},   {FailingOps::SYNC, EIO, 0},        {FailingOps::CLOSE, EIO, 0},
+      {FailingOps::RENAME, EXDEV, 0},
   };
   const Bytes old = pattern(3000, 77);
   const Bytes data = pattern(2056, 1);
@@ -175,8 +175,8 @@ TEST_F(AtomicWrite, SymbolicLinksAreFollowedToTheFileTheyName) {
   fs::create_symlink("real/fresh.k52", dir_ / "FRESH");
   ASSERT_EQ(platform::write_file_atomic(at("FRESH"), data.data(), data.size()), 0);
   EXPECT_EQ(read(at("real/fresh.k52")), data);
-  EXPECT_EQ(names(), (std::vector<std::string>{"FRESH", "links", "links/DATA.K52", "links/mid", "real",
-                                               "real/data.k52", "real/fresh.k52"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"FRESH", "links", "links/DATA.K52", "links/mid", "real", "real/data.k52",
+                                               "real/fresh.k52"}));
 }
 
 TEST_F(AtomicWrite, WhatIsNoRegularFileIsNotReplaced) {

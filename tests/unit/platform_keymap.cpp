@@ -48,49 +48,106 @@ struct Case {
 
 const Case key_cases[] = {
     // Function keys: xterm, vt220/rxvt, the Linux console
-    {"F1 xterm", "\x1bOP", 0x3B00},        {"F2 xterm", "\x1bOQ", 0x3C00},
-    {"F3 xterm", "\x1bOR", 0x3D00},        {"F4 xterm", "\x1bOS", 0x3E00},
-    {"F1 vt220", "\x1b[11~", 0x3B00},      {"F4 vt220", "\x1b[14~", 0x3E00},
-    {"F5", "\x1b[15~", 0x3F00},            {"F6", "\x1b[17~", 0x4000},
-    {"F7", "\x1b[18~", 0x4100},            {"F8", "\x1b[19~", 0x4200},
-    {"F9", "\x1b[20~", 0x4300},            {"F10", "\x1b[21~", 0x4400},
-    {"F1 linux", "\x1b[[A", 0x3B00},       {"F2 linux", "\x1b[[B", 0x3C00},
+    {"F1 xterm", "\x1bOP", 0x3B00},
+    {"F2 xterm", "\x1bOQ", 0x3C00},
+    {"F3 xterm", "\x1bOR", 0x3D00},
+    {"F4 xterm", "\x1bOS", 0x3E00},
+    {"F1 vt220", "\x1b[11~", 0x3B00},
+    {"F4 vt220", "\x1b[14~", 0x3E00},
+    {"F5", "\x1b[15~", 0x3F00},
+    {"F6", "\x1b[17~", 0x4000},
+    {"F7", "\x1b[18~", 0x4100},
+    {"F8", "\x1b[19~", 0x4200},
+    {"F9", "\x1b[20~", 0x4300},
+    {"F10", "\x1b[21~", 0x4400},
+    {"F1 linux", "\x1b[[A", 0x3B00},
+    {"F2 linux", "\x1b[[B", 0x3C00},
     {"F5 linux", "\x1b[[E", 0x3F00},
     // Modified function keys
-    {"Shift+F9 xterm", "\x1b[20;2~", 0x5C00}, {"Shift+F9 linux", "\x1b[33~", 0x5C00},
-    {"Shift+F9 rxvt", "\x1b[20$", 0x5C00},    {"Ctrl+F1 xterm", "\x1b[1;5P", 0x5E00},
-    {"Ctrl+F1 old xterm", "\x1bO5P", 0x5E00}, {"Ctrl+F1 rxvt", "\x1b[11^", 0x5E00},
-    {"Alt+F4", "\x1b[1;3S", 0x6B00},          {"Ctrl+F10", "\x1b[21;5~", 0x6700},
+    {"Shift+F9 xterm", "\x1b[20;2~", 0x5C00},
+    {"Shift+F9 linux", "\x1b[33~", 0x5C00},
+    {"Shift+F9 rxvt", "\x1b[20$", 0x5C00},
+    {"Ctrl+F1 xterm", "\x1b[1;5P", 0x5E00},
+    {"Ctrl+F1 old xterm", "\x1bO5P", 0x5E00},
+    {"Ctrl+F1 rxvt", "\x1b[11^", 0x5E00},
+    {"Alt+F4", "\x1b[1;3S", 0x6B00},
+    {"Ctrl+F10", "\x1b[21;5~", 0x6700},
     // Cursor keys, normal and application mode
-    {"Up", "\x1b[A", 0x4800},        {"Down", "\x1b[B", 0x5000},       {"Right", "\x1b[C", 0x4D00},
-    {"Left", "\x1b[D", 0x4B00},      {"Up app", "\x1bOA", 0x4800},     {"Left app", "\x1bOD", 0x4B00},
-    {"Home", "\x1b[H", 0x4700},      {"End", "\x1b[F", 0x4F00},        {"Home app", "\x1bOH", 0x4700},
-    {"End app", "\x1bOF", 0x4F00},   {"Home vt220", "\x1b[1~", 0x4700}, {"End vt220", "\x1b[4~", 0x4F00},
-    {"Home rxvt", "\x1b[7~", 0x4700}, {"End rxvt", "\x1b[8~", 0x4F00},
-    {"Ins", "\x1b[2~", 0x5200},      {"Del", "\x1b[3~", 0x5300},
-    {"PgUp", "\x1b[5~", 0x4900},     {"PgDn", "\x1b[6~", 0x5100},
+    {"Up", "\x1b[A", 0x4800},
+    {"Down", "\x1b[B", 0x5000},
+    {"Right", "\x1b[C", 0x4D00},
+    {"Left", "\x1b[D", 0x4B00},
+    {"Up app", "\x1bOA", 0x4800},
+    {"Left app", "\x1bOD", 0x4B00},
+    {"Home", "\x1b[H", 0x4700},
+    {"End", "\x1b[F", 0x4F00},
+    {"Home app", "\x1bOH", 0x4700},
+    {"End app", "\x1bOF", 0x4F00},
+    {"Home vt220", "\x1b[1~", 0x4700},
+    {"End vt220", "\x1b[4~", 0x4F00},
+    {"Home rxvt", "\x1b[7~", 0x4700},
+    {"End rxvt", "\x1b[8~", 0x4F00},
+    {"Ins", "\x1b[2~", 0x5200},
+    {"Del", "\x1b[3~", 0x5300},
+    {"PgUp", "\x1b[5~", 0x4900},
+    {"PgDn", "\x1b[6~", 0x5100},
     // Ctrl with cursor keys
-    {"Ctrl+Left", "\x1b[1;5D", 0x7300},  {"Ctrl+Right", "\x1b[1;5C", 0x7400},
-    {"Ctrl+Home", "\x1b[1;5H", 0x7700},  {"Ctrl+End", "\x1b[1;5F", 0x7500},
-    {"Ctrl+Home vt220", "\x1b[1;5~", 0x7700}, {"Ctrl+End vt220", "\x1b[4;5~", 0x7500},
-    {"Ctrl+Left rxvt", "\x1bOd", 0x7300}, {"Ctrl+Home rxvt", "\x1b[7^", 0x7700},
-    {"Ctrl+PgDn", "\x1b[6;5~", 0x7600},  {"Shift+Up", "\x1b[1;2A", 0x4800},
+    {"Ctrl+Left", "\x1b[1;5D", 0x7300},
+    {"Ctrl+Right", "\x1b[1;5C", 0x7400},
+    {"Ctrl+Home", "\x1b[1;5H", 0x7700},
+    {"Ctrl+End", "\x1b[1;5F", 0x7500},
+    {"Ctrl+Home vt220", "\x1b[1;5~", 0x7700},
+    {"Ctrl+End vt220", "\x1b[4;5~", 0x7500},
+    {"Ctrl+Left rxvt", "\x1bOd", 0x7300},
+    {"Ctrl+Home rxvt", "\x1b[7^", 0x7700},
+    {"Ctrl+PgDn", "\x1b[6;5~", 0x7600},
+    {"Shift+Up", "\x1b[1;2A", 0x4800},
     {"Shift+Tab", "\x1b[Z", 0x0F00},
     // Control keys
-    {"Enter", "\r", 0x1C0D},         {"Keypad Enter", "\x1bOM", 0x1C0D},
-    {"Tab", "\t", 0x0F09},           {"Backspace DEL", "\x7f", 0x0E08},
-    {"Backspace BS", "\x08", 0x0E08}, {"Space", " ", 0x3920},
-    {"Ctrl+A", "\x01", 0x1E01},      {"Ctrl+Z", "\x1a", 0x2C1A},
+    {"Enter", "\r", 0x1C0D},
+    {"Keypad Enter", "\x1bOM", 0x1C0D},
+    {"Tab", "\t", 0x0F09},
+    {"Backspace DEL", "\x7f", 0x0E08},
+    {"Backspace BS", "\x08", 0x0E08},
+    {"Space", " ", 0x3920},
+    {"Ctrl+A", "\x01", 0x1E01},
+    {"Ctrl+Z", "\x1a", 0x2C1A},
     // Alt: Esc-prefixed and 8-bit meta
-    {"Alt+F", "\x1b" "f", 0x2100},   {"Alt+Shift+F", "\x1b" "F", 0x2100},
-    {"Alt+C", "\x1b" "c", 0x2E00},   {"Alt+S", "\x1bs", 0x1F00},
-    {"Alt+H", "\x1bh", 0x2300},      {"Alt+R", "\x1br", 0x1300},
-    {"Alt+A", "\x1b" "a", 0x1E00},   {"Alt+1", "\x1b" "1", 0x7800},
-    {"Alt+0", "\x1b" "0", 0x8100},   {"Alt+Backspace", "\x1b\x7f", 0x0E00},
-    {"Alt+F meta", "\xe6", 0x2100},  {"Alt+R meta", "\xf2", 0x1300},
-    {"Alt+Up", "\x1b[1;3A", 0x9800}, {"Alt+Up Esc-prefixed", "\x1b\x1b[A", 0x9800},
+    {"Alt+F",
+     "\x1b"
+     "f",
+     0x2100},
+    {"Alt+Shift+F",
+     "\x1b"
+     "F",
+     0x2100},
+    {"Alt+C",
+     "\x1b"
+     "c",
+     0x2E00},
+    {"Alt+S", "\x1bs", 0x1F00},
+    {"Alt+H", "\x1bh", 0x2300},
+    {"Alt+R", "\x1br", 0x1300},
+    {"Alt+A",
+     "\x1b"
+     "a",
+     0x1E00},
+    {"Alt+1",
+     "\x1b"
+     "1",
+     0x7800},
+    {"Alt+0",
+     "\x1b"
+     "0",
+     0x8100},
+    {"Alt+Backspace", "\x1b\x7f", 0x0E00},
+    {"Alt+F meta", "\xe6", 0x2100},
+    {"Alt+R meta", "\xf2", 0x1300},
+    {"Alt+Up", "\x1b[1;3A", 0x9800},
+    {"Alt+Up Esc-prefixed", "\x1b\x1b[A", 0x9800},
     // Characters beyond ASCII arrive as UTF-8 and become CP437
-    {"e acute", "\xc3\xa9", 0x0082}, {"u umlaut", "\xc3\xbc", 0x0081},
+    {"e acute", "\xc3\xa9", 0x0082},
+    {"u umlaut", "\xc3\xbc", 0x0081},
 };
 
 }  // namespace
@@ -107,7 +164,11 @@ TEST(Keymap, TerminalSequencesGiveTheirPcCodes) {
 TEST(Keymap, PrintableAsciiCarriesUsScanCodes) {
   // Each row of the keyboard: the scan code of its first key; lower and upper
   // case share the key.
-  struct Row { const char* lower; const char* upper; int first_scan; };
+  struct Row {
+    const char* lower;
+    const char* upper;
+    int first_scan;
+  };
   const Row rows[] = {
       {"1234567890-=", "!@#$%^&*()_+", 0x02},
       {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
@@ -135,7 +196,10 @@ TEST(Keymap, PrintableAsciiCarriesUsScanCodes) {
 TEST(Keymap, ShiftStateFollowsModifiers) {
   EXPECT_EQ(decode("\x1b[1;5H")[0].shift, 0x04);
   EXPECT_EQ(decode("\x1b[20;2~")[0].shift, 0x02);
-  EXPECT_EQ(decode("\x1b" "f")[0].shift, 0x08);
+  EXPECT_EQ(decode("\x1b"
+                   "f")[0]
+                .shift,
+            0x08);
   EXPECT_EQ(decode("A")[0].shift, 0x02);
   EXPECT_EQ(decode("a")[0].shift, 0);
 }
@@ -175,8 +239,7 @@ TEST(Keymap, SequencesSplitAcrossReadsAreJoined) {
 }
 
 TEST(Keymap, SeveralKeysInOneRead) {
-  EXPECT_EQ(codes(decode("\x1bOP\x1b[Ba\r\x1b[21~")),
-            (std::vector<int>{0x3B00, 0x5000, 0x1E61, 0x1C0D, 0x4400}));
+  EXPECT_EQ(codes(decode("\x1bOP\x1b[Ba\r\x1b[21~")), (std::vector<int>{0x3B00, 0x5000, 0x1E61, 0x1C0D, 0x4400}));
 }
 
 TEST(Keymap, UnknownSequencesAreDroppedWhole) {
@@ -195,12 +258,15 @@ TEST(Keymap, OverlongNumbersInSequencesStayInRange) {
   // A terminal never sends such numbers; a stream of digits must still end
   // as one sequence, with the next key intact and no coordinate below 0.
   const std::string digits(40, '9');
-  struct Case { std::string bytes; std::size_t keys_before_a; };
+  struct Case {
+    std::string bytes;
+    std::size_t keys_before_a;
+  };
   const Case cases[] = {
-      {"\x1bO" + digits + "P", 1},          // SS3 modifier
-      {"\x1bO" + digits + "M", 1},          // keypad, modifier
-      {"\x1b[" + digits + "~", 0},          // tilde key number
-      {"\x1b[1;" + digits + "A", 1},        // CSI modifier
+      {"\x1bO" + digits + "P", 1},    // SS3 modifier
+      {"\x1bO" + digits + "M", 1},    // keypad, modifier
+      {"\x1b[" + digits + "~", 0},    // tilde key number
+      {"\x1b[1;" + digits + "A", 1},  // CSI modifier
   };
   for (const auto& c : cases) {
     auto evs = decode(c.bytes + "a");
@@ -223,9 +289,12 @@ TEST(Keymap, CtrlCIsBreak) {
 
 TEST(Keymap, SgrMouseReports) {
   // Press, drag with the button held, release; right button; wheel ignored.
-  auto evs = decode("\x1b[<0;11;4M\x1b[<32;12;5M\x1b[<0;12;5m\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<64;3;3M"
-                    "\x1b[<35;80;25M\x1b[<4;2;2M");
-  struct Want { int code, row, col; };
+  auto evs = decode(
+      "\x1b[<0;11;4M\x1b[<32;12;5M\x1b[<0;12;5m\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<64;3;3M"
+      "\x1b[<35;80;25M\x1b[<4;2;2M");
+  struct Want {
+    int code, row, col;
+  };
   const Want want[] = {{-2, 3, 10}, {-1, 4, 11}, {-3, 4, 11}, {-4, 0, 0}, {-5, 0, 0}, {-1, 24, 79}, {-2, 1, 1}};
   ASSERT_EQ(evs.size(), std::size(want));
   for (std::size_t i = 0; i < evs.size(); ++i) {
@@ -265,17 +334,17 @@ namespace {
 // A terminal's description with odd key strings, as the terminal would
 // report them through terminfo.
 const std::map<std::string, std::string> odd_terminal = {
-    {"kf1", "\x1b[Z"},      // its F1 sends what is Shift+Tab elsewhere
-    {"kcuu1", "\x1b[@1"},   // read alone: a dropped sequence, then "1"
-    {"kcud1", "\x1bOB"},    // the usual string
-    {"kf5", "\x1b[95~"},    // a number nobody else uses
-    {"kHOM5", "\x1b[H5"},   // Ctrl+Home; alone it is Home, then "5"
-    {"kRIT3", "\x1b}r"},    // Alt+Right; alone Alt+}, then "r"
-    {"kf13", "\x1b[25~"},   // F13 is Shift+F3 here, not Shift+F1
-    {"kf14", "\x1b[96~"},   // unknown elsewhere: Shift+F2 by xterm's count
-    {"kf25", "\x1b[97~"},   // Ctrl+F1 by xterm's count
-    {"ka1", "\x1bOw"},      // the keypad's 7 stays the 7
-    {"kcub1", "\x08"},      // a control character stays what it is
+    {"kf1", "\x1b[Z"},     // its F1 sends what is Shift+Tab elsewhere
+    {"kcuu1", "\x1b[@1"},  // read alone: a dropped sequence, then "1"
+    {"kcud1", "\x1bOB"},   // the usual string
+    {"kf5", "\x1b[95~"},   // a number nobody else uses
+    {"kHOM5", "\x1b[H5"},  // Ctrl+Home; alone it is Home, then "5"
+    {"kRIT3", "\x1b}r"},   // Alt+Right; alone Alt+}, then "r"
+    {"kf13", "\x1b[25~"},  // F13 is Shift+F3 here, not Shift+F1
+    {"kf14", "\x1b[96~"},  // unknown elsewhere: Shift+F2 by xterm's count
+    {"kf25", "\x1b[97~"},  // Ctrl+F1 by xterm's count
+    {"ka1", "\x1bOw"},     // the keypad's 7 stays the 7
+    {"kcub1", "\x08"},     // a control character stays what it is
 };
 
 InputDecoder odd_decoder() {

@@ -35,7 +35,8 @@ TEST(AccessFix, TellsTheGroupToJoinOrTheOwnerAndMode) {
   } cases[] = {
       {access(0660, "root", "dialout", false, false, false),
        "you must be a member of group dialout: sudo adduser $USER dialout, then log in again"},
-      {access(0660, "root", "dialout", false, false, true), "you are in group dialout since your last login: log in again"},
+      {access(0660, "root", "dialout", false, false, true),
+       "you are in group dialout since your last login: log in again"},
       {access(0660, "root", "dialout", false, true, true), ""},  // the access explains nothing
       {access(0600, "root", "root", false, false, false),
        "only its owner root may open it (mode 0600); an administrator can give it to a group such as dialout with a "
@@ -73,8 +74,8 @@ TEST(SerialPorts, ListsTheStableNamesAndTheTerminalsWithTheirUsbAdapters) {
   ASSERT_FALSE(t.terminal("ttyACM0").empty());
   ASSERT_FALSE(t.terminal("ttyS10").empty());
   ASSERT_FALSE(t.terminal("ttyS2").empty());
-  t.no_terminal("ttyS0");      // opens, but is no terminal: left out
-  t.no_terminal("ttyUSBx");    // no device name
+  t.no_terminal("ttyS0");                       // opens, but is no terminal: left out
+  t.no_terminal("ttyUSBx");                     // no device name
   ASSERT_FALSE(t.terminal("console").empty());  // a terminal, but no serial port's name
   t.stable_name("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "ttyUSB0");
   t.usb("ttyUSB0", {"0403", "6001", "FTDI", "FT232R USB UART", "A50285BI"});

@@ -125,7 +125,12 @@ char process_state(pid_t pid) {
 // A command that puts a job in the background and ends: the job does not
 // outlive the printout, and the command's own status still counts.
 TEST_F(PrinterTest, WhatACommandLeftRunningEndsWithIt) {
-  struct Case { const char* what; const char* job; const char* end; int status; };
+  struct Case {
+    const char* what;
+    const char* job;
+    const char* end;
+    int status;
+  };
   const Case cases[] = {
       {"a job that stops at SIGTERM", "sleep 30 &", "exit 0", 0},
       {"a job that ignores SIGTERM", "sh -c 'trap \"\" TERM; sleep 30' &", "exit 3", 3},

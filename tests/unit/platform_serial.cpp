@@ -224,9 +224,12 @@ TEST_F(SerialPty, OpenRefusesWhatIsNoFreePort) {
     SerialError want;
   };
   const Case cases[] = {
-      {(dir / "none").string(), SerialError::NO_DEVICE}, {(dir / "file").string(), SerialError::NOT_A_PORT},
-      {(dir / "fifo").string(), SerialError::NOT_A_PORT}, {dir.string(), SerialError::NOT_A_PORT},
-      {"/dev/null", SerialError::NOT_A_PORT},            {path_, SerialError::BUSY},
+      {(dir / "none").string(), SerialError::NO_DEVICE},
+      {(dir / "file").string(), SerialError::NOT_A_PORT},
+      {(dir / "fifo").string(), SerialError::NOT_A_PORT},
+      {dir.string(), SerialError::NOT_A_PORT},
+      {"/dev/null", SerialError::NOT_A_PORT},
+      {path_, SerialError::BUSY},
       {"/dev/tty", SerialError::OWN_TERMINAL},
   };
   for (const Case& c : cases) {
@@ -301,8 +304,10 @@ TEST(FakeSerial, RecordsWhatIsSentAndPlaysItsScript) {
   for (SerialError w : want) {
     SerialStatus st = port.receive(b, 100);
     EXPECT_EQ(st.error, w);
-    if (st.ok()) got.push_back(b);
-    else EXPECT_EQ(b, 0);
+    if (st.ok())
+      got.push_back(b);
+    else
+      EXPECT_EQ(b, 0);
   }
   EXPECT_EQ(got, (std::vector<unsigned char>{0x21, 0x00, 0x06}));
   EXPECT_TRUE(port.script_done());

@@ -70,13 +70,16 @@ TEST(PlatformSystem, ModificationTimesAndNewDirectories) {
   EXPECT_TRUE(platform::make_dirs(dir + "/a/b/c"));
   EXPECT_TRUE(platform::is_directory(dir + "/a/b/c"));
   EXPECT_EQ(fs::status(dir + "/a/b").permissions() & fs::perms::all, fs::perms::owner_all);
-  EXPECT_TRUE(platform::make_dirs(dir + "/a/b/c"));  // already there
+  EXPECT_TRUE(platform::make_dirs(dir + "/a/b/c"));     // already there
   EXPECT_FALSE(platform::make_dirs(dir + "/old/sub"));  // a file in the way
 }
 
 TEST(PlatformColours, AttributeToTerminalStyle) {
   using platform::TermStyle;
-  struct Case { int attr, colours; TermStyle want; };
+  struct Case {
+    int attr, colours;
+    TermStyle want;
+  };
   // curses numbers: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white
   const Case cases[] = {
       {0x1F, 16, {15, 4, 0}},

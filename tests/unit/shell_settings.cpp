@@ -60,9 +60,7 @@ TEST(ShellSettings, FileLinesAndMalformedOnesReportedOnce) {
 
 TEST(ShellSettings, EnvironmentOverridesTheFile) {
   static std::map<std::string, std::string> env;
-  env = {{"TQ58_COM1", "/dev/pts/7"},
-         {"TQ58_PASSWORD_SHA256", std::string(64, 'A')},
-         {"TQ58_BYTE_PAUSE_MS", "99999"}};
+  env = {{"TQ58_COM1", "/dev/pts/7"}, {"TQ58_PASSWORD_SHA256", std::string(64, 'A')}, {"TQ58_BYTE_PAUSE_MS", "99999"}};
   IniSettings s;
   SettingsProblems problems;
   parse_settings("com1 = /dev/ttyUSB1\nbyte_pause_ms = 3\n", "x.ini", s, problems, SettingsTrust::DIRECTORY);
@@ -96,8 +94,10 @@ TEST(ShellSettings, WhatALineMayHoldAndWhoMaySetIt) {
        "tq58.ini:1: holds a NUL byte, line ignored", [](IniSettings&) {}},
       {"a NUL in the key", std::string("co\0m1 = /dev/ttyUSB0\n", 21), SettingsTrust::OWN,
        "tq58.ini:1: holds a NUL byte, line ignored", [](IniSettings&) {}},
-      {"a byte order mark", "\xEF\xBB\xBF" "com1 = /dev/ttyUSB0\n", SettingsTrust::OWN, "",
-       [](IniSettings& s) { s.com[0] = "/dev/ttyUSB0"; }},
+      {"a byte order mark",
+       "\xEF\xBB\xBF"
+       "com1 = /dev/ttyUSB0\n",
+       SettingsTrust::OWN, "", [](IniSettings& s) { s.com[0] = "/dev/ttyUSB0"; }},
       {"a command in the own file", "lpt1 = |lpr -P office\n", SettingsTrust::OWN, "",
        [](IniSettings& s) { s.lpt[0] = "|lpr -P office"; }},
       {"the password in the own file", "password_sha256 = " + hash + "\n", SettingsTrust::OWN, "",
@@ -105,18 +105,17 @@ TEST(ShellSettings, WhatALineMayHoldAndWhoMaySetIt) {
       {"a command in the directory's file", "lpt1 = |sh -c evil\n", SettingsTrust::DIRECTORY,
        "tq58.ini:1: \"lpt1\" is taken only from your own settings file, line ignored", [](IniSettings&) {}},
       {"the password in the directory's file", "password_sha256 = " + hash + "\n", SettingsTrust::DIRECTORY,
-       "tq58.ini:1: \"password_sha256\" is taken only from your own settings file, line ignored",
-       [](IniSettings&) {}},
+       "tq58.ini:1: \"password_sha256\" is taken only from your own settings file, line ignored", [](IniSettings&) {}},
       // A report appended to anyone's file (~/.bashrc) is as bad as a command.
       {"a printer file in the directory's file", "lpt2 = /home/me/.bashrc\n", SettingsTrust::DIRECTORY,
        "tq58.ini:1: \"lpt2\" is taken only from your own settings file, line ignored", [](IniSettings&) {}},
       {"a printer file in the own file", "lpt2 = /tmp/report.txt\n", SettingsTrust::OWN, "",
        [](IniSettings& s) { s.lpt[1] = "/tmp/report.txt"; }},
       {"the upload history in the directory's file", "upload_history = /tmp/shared\n", SettingsTrust::DIRECTORY,
-       "tq58.ini:1: \"upload_history\" is taken only from your own settings file, line ignored",
-       [](IniSettings&) {}},
+       "tq58.ini:1: \"upload_history\" is taken only from your own settings file, line ignored", [](IniSettings&) {}},
       {"ports and the pause in the directory's file", "com3 = /dev/ttyUSB2\nbyte_pause_ms = 7\n",
-       SettingsTrust::DIRECTORY, "", [](IniSettings& s) {
+       SettingsTrust::DIRECTORY, "",
+       [](IniSettings& s) {
          s.com[2] = "/dev/ttyUSB2";
          s.byte_pause_ms = 7;
        }},
@@ -168,8 +167,7 @@ class ShellSettingsFiles : public ::testing::Test {
   fs::path own() const { return root_.path() / "config/tq58/tq58.ini"; }
   static void write(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
-    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                           fs::perms::others_read);
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   }
   static std::vector<std::string> all(const SettingsProblems& p) { return {p.begin(), p.end()}; }
   // The test's directory, current until the test ends (its work/ is).
@@ -179,8 +177,8 @@ class ShellSettingsFiles : public ::testing::Test {
 TEST_F(ShellSettingsFiles, TheDirectorysFileGoesOverTheOwnButSetsNoCommandOrPassword) {
   const std::string hash(64, 'b');
   write(own(), "lpt1 = |lpr -P office\npassword_sha256 = " + hash + "\ncom1 = /dev/ttyUSB9\n");
-  write("tq58.ini", "com1 = /dev/ttyUSB0\nlpt1 = |sh -c evil\nlpt2 = |evil\npassword_sha256 = " +
-                        std::string(64, 'c') + "\n");
+  write("tq58.ini",
+        "com1 = /dev/ttyUSB0\nlpt1 = |sh -c evil\nlpt2 = |evil\npassword_sha256 = " + std::string(64, 'c') + "\n");
   const SettingsProblems problems = load_settings();
   EXPECT_EQ(settings().com[0], "/dev/ttyUSB0");
   EXPECT_EQ(settings().lpt[0], "|lpr -P office");
@@ -232,13 +230,17 @@ TEST_F(ShellSettingsFiles, FilesThatAreNoSettingsAreReportedAndNotRead) {
     std::vector<std::string> problems;
   };
   const Case cases[] = {
-      {"a FIFO", [](const fs::path&) { ASSERT_EQ(mkfifo("tq58.ini", 0600), 0); },
+      {"a FIFO",
+       [](const fs::path&) { ASSERT_EQ(mkfifo("tq58.ini", 0600), 0); },
        {"tq58.ini: not a plain file, not read"}},
-      {"a link to /dev/zero", [](const fs::path&) { fs::create_symlink("/dev/zero", "tq58.ini"); },
+      {"a link to /dev/zero",
+       [](const fs::path&) { fs::create_symlink("/dev/zero", "tq58.ini"); },
        {"tq58.ini: not a plain file, not read"}},
-      {"a directory", [](const fs::path&) { fs::create_directory("tq58.ini"); },
+      {"a directory",
+       [](const fs::path&) { fs::create_directory("tq58.ini"); },
        {"tq58.ini: not a plain file, not read"}},
-      {"over 64 KiB", [](const fs::path&) { write("tq58.ini", std::string(MAX_SETTINGS_BYTES, '#') + "\ncom1 = x\n"); },
+      {"over 64 KiB",
+       [](const fs::path&) { write("tq58.ini", std::string(MAX_SETTINGS_BYTES, '#') + "\ncom1 = x\n"); },
        {"tq58.ini: larger than 64 KiB, not read"}},
       {"writable by everyone",
        [](const fs::path&) {
@@ -290,12 +292,21 @@ TEST(ShellSettings, UploadHistoryFollowsTheDataHomeAndCanBeSwitchedOff) {
       {nullptr, nullptr, ""},
   };
   for (const Case& c : cases) {
-    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
-    if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
+    if (c.xdg)
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    if (c.home)
+      setenv("HOME", c.home, 1);
+    else
+      unsetenv("HOME");
     EXPECT_EQ(IniSettings().upload_history, c.want) << (c.xdg ? c.xdg : "unset");
   }
   for (const Saved& v : saved) {
-    if (v.set) setenv(v.name.c_str(), v.value.c_str(), 1); else unsetenv(v.name.c_str());
+    if (v.set)
+      setenv(v.name.c_str(), v.value.c_str(), 1);
+    else
+      unsetenv(v.name.c_str());
   }
 
   IniSettings s;
@@ -326,13 +337,13 @@ TEST(ShellPassword, Comparison) {
     std::string keys;
     bool ok;
   } cases[] = {
-      {typed({0x254B, 0x1352, 0x0635, 0x0332}), true},   // "KR52"
-      {typed({0x256B, 0x1372, 0x0635, 0x0332}), true},   // "kr52": upper-cased
-      {typed({0x25CB, 0x1352, 0x06B5, 0x0332}), true},   // bit 7 set: low 7 bits count
-      {typed({0x254B, 0x1352, 0x0635, 0x0332, 0x1E61}), false},  // one key too many
-      {typed({0x254B, 0x1352, 0x0635}), false},                   // one too few
+      {typed({0x254B, 0x1352, 0x0635, 0x0332}), true},                   // "KR52"
+      {typed({0x256B, 0x1372, 0x0635, 0x0332}), true},                   // "kr52": upper-cased
+      {typed({0x25CB, 0x1352, 0x06B5, 0x0332}), true},                   // bit 7 set: low 7 bits count
+      {typed({0x254B, 0x1352, 0x0635, 0x0332, 0x1E61}), false},          // one key too many
+      {typed({0x254B, 0x1352, 0x0635}), false},                          // one too few
       {typed({0x254B, 0x1352, 0x0636, 0x0E08, 0x0635, 0x0332}), false},  // no editing
-      {typed({0x254B, 0x1352, 0x3B00, 0x0635}), false},  // a function key takes a place
+      {typed({0x254B, 0x1352, 0x3B00, 0x0635}), false},                  // a function key takes a place
   };
   for (const auto& c : cases) EXPECT_EQ(password_matches(c.keys, hash), c.ok) << c.keys;
   // The setting may be written in either case.

@@ -37,7 +37,11 @@ TEST_F(SignalCodec, DigitCodeBothWays) {
 }
 
 TEST_F(SignalCodec, VariableLengthCodes) {
-  struct Case { const char* code; const char* bytes; const char* reads; };
+  struct Case {
+    const char* code;
+    const char* bytes;
+    const char* reads;
+  };
   const Case cases[] = {
       {"1234-----------", "41 23 40 00 00 00 00 00", "1234-----------"},
       {"*#AD-----------", "4E FA D0 00 00 00 00 00", "*#AD-----------"},
@@ -75,14 +79,17 @@ TEST_F(SignalCodec, AniAndMemoriesAtTheirBytes) {
 }
 
 TEST_F(SignalCodec, PagingCodes) {
-  struct Case { const char* code; int dec; const char* bytes; const char* reads; int dec_back; };
+  struct Case {
+    const char* code;
+    int dec;
+    const char* bytes;
+    const char* reads;
+    int dec_back;
+  };
   const Case cases[] = {
-      {"123", 1, "11 23", "123", 1},
-      {"123", 0, "01 23", "123", 0},
-      {"000", 1, "10 00", "000", 1},
-      {"000", 0, "00 00", "---", 0},  // indistinguishable from an empty code
-      {"---", 0, "00 00", "---", 0},
-      {"*#D", 0, "0E FD", "*#D", 0},
+      {"123", 1, "11 23", "123", 1}, {"123", 0, "01 23", "123", 0},
+      {"000", 1, "10 00", "000", 1}, {"000", 0, "00 00", "---", 0},  // indistinguishable from an empty code
+      {"---", 0, "00 00", "---", 0}, {"*#D", 0, "0E FD", "*#D", 0},
   };
   for (const Case& c : cases) {
     start_case();
@@ -106,7 +113,10 @@ TEST_F(SignalCodec, DefaultsPack) {
 }
 
 TEST_F(SignalCodec, EachFormPacksOnlyItsOwnBitsOfByte6C) {
-  struct Case { int subcpu; unsigned byte6c; };
+  struct Case {
+    int subcpu;
+    unsigned byte6c;
+  };
   // Answer Back and Delay Time are the paging form's, Auto Reset and Group
   // Call the two-tone form's; DTMF Speed, A to D keys and Call Times both.
   const Case cases[] = {{0, 0x3F}, {1, 0x7B}, {2, 0x3F}};
@@ -155,7 +165,9 @@ TEST_F(SignalCodec, FormSwitchKeepsTheOtherFormsFieldsInTheObjectOnly) {
 
 // ------------------------------------------------------------- two-tone
 
-struct Entry { int group, first, second; };
+struct Entry {
+  int group, first, second;
+};
 
 void set_entry(int i, Entry e) {
   signal_params.page_codes[i][TT_GROUP] = static_cast<unsigned char>(e.group);
@@ -169,16 +181,20 @@ Entry entry(int i) {
 }
 
 TEST_F(SignalCodec, TwoToneCodesBothFormats) {
-  struct Case { int format; Entry e; const char* bytes; Entry reads; };
+  struct Case {
+    int format;
+    Entry e;
+    const char* bytes;
+    Entry reads;
+  };
   const Case cases[] = {
-      {TONE_STANDARD, {1, 3, 7}, "03 07", {1, 3, 7}},          // MOTOROLA  1
-      {TONE_STANDARD, {14, 0, 9}, "BE C7", {14, 0, 9}},        // REACH GRP A
-      {TONE_STANDARD, {0, 4, 5}, "FF FF", {0, 0, 0}},          // no group
-      {TONE_STANDARD, {13, 55, 0}, "BA 83", {13, 55, 0}},      // PLECTRON's last tone
-      {TONE_STANDARD, {11, 10, 0}, "72 68", {11, 10, 0}},      // GE/99 GRP C's eleventh
-      {TONE_USER_DEFINED, {19, 5, 240}, "05 F0", {19, 5, 240}},
-      {TONE_USER_DEFINED, {0, 5, 240}, "FF FF", {0, 0, 0}},
-      {TONE_STANDARD, {45, 45, 45}, "FF FF", {0, 0, 0}},       // paging-form bytes: no group
+      {TONE_STANDARD, {1, 3, 7}, "03 07", {1, 3, 7}},      // MOTOROLA  1
+      {TONE_STANDARD, {14, 0, 9}, "BE C7", {14, 0, 9}},    // REACH GRP A
+      {TONE_STANDARD, {0, 4, 5}, "FF FF", {0, 0, 0}},      // no group
+      {TONE_STANDARD, {13, 55, 0}, "BA 83", {13, 55, 0}},  // PLECTRON's last tone
+      {TONE_STANDARD, {11, 10, 0}, "72 68", {11, 10, 0}},  // GE/99 GRP C's eleventh
+      {TONE_USER_DEFINED, {19, 5, 240}, "05 F0", {19, 5, 240}}, {TONE_USER_DEFINED, {0, 5, 240}, "FF FF", {0, 0, 0}},
+      {TONE_STANDARD, {45, 45, 45}, "FF FF", {0, 0, 0}},  // paging-form bytes: no group
   };
   for (const Case& c : cases) {
     start_case();
@@ -199,7 +215,13 @@ TEST_F(SignalCodec, TwoToneCodesBothFormats) {
 }
 
 TEST_F(SignalCodec, TwoToneUnpackingInTheStandardFormat) {
-  struct Case { unsigned char b0, b1; Entry reads; const char* group; const char* first; const char* second; };
+  struct Case {
+    unsigned char b0, b1;
+    Entry reads;
+    const char* group;
+    const char* first;
+    const char* second;
+  };
   const Case cases[] = {
       {0x0B, 0x0E, {2, 1, 4}, "MOTOROLA  2", " 600.9", " 707.3"},
       {0x00, 0x09, {1, 0, 9}, "MOTOROLA  1", " 330.5", " 539.0"},

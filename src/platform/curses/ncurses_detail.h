@@ -67,8 +67,8 @@ void remove_handlers();
 // (modes_off undoes them), what puts attributes, cursor and screen back
 // (leave), the clear for a terminal without an alternate screen, and what
 // enters the screen again after a stop.
-void set_restore_strings(const std::string& modes_off, const std::string& leave,
-                         const std::string& clear, const std::string& enter);
+void set_restore_strings(const std::string& modes_off, const std::string& leave, const std::string& clear,
+                         const std::string& enter);
 void write_modes_off();
 void write_clear();
 void write_enter();

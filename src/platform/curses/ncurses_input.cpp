@@ -37,9 +37,8 @@ void NcursesTerminal::start_input() {
 std::string NcursesTerminal::mouse_modes(const std::string& term, std::string& off) {
   // xterm and its kin report the mouse (press, release, motion while a
   // button is held) in the SGR form, and send Alt as an Esc prefix.
-  bool xterm_like = !capability("kmous").empty() || term.rfind("xterm", 0) == 0 ||
-                    term.rfind("screen", 0) == 0 || term.rfind("tmux", 0) == 0 ||
-                    term.rfind("rxvt", 0) == 0;
+  bool xterm_like = !capability("kmous").empty() || term.rfind("xterm", 0) == 0 || term.rfind("screen", 0) == 0 ||
+                    term.rfind("tmux", 0) == 0 || term.rfind("rxvt", 0) == 0;
   std::string on;
   if (xterm_like) {
     on = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
@@ -62,9 +61,7 @@ void NcursesTerminal::accept(std::vector<Event>& in, std::vector<Event>& out) {
   in.clear();
 }
 
-bool NcursesTerminal::wait_input(int timeout_ms, std::vector<Event>& out) {
-  return wait(timeout_ms, out, -1).input;
-}
+bool NcursesTerminal::wait_input(int timeout_ms, std::vector<Event>& out) { return wait(timeout_ms, out, -1).input; }
 
 Terminal::Ready NcursesTerminal::wait_input_or_fd(int timeout_ms, std::vector<Event>& out, int fd) {
   return wait(timeout_ms, out, fd);

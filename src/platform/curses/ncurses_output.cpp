@@ -24,8 +24,7 @@ constexpr int pc_to_curses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Whether a PC colour (0-15) is light, by its VGA luminance.
 bool light(int c) {
-  static constexpr int luma[16] = {0, 19, 100, 119, 51, 70, 100, 170,
-                                   85, 104, 185, 204, 136, 155, 236, 255};
+  static constexpr int luma[16] = {0, 19, 100, 119, 51, 70, 100, 170, 85, 104, 185, 204, 136, 155, 236, 255};
   return luma[c & 15] > 110;
 }
 
@@ -64,7 +63,9 @@ TermStyle style_for(std::uint8_t attr, int colours) {
 int ascii_fallback(std::uint8_t ch) {
   // Box lines B3h-DAh by their shape, as letters of the alternate set.
   static const char box[] = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
-  static const char low[] = " oo*****oo0?" "?!!*><|!PS_|^v><L-^v";
+  static const char low[] =
+      " oo*****oo0?"
+      "?!!*><|!PS_|^v><L-^v";
   static_assert(sizeof low == 33);
   static const char accented[] = "CueaaaaceeeiiiAAEaAooouuyOUcLY?faiounN";
   if (ch >= 0x20 && ch < 0x7F) return ch;
@@ -74,13 +75,21 @@ int ascii_fallback(std::uint8_t ch) {
   if (ch >= 0xDB && ch <= 0xDF) return -'0';  // blocks
   if (ch >= 0x80 && ch < 0x80 + sizeof accented - 1) return accented[ch - 0x80];
   switch (ch) {
-    case 0xF8: return -'f';  // degree
-    case 0xF1: return -'g';  // plus/minus
-    case 0xF9: case 0xFA: return '.';
-    case 0xFB: return 'v';
-    case 0xFE: return -'~';  // bullet
-    case 0xFF: return ' ';
-    default: return '?';
+    case 0xF8:
+      return -'f';  // degree
+    case 0xF1:
+      return -'g';  // plus/minus
+    case 0xF9:
+    case 0xFA:
+      return '.';
+    case 0xFB:
+      return 'v';
+    case 0xFE:
+      return -'~';  // bullet
+    case 0xFF:
+      return ' ';
+    default:
+      return '?';
   }
 }
 
@@ -113,8 +122,10 @@ void NcursesTerminal::check_size() {
   bool refused = false;
   if (curses_rows != LINES || curses_cols != COLS) refused = resize_term(curses_rows, curses_cols) != OK;
   too_small_ = refused || rows_ < Display::ROWS || cols_ < Display::COLS;
-  if (too_small_) show_small_message(refused);
-  else redraw(true);
+  if (too_small_)
+    show_small_message(refused);
+  else
+    redraw(true);
 }
 
 void NcursesTerminal::show_small_message(bool refused) {

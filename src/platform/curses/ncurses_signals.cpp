@@ -31,7 +31,7 @@ int g_pipe[2] = {-1, -1};  // wakes poll() when a signal came
 struct termios g_orig;
 bool g_have_orig = false;
 int g_flags[2] = {-1, -1};  // file status flags of IN_FD and OUT_FD at start
-char g_reset[512];  // the tracking modes off, then attributes, cursor, screen
+char g_reset[512];          // the tracking modes off, then attributes, cursor, screen
 std::size_t g_reset_len = 0;
 std::size_t g_modes_len = 0;  // how much of g_reset is the tracking modes
 char g_enter[512];
@@ -110,8 +110,7 @@ void on_stop(int) {
 // inherited "ignore" (nohup), as curses does.
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int ending_signals[] = {
-    SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
-    SIGPIPE, SIGPOLL,
+    SIGTERM,   SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGPOLL,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -257,8 +256,8 @@ void remove_handlers() {
   }
 }
 
-void set_restore_strings(const std::string& modes_off, const std::string& leave,
-                         const std::string& clear, const std::string& enter) {
+void set_restore_strings(const std::string& modes_off, const std::string& leave, const std::string& clear,
+                         const std::string& enter) {
   store(g_clear, sizeof g_clear, g_clear_len, clear);
   store(g_reset, sizeof g_reset, g_reset_len, modes_off + leave + std::string(g_clear, g_clear_len));
   g_modes_len = std::min(modes_off.size(), g_reset_len);

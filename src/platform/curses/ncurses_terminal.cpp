@@ -110,7 +110,8 @@ bool NcursesTerminal::start(std::string& error) {
     restore_tty();
     restore_tty_flags();
     remove_handlers();
-    error = "the terminal type \"" + shown_text(term) + "\" cannot place the cursor; set TERM to the terminal's real type";
+    error =
+        "the terminal type \"" + shown_text(term) + "\" cannot place the cursor; set TERM to the terminal's real type";
     return false;
   }
   start_input();
@@ -120,8 +121,7 @@ bool NcursesTerminal::start(std::string& error) {
   mode_on_ = mouse_modes(term, modes_off);
   const std::string rmcup = capability("rmcup");
   set_restore_strings(modes_off, capability("sgr0") + capability("cnorm") + rmcup,
-                      rmcup.empty() ? capability("clear") : std::string(),
-                      capability("smcup") + mode_on_);
+                      rmcup.empty() ? capability("clear") : std::string(), capability("smcup") + mode_on_);
 
   active_ = true;
   set_in_program_modes(true);

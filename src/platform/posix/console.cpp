@@ -48,13 +48,13 @@ bool stderr_moves_cursor() {
 bool stdout_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
 int stderr_columns() {
-  struct winsize ws{};
+  struct winsize ws {};
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
   return 80;
 }
 
 int stderr_rows() {
-  struct winsize ws{};
+  struct winsize ws {};
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
   return 24;
 }
@@ -101,7 +101,7 @@ Hidden read_hidden_line(const char* prompt, std::string& line) {
 }
 
 void catch_interrupt(bool hangup) {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = on_stop;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);

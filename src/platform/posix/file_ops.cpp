@@ -94,9 +94,7 @@ unsigned FileOps::new_file_mode() {
   return 0666u & ~static_cast<unsigned>(mask);
 }
 
-int FileOps::may_write(const std::string& path) {
-  return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
-}
+int FileOps::may_write(const std::string& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
 
 FileOps& system_file_ops() {
   static FileOps ops;

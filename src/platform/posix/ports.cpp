@@ -178,9 +178,7 @@ std::string access_fix(const DeviceAccess& a) {
          "); an administrator can give it to a group such as dialout with a udev rule";
 }
 
-std::string where_cables_appear() {
-  return "a USB cable shows as /dev/ttyUSB0 or /dev/ttyACM0 once it is plugged in";
-}
+std::string where_cables_appear() { return "a USB cable shows as /dev/ttyUSB0 or /dev/ttyACM0 once it is plugged in"; }
 
 SerialPorts find_serial_ports(const PortRoots& roots) {
   SerialPorts out;
@@ -196,7 +194,8 @@ SerialPorts find_serial_ports(const PortRoots& roots) {
     s.dangling = !ec && !fs::exists(s.path, ec);
     out.by_id.push_back(s);
   }
-  std::sort(out.by_id.begin(), out.by_id.end(), [](const StableName& a, const StableName& b) { return a.path < b.path; });
+  std::sort(out.by_id.begin(), out.by_id.end(),
+            [](const StableName& a, const StableName& b) { return a.path < b.path; });
   struct Found {
     int kind;
     long number;

@@ -54,25 +54,44 @@ const Icu& icu() {
 // Letters that are no accented letter but are written so in ASCII.
 const wchar_t* spelled(wchar_t c) {
   switch (c) {
-    case L'\u00DF': return L"ss";
-    case L'\u00C6': return L"AE";
-    case L'\u00E6': return L"ae";
-    case L'\u00D8': return L"O";
-    case L'\u00F8': return L"o";
-    case L'\u0141': return L"L";
-    case L'\u0142': return L"l";
-    case L'\u0110': return L"D";
-    case L'\u0111': return L"d";
-    case L'\u00D0': return L"D";
-    case L'\u00F0': return L"d";
-    case L'\u0152': return L"OE";
-    case L'\u0153': return L"oe";
-    case L'\u00DE': return L"TH";
-    case L'\u00FE': return L"th";
-    case L'\u0131': return L"i";
-    case L'\u0126': return L"H";
-    case L'\u0127': return L"h";
-    default: return nullptr;
+    case L'\u00DF':
+      return L"ss";
+    case L'\u00C6':
+      return L"AE";
+    case L'\u00E6':
+      return L"ae";
+    case L'\u00D8':
+      return L"O";
+    case L'\u00F8':
+      return L"o";
+    case L'\u0141':
+      return L"L";
+    case L'\u0142':
+      return L"l";
+    case L'\u0110':
+      return L"D";
+    case L'\u0111':
+      return L"d";
+    case L'\u00D0':
+      return L"D";
+    case L'\u00F0':
+      return L"d";
+    case L'\u0152':
+      return L"OE";
+    case L'\u0153':
+      return L"oe";
+    case L'\u00DE':
+      return L"TH";
+    case L'\u00FE':
+      return L"th";
+    case L'\u0131':
+      return L"i";
+    case L'\u0126':
+      return L"H";
+    case L'\u0127':
+      return L"h";
+    default:
+      return nullptr;
   }
 }
 
@@ -81,14 +100,16 @@ bool combining(wchar_t c) { return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 
 std::wstring folded(const std::wstring& in) {
   std::wstring spelled_out;
   for (wchar_t c : in) {
-    if (const wchar_t* s = spelled(c)) spelled_out += s;
-    else spelled_out += c;
+    if (const wchar_t* s = spelled(c))
+      spelled_out += s;
+    else
+      spelled_out += c;
   }
   const int n = NormalizeString(NormalizationKD, spelled_out.c_str(), static_cast<int>(spelled_out.size()), nullptr, 0);
   std::wstring d(n > 0 ? static_cast<std::size_t>(n) : 0, L'\0');
-  const int got = n > 0 ? NormalizeString(NormalizationKD, spelled_out.c_str(), static_cast<int>(spelled_out.size()),
-                                          d.data(), n)
-                        : 0;
+  const int got =
+      n > 0 ? NormalizeString(NormalizationKD, spelled_out.c_str(), static_cast<int>(spelled_out.size()), d.data(), n)
+            : 0;
   if (got <= 0) return spelled_out;
   d.resize(static_cast<std::size_t>(got));
   std::wstring out;

@@ -100,8 +100,8 @@ void sleep_until(std::chrono::steady_clock::time_point until) {
   using namespace std::chrono;
   // One timer for each thread that paces bytes; null where the system has
   // no timer of high resolution (before Windows 10 1803, Wine).
-  thread_local HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER,
-                                                     TIMER_MODIFY_STATE | SYNCHRONIZE);
+  thread_local HANDLE timer =
+      CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_MODIFY_STATE | SYNCHRONIZE);
   for (auto now = steady_clock::now(); now < until; now = steady_clock::now()) {
     const auto left = duration_cast<microseconds>(until - now).count();
     if (timer) {
@@ -112,8 +112,10 @@ void sleep_until(std::chrono::steady_clock::time_point until) {
     }
     // Whole milliseconds of sleep while more than one is left, the rest by
     // giving way to other threads.
-    if (left > 1500) Sleep(static_cast<DWORD>((left - 500) / 1000));
-    else SwitchToThread();
+    if (left > 1500)
+      Sleep(static_cast<DWORD>((left - 500) / 1000));
+    else
+      SwitchToThread();
   }
 }
 

@@ -1,6 +1,9 @@
 // k52's console: whether its outputs are consoles, a password typed
 // without echo, and Ctrl+C, Ctrl+Break and the console window closed as
 // requests to stop.
+
+// windows.h first, in a block of its own: the other system headers need
+// its types.
 #include <windows.h>
 
 #include <io.h>

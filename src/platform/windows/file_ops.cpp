@@ -1,6 +1,9 @@
 // The file operations of Windows, for the atomic writer: the new file is
 // written through to the disk and takes its place with MoveFileExW, which
 // replaces a link by that name rather than what it leads to.
+
+// windows.h first, in a block of its own: the other system headers need
+// its types.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -35,8 +38,10 @@ int final_name(const std::string& path, std::string& out) {
   CloseHandle(h);
   if (err) return err;
   buf.resize(n);
-  if (buf.rfind(L"\\\\?\\UNC\\", 0) == 0) buf = L"\\\\" + buf.substr(8);
-  else if (buf.rfind(L"\\\\?\\", 0) == 0) buf = buf.substr(4);
+  if (buf.rfind(L"\\\\?\\UNC\\", 0) == 0)
+    buf = L"\\\\" + buf.substr(8);
+  else if (buf.rfind(L"\\\\?\\", 0) == 0)
+    buf = buf.substr(4);
   out = narrow(buf);
   return 0;
 }
@@ -46,10 +51,14 @@ int final_name(const std::string& path, std::string& out) {
 int FileOps::lstat_mode(const std::string& path, unsigned& mode) {
   const DWORD a = GetFileAttributesW(wide(path).c_str());
   if (a == INVALID_FILE_ATTRIBUTES) return last_errno();
-  if (a & FILE_ATTRIBUTE_REPARSE_POINT) mode = LINK | 0777;
-  else if (a & FILE_ATTRIBUTE_DIRECTORY) mode = DIRECTORY | 0755;
-  else if (a & FILE_ATTRIBUTE_DEVICE) mode = DEVICE | 0666;
-  else mode = REGULAR | ((a & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666);
+  if (a & FILE_ATTRIBUTE_REPARSE_POINT)
+    mode = LINK | 0777;
+  else if (a & FILE_ATTRIBUTE_DIRECTORY)
+    mode = DIRECTORY | 0755;
+  else if (a & FILE_ATTRIBUTE_DEVICE)
+    mode = DEVICE | 0666;
+  else
+    mode = REGULAR | ((a & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666);
   return 0;
 }
 
@@ -58,7 +67,8 @@ int FileOps::read_link(const std::string& path, std::string& target) { return fi
 int FileOps::create_temp(const std::string& prefix, std::string& path, int& handle) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08lx", (GetTickCount() * 2654435761UL + GetCurrentProcessId() + attempt) & 0xFFFFFFFFUL);
+    std::snprintf(suffix, sizeof suffix, "%08lx",
+                  (GetTickCount() * 2654435761UL + GetCurrentProcessId() + attempt) & 0xFFFFFFFFUL);
     const std::string name = prefix + suffix;
     HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_WRITE_THROUGH, nullptr);
@@ -147,8 +157,10 @@ int write_output(const std::string& path, const unsigned char* data, std::size_t
   for (std::size_t done = 0; done < size && !err;) {
     DWORD n = 0;
     const DWORD want = static_cast<DWORD>(size - done < (1u << 30) ? size - done : (1u << 30));
-    if (!WriteFile(h, data + done, want, &n, nullptr)) err = last_errno();
-    else if (n == 0) err = EIO;
+    if (!WriteFile(h, data + done, want, &n, nullptr))
+      err = last_errno();
+    else if (n == 0)
+      err = EIO;
     done += n;
   }
   CloseHandle(h);

@@ -41,7 +41,7 @@ PlainFile read_plain_file(const std::string& path, std::size_t limit) {
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
     return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? failed(PlainFile::MISSING)
-                                                                   : failed(PlainFile::UNREADABLE, errno_of(e));
+                                                                  : failed(PlainFile::UNREADABLE, errno_of(e));
   }
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||

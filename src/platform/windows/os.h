@@ -2,8 +2,8 @@
 // on, and what the Windows files share among themselves.
 #pragma once
 
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <string>
 

@@ -3,7 +3,10 @@
 // this program could take it now.
 #include "platform/ports.h"
 
+// windows.h first, in a block of its own: the other system headers need
+// its types.
 #include <windows.h>
+
 #include <cfgmgr32.h>
 #include <devguid.h>
 #include <setupapi.h>
@@ -38,7 +41,8 @@ std::vector<std::string> registry_ports() {
     DWORD name_len = 256;
     wchar_t data[256];
     DWORD data_len = sizeof data, type = 0;
-    const LONG r = RegEnumValueW(key, i, value_name, &name_len, nullptr, &type, reinterpret_cast<BYTE*>(data), &data_len);
+    const LONG r =
+        RegEnumValueW(key, i, value_name, &name_len, nullptr, &type, reinterpret_cast<BYTE*>(data), &data_len);
     if (r == ERROR_NO_MORE_ITEMS) break;
     if (r != ERROR_SUCCESS || type != REG_SZ) continue;
     names.push_back(narrow(std::wstring(data, wcsnlen(data, data_len / sizeof(wchar_t)))));

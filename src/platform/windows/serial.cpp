@@ -1,4 +1,7 @@
+// windows.h first, in a block of its own: the other system headers need
+// its types.
 #include <windows.h>
+
 #include <timeapi.h>
 
 #include <cctype>

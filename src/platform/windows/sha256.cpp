@@ -1,7 +1,10 @@
 // SHA-256 through Windows' own cryptography (BCrypt).
 #include "platform/sha256.h"
 
+// windows.h first, in a block of its own: the other system headers need
+// its types.
 #include <windows.h>
+
 #include <bcrypt.h>
 
 namespace platform {

@@ -1,12 +1,14 @@
 #include "platform/system.h"
 
+// windows.h first, in a block of its own: the other system headers need
+// its types.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
-#include <io.h>
 
 #include "os.h"
 

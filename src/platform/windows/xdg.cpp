@@ -1,6 +1,9 @@
 #include "platform/xdg.h"
 
+// windows.h first, in a block of its own: the other system headers need
+// its types.
 #include <windows.h>
+
 #include <shlobj.h>
 
 #include <cstdlib>

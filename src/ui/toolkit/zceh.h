@@ -12,6 +12,7 @@ class zCEHandler {
   void previous();  // reinstate the handler that was current before
   // Ask the current handler; without one the operation fails (3).
   static int raise(int drive, int device, int code);
+
  private:
   Fn fn_;
   Fn prev_;

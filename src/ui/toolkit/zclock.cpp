@@ -18,6 +18,5 @@ void zRTClock::draw() {
   platform::clock().time_of_day(h, m, s);
   char buf[16];
   std::snprintf(buf, sizeof buf, "%2d:%02d:%02d", h % 100, m % 100, s % 100);
-  for (int i = 0; buf[i]; ++i)
-    platform::display().put(row_, col_ + i, static_cast<unsigned char>(buf[i]), attr_);
+  for (int i = 0; buf[i]; ++i) platform::display().put(row_, col_ + i, static_cast<unsigned char>(buf[i]), attr_);
 }

@@ -9,6 +9,7 @@ class zRTClock {
   zRTClock(const zRTClock&) = delete;
   zRTClock& operator=(const zRTClock&) = delete;
   void draw();
+
  private:
   int row_, col_;
   unsigned char attr_;

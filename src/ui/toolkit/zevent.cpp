@@ -17,9 +17,9 @@ std::int64_t now() { return platform::clock().now_ms(); }
 void zEventQueue::set_timer(int ticks) {
   // A timer event that fell due but was not read yet belongs to the timer
   // being replaced: it must not end whatever waits next.
-  pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                [](const zEvent& e) { return e.kind == platform::EV_TIMER; }),
-                 pending_.end());
+  pending_.erase(
+      std::remove_if(pending_.begin(), pending_.end(), [](const zEvent& e) { return e.kind == platform::EV_TIMER; }),
+      pending_.end());
   if (ticks <= 0) {
     timer_due_ms_ = -1;
     return;
@@ -37,8 +37,7 @@ int zEventQueue::add_second_hook(std::function<void()> fn) {
 }
 
 void zEventQueue::remove_second_hook(int handle) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(),
-                              [handle](const Hook& h) { return h.id == handle; }),
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [handle](const Hook& h) { return h.id == handle; }),
                hooks_.end());
 }
 
@@ -100,11 +99,20 @@ bool zEventQueue::wait_line(const platform::SerialPort& line, int timeout_ms) {
 void zEventQueue::track_buttons(const zEvent& ev) {
   if (ev.kind != platform::EV_MOUSE) return;
   switch (ev.code) {
-    case platform::M_LEFT_PRESS: buttons_ |= platform::BTN_LEFT; break;
-    case platform::M_LEFT_RELEASE: buttons_ &= ~platform::BTN_LEFT; break;
-    case platform::M_RIGHT_PRESS: buttons_ |= platform::BTN_RIGHT; break;
-    case platform::M_RIGHT_RELEASE: buttons_ &= ~platform::BTN_RIGHT; break;
-    default: break;
+    case platform::M_LEFT_PRESS:
+      buttons_ |= platform::BTN_LEFT;
+      break;
+    case platform::M_LEFT_RELEASE:
+      buttons_ &= ~platform::BTN_LEFT;
+      break;
+    case platform::M_RIGHT_PRESS:
+      buttons_ |= platform::BTN_RIGHT;
+      break;
+    case platform::M_RIGHT_RELEASE:
+      buttons_ &= ~platform::BTN_RIGHT;
+      break;
+    default:
+      break;
   }
 }
 

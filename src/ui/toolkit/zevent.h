@@ -69,7 +69,10 @@ class zEventQueue {
   std::int64_t timer_due_ms_ = -1;
   int buttons_ = 0;
   bool mouse_shown_ = true;
-  struct Hook { int id; std::function<void()> fn; };
+  struct Hook {
+    int id;
+    std::function<void()> fn;
+  };
   std::vector<Hook> hooks_;
   int next_hook_ = 1;
   std::int64_t next_second_ms_ = 0;

@@ -14,8 +14,8 @@ const unsigned char kFrame[2][6] = {
     {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3},  // single line
 };
 
-void draw_frame(int style, int row, int col, int rows, int cols, unsigned char attr,
-                int clip_r0, int clip_c0, int clip_r1, int clip_c1) {
+void draw_frame(int style, int row, int col, int rows, int cols, unsigned char attr, int clip_r0, int clip_c0,
+                int clip_r1, int clip_c1) {
   if (rows < 1 || cols < 1) return;
   const unsigned char* f = kFrame[style ? 1 : 0];
   auto put = [&](int r, int c, unsigned char ch) {
@@ -80,8 +80,7 @@ void zCellBlock::restore() const {
 zScreenArea::zScreenArea(const zScreenSpec& spec, bool save_under, bool shadow)
     : zScreenArea(spec.row, spec.col, spec.rows, spec.cols, spec.atr, save_under, shadow) {}
 
-zScreenArea::zScreenArea(int row, int col, int rows, int cols, const unsigned char* atr,
-                         bool save_under, bool shadow)
+zScreenArea::zScreenArea(int row, int col, int rows, int cols, const unsigned char* atr, bool save_under, bool shadow)
     : row_(row), col_(col), rows_(rows > 0 ? rows : 0), cols_(cols > 0 ? cols : 0), atr_(atr) {
   static const unsigned char plain[6] = {0, 0x07, 0x70, 0x07, 0x0F, 0};
   if (!atr_) atr_ = plain;
@@ -177,8 +176,7 @@ void zScreenArea::clear() {
 }
 
 void zScreenArea::box(int style, int row, int col, int rows, int cols) {
-  draw_frame(style, row_ + row, col_ + col, rows, cols, attr_, row_, col_, row_ + rows_ - 1,
-             col_ + cols_ - 1);
+  draw_frame(style, row_ + row, col_ + col, rows, cols, attr_, row_, col_, row_ + rows_ - 1, col_ + cols_ - 1);
 }
 
 void zScreenArea::cursor() {
@@ -253,8 +251,7 @@ void fill(int row, int col, int rows, int cols, int ch, unsigned char attr) {
 }
 
 void frame(int style, int row, int col, int rows, int cols, unsigned char attr) {
-  draw_frame(style, row, col, rows, cols, attr, 0, 0, platform::Display::ROWS - 1,
-             platform::Display::COLS - 1);
+  draw_frame(style, row, col, rows, cols, attr, 0, 0, platform::Display::ROWS - 1, platform::Display::COLS - 1);
 }
 
 void cursor_on() { D().show_cursor(true); }

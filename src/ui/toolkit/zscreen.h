@@ -29,8 +29,8 @@ struct zCellBlock {
 class zScreenArea {
  public:
   zScreenArea(const zScreenSpec& spec, bool save_under = false, bool shadow = false);
-  zScreenArea(int row, int col, int rows, int cols, const unsigned char* atr,
-              bool save_under = false, bool shadow = false);
+  zScreenArea(int row, int col, int rows, int cols, const unsigned char* atr, bool save_under = false,
+              bool shadow = false);
   virtual ~zScreenArea();
   zScreenArea(const zScreenArea&) = delete;
   zScreenArea& operator=(const zScreenArea&) = delete;

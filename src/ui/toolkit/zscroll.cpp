@@ -10,9 +10,7 @@ constexpr unsigned char kUp = 0x18, kDown = 0x19, kLeft = 0x1B, kRight = 0x1A;
 constexpr unsigned char kTrack = 0xB0, kThumb = 0xDB;
 }  // namespace
 
-zScrollbar::zScrollbar(const zScrollSpec& spec, bool vertical) : spec_(spec), vertical_(vertical) {
-  draw();
-}
+zScrollbar::zScrollbar(const zScrollSpec& spec, bool vertical) : spec_(spec), vertical_(vertical) { draw(); }
 
 void zScrollbar::set(int percent) {
   percent_ = std::clamp(percent, 0, 100);

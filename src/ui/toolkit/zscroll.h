@@ -28,6 +28,7 @@ class zScrollbar {
   // anywhere -2; anything else -4.
   int process_event(const zEvent& ev);
   void draw();
+
  private:
   int track() const;       // cells between the arrows
   int thumb_cell() const;  // 0..track() - 1

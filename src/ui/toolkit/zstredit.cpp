@@ -9,8 +9,7 @@
 #include "ui/toolkit/zevent.h"
 #include "ui/toolkit/zscreen.h"
 
-zStringEditor::zStringEditor(int width, bool insert_mode)
-    : width_(width > 0 ? width : 1), insert_(insert_mode) {}
+zStringEditor::zStringEditor(int width, bool insert_mode) : width_(width > 0 ? width : 1), insert_(insert_mode) {}
 
 int zStringEditor::command_source() {
   zEvent ev;
@@ -46,8 +45,7 @@ bool is_word_start(const std::string& t, int p) {
 void zStringEditor::show_text(int row, int col, const std::string& t, int pos) {
   unsigned char a = scr::getattr();
   for (int i = 0; i < width_; ++i)
-    platform::display().put(row, col + i,
-                            i < static_cast<int>(t.size()) ? static_cast<unsigned char>(t[i]) : ' ', a);
+    platform::display().put(row, col + i, i < static_cast<int>(t.size()) ? static_cast<unsigned char>(t[i]) : ' ', a);
   platform::display().set_cursor(row, col + pos);
 }
 
@@ -58,7 +56,8 @@ bool zLineText::apply(int key, const zLineKeys& keys, const Filter& filter, cons
     case key::Enter:
     case key::Up:
     case key::Down:
-    case key::Esc: return keys.ends;
+    case key::Esc:
+      return keys.ends;
     case key::Backspace:
     case 8:
       if (pos > lowest) {
@@ -111,8 +110,12 @@ bool zLineText::apply(int key, const zLineKeys& keys, const Filter& filter, cons
         while (pos < len() && !is_word_start(text, pos));
       }
       return false;
-    case key::Home: pos = lowest; return false;
-    case key::End: pos = len(); return false;
+    case key::Home:
+      pos = lowest;
+      return false;
+    case key::End:
+      pos = len();
+      return false;
     case key::CtrlHome:
       if (keys.cuts) {
         text.erase(lowest, pos - lowest);
@@ -159,10 +162,14 @@ int zStringEditor::apply(int key, std::string& t, int& pos) {
   insert_ = line.insert;
   if (!ends) return -1;
   switch (key) {
-    case key::Enter: return ENTER;
-    case key::Up: return UP;
-    case key::Down: return DOWN;
-    default: return ESC;
+    case key::Enter:
+      return ENTER;
+    case key::Up:
+      return UP;
+    case key::Down:
+      return DOWN;
+    default:
+      return ESC;
   }
 }
 

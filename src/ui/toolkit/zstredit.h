@@ -28,9 +28,9 @@ struct zLineKeys {
 struct zLineText {
   std::string text;
   int pos = 0;
-  int max = 0;          // the most characters the text may hold
-  bool insert = true;   // insert mode, else overwrite; Ins toggles it
-  int lowest = 0;       // the cursor goes no further left (Backspace, Left, Home)
+  int max = 0;         // the most characters the text may hold
+  bool insert = true;  // insert mode, else overwrite; Ins toggles it
+  int lowest = 0;      // the cursor goes no further left (Backspace, Left, Home)
 
   // Accepts a typed character (returns it) or refuses it (returns 0).
   using Filter = std::function<int(int ch, const std::string& text, int pos)>;

@@ -41,9 +41,7 @@ constexpr int kButtonsWidth = kOkWidth + kButtonGap + kCancelWidth;
 int notice_rows(const char* text) { return static_cast<int>(split_lines(text).size()) + 2; }
 int notice_cols(const char* text) { return widest(split_lines(text)) + 4; }
 int decision_rows(const char* text) { return static_cast<int>(split_lines(text).size()) + 4; }
-int decision_cols(const char* text) {
-  return std::max(widest(split_lines(text)) + 2, kButtonsWidth + 4) + 2;
-}
+int decision_cols(const char* text) { return std::max(widest(split_lines(text)) + 2, kButtonsWidth + 4) + 2; }
 
 }  // namespace
 
@@ -51,7 +49,10 @@ int decision_cols(const char* text) {
 
 zBox::zBox(int row, int col, int rows, int cols, const unsigned char* atr, bool save_under)
     : zScreenArea(row, col, rows, cols, atr, save_under, true),
-      frame_row_(row), frame_col_(col), frame_rows_(rows), frame_cols_(cols) {
+      frame_row_(row),
+      frame_col_(col),
+      frame_rows_(rows),
+      frame_cols_(cols) {
   normal();
   clear();
   box(atr_[0], 0, 0, rows, cols);

@@ -15,6 +15,7 @@ class zBox : public zScreenArea {
   int frame_col() const { return frame_col_; }
   int frame_rows() const { return frame_rows_; }
   int frame_cols() const { return frame_cols_; }
+
  private:
   int frame_row_, frame_col_, frame_rows_, frame_cols_;
 };
@@ -36,6 +37,7 @@ class zDecision : public zBox {
   // on CANCEL, a right press, a timer or Ctrl-Break (other mouse events are
   // passed over).
   bool choice();
+
  private:
   int ok_row_ = 0, ok_col_ = 0, cancel_col_ = 0;
 };

@@ -1,7 +1,10 @@
 // Files on Windows: the atomic save, the shared log, the names of paths,
 // and where the program keeps its own files.
-#include <gtest/gtest.h>
+// windows.h first, in a block of its own: the other system headers need
+// its types.
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -38,7 +41,10 @@ TEST(WindowsAtomicWrite, ReplacesWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(testfiles::read_text(f), "second, longer");
   EXPECT_EQ(entries(tmp.path()), 1u);
   // Bytes as they are: no CR before LF, no end at 1Ah.
-  const std::string bytes = std::string("a\nb\x1A" "c\r\n", 7);
+  const std::string bytes = std::string(
+      "a\nb\x1A"
+      "c\r\n",
+      7);
   ASSERT_EQ(write_text(f, bytes), 0);
   EXPECT_EQ(testfiles::read_text(f), bytes);
 }

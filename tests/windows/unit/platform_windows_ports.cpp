@@ -36,7 +36,9 @@ TEST(WindowsPortWords, TheInstallersAnswersBecomeTheAdaptersFacts) {
        {},
        "Communications Port (COM1)"},
       {"a broken id is no USB id",
-       {"COM6", "", "", "Virtual Port", "ROOT\\VID_12G4&PID_1", "ROOT\\PORTS\\0000", ""}, {}, "Virtual Port"},
+       {"COM6", "", "", "Virtual Port", "ROOT\\VID_12G4&PID_1", "ROOT\\PORTS\\0000", ""},
+       {},
+       "Virtual Port"},
   };
   for (const Case& c : cases) {
     platform::PortInfo p;
@@ -52,9 +54,8 @@ TEST(WindowsPortWords, TheInstallersAnswersBecomeTheAdaptersFacts) {
 
 TEST(WindowsPortNames, ComPortsOpenByTheirDeviceName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"COM3", "\\\\.\\COM3"},   {"com12", "\\\\.\\COM12"}, {"\\\\.\\COM7", "\\\\.\\COM7"},
-      {"COM", "COM"},            {"COMX", "COMX"},          {"LPT1", "LPT1"},
-      {"C:\\x\\COM1", "C:\\x\\COM1"},
+      {"COM3", "\\\\.\\COM3"}, {"com12", "\\\\.\\COM12"}, {"\\\\.\\COM7", "\\\\.\\COM7"}, {"COM", "COM"},
+      {"COMX", "COMX"},        {"LPT1", "LPT1"},          {"C:\\x\\COM1", "C:\\x\\COM1"},
   };
   for (const auto& [given, opened] : cases) EXPECT_EQ(platform::device_name(given), opened) << given;
   // One claim for a port however it is named.

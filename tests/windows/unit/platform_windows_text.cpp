@@ -37,9 +37,17 @@ TEST(WindowsSha256, KnownDigests) {
 TEST(WindowsAscii, AccentsFoldToTheirLettersWhereThereIsNoIcu) {
   if (platform::ascii_transliterates_all()) GTEST_SKIP() << "this Windows has ICU: every script is transliterated";
   const std::pair<const char*, const char*> cases[] = {
-      {"Łódź", "Lodz"},       {"Straße", "Strasse"}, {"Ærøskøbing", "AEroskobing"},
-      {"Čačak", "Cacak"},     {"Ñandú", "Nandu"},    {"plain", "plain"},
-      {"Москва", "------"},   {"A\x01" "B", "A-B"},  {"\xff\xfe", "--"},
+      {"Łódź", "Lodz"},
+      {"Straße", "Strasse"},
+      {"Ærøskøbing", "AEroskobing"},
+      {"Čačak", "Cacak"},
+      {"Ñandú", "Nandu"},
+      {"plain", "plain"},
+      {"Москва", "------"},
+      {"A\x01"
+       "B",
+       "A-B"},
+      {"\xff\xfe", "--"},
   };
   for (const auto& [name, ascii] : cases) EXPECT_EQ(platform::ascii_of(name, '-'), ascii) << name;
 }
