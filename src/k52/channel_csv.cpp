@@ -43,9 +43,16 @@ std::string joined(const std::vector<std::string>& v) {
 }
 
 // "41 to 43, 50": channel numbers in runs.
+// The numbers as runs ("3, 7 to 9"); past the twentieth run only a count of
+// the numbers left, so that a file of many scattered rows gets a short line.
 std::string runs(const std::vector<int>& numbers) {
+  constexpr std::size_t MAX_RUNS = 20;
   std::vector<std::string> parts;
   for (std::size_t i = 0; i < numbers.size();) {
+    if (parts.size() == MAX_RUNS) {
+      parts.push_back("and " + std::to_string(numbers.size() - i) + " more");
+      break;
+    }
     std::size_t j = i;
     while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
     parts.push_back(std::to_string(numbers[i]) + (j > i ? " to " + std::to_string(numbers[j]) : ""));

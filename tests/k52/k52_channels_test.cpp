@@ -176,6 +176,22 @@ TEST(K52Csv, ManyRowsOfOneFaultGiveTwentyLinesAndACount) {
   }
 }
 
+// Rows scattered past the memory are one line, however many there are:
+// twenty runs of channel numbers, then a count of the rest.
+TEST(K52Csv, ManyRowsPastTheMemoryGiveOneShortLine) {
+  std::string chirp = "Location,Name,Frequency,Mode\r\n1,OK,146.52,FM\r\n";
+  for (int i = 0; i < 45000; ++i) chirp += std::to_string(100 + 2 * i) + ",A,146.52,FM\r\n";
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  w.write("sparse.csv", chirp);
+  const Result r = w.k52({"import-channels", "v.K52", "sparse.csv", "-o", "out.K52"});
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+  EXPECT_NE(r.err.find("45000 rows (channels 100, 102, 104, "), std::string::npos) << r.err.substr(0, 2000);
+  EXPECT_NE(r.err.find(", 138, and 44980 more) left out: past the memory's 40 channels"), std::string::npos)
+      << r.err.substr(0, 2000);
+  EXPECT_LT(r.err.size(), 2000u) << r.err.substr(0, 3000);
+}
+
 // A file of 4 MB is held about once, not once per row and field.
 TEST(K52Csv, ALargeCsvIsReadWithoutCopiesOfItsRows) {
   std::string csv =
