@@ -52,6 +52,8 @@ namespace {
 
 constexpr int MEMORY = 2048, HALF = 1024;
 constexpr unsigned char ACK = 0x06;
+// The longest wait before the radio starts by itself: a day, in seconds.
+constexpr double MAX_START_AFTER = 86400;
 
 // The line, whose --link goes when the simulator ends by itself (its
 // destructor) and when Ctrl-C or a kill ends it.
@@ -73,7 +75,8 @@ const char usage[] =
     "  --link PATH          also make PATH a symbolic link to the device\n"
     "  --memory 1024|2048   (send, radio) the radio's memory size (default: the one the image's\n"
     "                       Extend EEPROM tells)\n"
-    "  --start-after SEC    (send, radio) start SEC seconds (0.5 too) after the start instead of on Enter\n"
+    "  --start-after SEC    (send, radio) start SEC seconds (0.5 too, at most 86400) after the start instead of\n"
+    "                       on Enter\n"
     "  --byte-us N          microseconds between the bytes it sends (default 2292, the\n"
     "                       time of one byte at 4800 bit/s with 2 stop bits)\n"
     "  --baud N             model a line of N bit/s (8N2): the bytes it sends go at its\n"
@@ -147,6 +150,27 @@ std::string parse(int argc, char** argv, Options& o) {
         return end != v.c_str() && *end == '\0' && n >= 1 ? std::string() : v + " is not 1 or more";
       },
       "N >= 1");
+  // Whole numbers of 0 or more, said in words when refused: the check of
+  // the number stays CLI11's, only its message (which would print the
+  // largest double in full) is the program's.
+  const auto whole = [](const char* unit) {
+    return CLI::Validator(
+        [unit](std::string& v) {
+          std::string given = v;
+          return CLI::NonNegativeNumber(given).empty() ? std::string()
+                                                       : v + " is not a whole number of " + unit + ", 0 or more";
+        },
+        "N >= 0");
+  };
+  const CLI::Validator seconds(
+      [](std::string& v) {
+        char* end = nullptr;
+        const double s = std::strtod(v.c_str(), &end);
+        return end != v.c_str() && *end == '\0' && s >= 0 && s <= MAX_START_AFTER
+                   ? std::string()
+                   : v + " is not a number of seconds from 0 to 86400 (a day), such as 1 or 0.5";
+      },
+      "SEC");
   CLI::App app("tq58-radiosim", "tq58-radiosim");
   app.set_help_flag();  // --help and --version are answered before
   // An option given twice counts as last given, as it always has.
@@ -156,16 +180,16 @@ std::string parse(int argc, char** argv, Options& o) {
   app.add_option("FILE", o.file)->required();
   app.add_option("--link", o.link);
   app.add_option("--memory", o.memory)->check(CLI::IsMember({HALF, MEMORY}));
-  app.add_option("--start-after", o.start_after)->check(CLI::NonNegativeNumber);
-  app.add_option("--byte-us", o.byte_us)->check(CLI::NonNegativeNumber);
+  app.add_option("--start-after", o.start_after)->check(seconds);
+  app.add_option("--byte-us", o.byte_us)->check(whole("microseconds"));
   app.add_option("--baud", o.baud)->check(CLI::Range(300L, 115200L));
-  app.add_option("--noise", o.noise)->check(CLI::NonNegativeNumber);
+  app.add_option("--noise", o.noise)->check(whole("bytes"));
   app.add_flag("--bad-bcc", o.bad_bcc);
-  app.add_option("--silence-after", o.silence_after)->check(CLI::NonNegativeNumber);
+  app.add_option("--silence-after", o.silence_after)->check(whole("bytes"));
   // Hanging up before the first byte would be no transfer at all.
   app.add_option("--hangup-after", o.hangup_after)->check(one_or_more);
   app.add_flag("--no-ack", o.no_ack);
-  app.add_option("--late-ack", o.late_ack_ms)->check(CLI::NonNegativeNumber);
+  app.add_option("--late-ack", o.late_ack_ms)->check(whole("milliseconds"));
   app.add_option("--serial", o.serial);
   app.add_option("--save", o.save);
   app.add_option("--fault-on", o.fault_on)->check(one_or_more);

@@ -110,6 +110,13 @@ TEST(RadioSimE2E, AWrongCommandLineIsStatus2AndK52sFormsAreTaken) {
       {"send DEFAULTV.K52 --hangup-after 0", "--hangup-after: 0 is not 1 or more"},
       {"send DEFAULTV.K52 --memory 1000", "--memory"},
       {"send DEFAULTV.K52 --start-after -1", "--start-after"},
+      {"send DEFAULTV.K52 --start-after x", "--start-after: x is not a number of seconds from 0 to 86400"},
+      {"send DEFAULTV.K52 --start-after nan", "--start-after: nan is not a number of seconds"},
+      {"send DEFAULTV.K52 --start-after 86401", "--start-after: 86401 is not a number of seconds"},
+      {"send DEFAULTV.K52 --byte-us x", "--byte-us: x is not a whole number of microseconds, 0 or more"},
+      {"send DEFAULTV.K52 --noise -1", "--noise: -1 is not a whole number of bytes, 0 or more"},
+      {"send DEFAULTV.K52 --silence-after x", "--silence-after: x is not a whole number of bytes"},
+      {"receive got.K52 --late-ack x", "--late-ack: x is not a whole number of milliseconds"},
       {"send DEFAULTV.K52 --baud 100", "--baud"},
       {"send DEFAULTV.K52 --blocks 0,300", "--blocks 0,300"},
       {"send DEFAULTV.K52 --fast", "--fast"},
@@ -122,6 +129,8 @@ TEST(RadioSimE2E, AWrongCommandLineIsStatus2AndK52sFormsAreTaken) {
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("usage: tq58-radiosim"), std::string::npos) << r.output;
+    // A limit is said in words, never as a number of a hundred digits.
+    EXPECT_EQ(r.output.find("0000000000"), std::string::npos) << r.output;
   }
   const SimRun r = run_sim("send DEFAULTV.K52 --baud=4800 --start-after 0.5 --hangup-after 1");
   EXPECT_NE(r.output.find("sending in 0.5 s"), std::string::npos) << r.output;
