@@ -37,6 +37,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "files/data_io.h"
@@ -495,10 +496,7 @@ bool receive_download(Radio& radio, unsigned char h, std::vector<unsigned char>&
   }
 }
 
-int run_send(platform::PtyDevice& line, Options o) {
-  std::vector<unsigned char> memory;
-  double split = 0.0;
-  if (!read_memory(o, memory, split)) return 1;
+int run_send(platform::PtyDevice& line, const Options& o, const std::vector<unsigned char>& memory) {
   say("a radio with %d bytes of memory", o.memory);
   if (o.start_after >= 0) {
     say("sending in %g s", o.start_after);
@@ -564,10 +562,7 @@ void count_presses(double start_after) {
 // download, whenever one comes), and read again, as often as the PC likes.
 // A download replaces the bytes it carries; the rest of the memory (the
 // serial number among them) stays.
-int run_radio(platform::PtyDevice& line, Options o) {
-  std::vector<unsigned char> memory;
-  double split = 0.0;
-  if (!read_memory(o, memory, split)) return 1;
+int run_radio(platform::PtyDevice& line, const Options& o, std::vector<unsigned char> memory, double split) {
   MarketingParams m;
   m.extract(memory.data());
   say("a radio with %d bytes of memory, serial %s: Enter sends it (the radio's PTT); a download is taken "
@@ -634,6 +629,11 @@ int main(int argc, char** argv) try {
     std::fputs(usage, stderr);
     return 2;
   }
+  // The memory of send and radio is read before the line is made: a file
+  // that cannot be used ends the simulator before any device is offered.
+  std::vector<unsigned char> memory;
+  double split = 0.0;
+  if (o.mode != Options::RECEIVE && !read_memory(o, memory, split)) return 1;
   // Static: its destructor (which takes the link away) runs on std::exit too.
   static platform::PtyDevice line;
   if (int err = line.open()) {
@@ -658,13 +658,13 @@ int main(int argc, char** argv) try {
   say("radio on %s", shown.c_str());
   switch (o.mode) {
     case Options::SEND:
-      return run_send(line, o);
+      return run_send(line, o, memory);
     case Options::RECEIVE:
       return run_receive(line, o);
     case Options::RADIO:
       break;
   }
-  return run_radio(line, o);
+  return run_radio(line, o, std::move(memory), split);
 } catch (const std::exception& e) {
   std::fprintf(stderr, "tq58-radiosim: %s\n", e.what());
   return 1;

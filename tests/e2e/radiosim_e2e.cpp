@@ -158,3 +158,30 @@ TEST(RadioSimE2E, TheShippedFilesAreFoundAndTheirMemorySizeFollowsExtendEeprom) 
     EXPECT_EQ(r.output.find("cannot be read"), std::string::npos) << r.output;
   }
 }
+
+// A file send or radio cannot use is refused before the device is made:
+// no "radio on" line offers a port that is going away at once.
+TEST(RadioSimE2E, AFileThatCannotBeUsedIsRefusedBeforeAnyDeviceIsOffered) {
+  e2e::TempDir dir;
+  std::FILE* f = std::fopen(dir.file("short.K52").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("too short for a radio", f);
+  std::fclose(f);
+  const std::string link = dir.file("kr52");
+  struct Case {
+    std::string args, said;
+  } cases[] = {
+      {"send NOFILE.K52", "NOFILE.K52: cannot be read"},
+      {"radio NOFILE.K52 --link " + link, "NOFILE.K52: cannot be read"},
+      {"send short.K52 --memory 1024", "short.K52: shorter than 1024 bytes"},
+      {"radio short.K52 --memory 2048", "short.K52: shorter than 2048 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const SimRun r = run_sim(c.args, dir.path());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("tq58-radiosim: " + c.said), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("radio on"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+  }
+}
