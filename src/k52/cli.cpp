@@ -29,6 +29,33 @@ void timeout_option(CLI::App* sub, Args& a, const std::string& help) {
   sub->add_option("-t,--timeout", a.timeout_s, help)->check(CLI::Range(0, 86400))->type_name("SECONDS");
 }
 
+// CLI11 gives an option the next word as its value even when that word is
+// an option ("k52 program -p -y" would take -y for a port, "show F -o
+// --force" write a file of that name): a value that starts with - is
+// refused, as a wrong command line (./NAME reaches a `thing` so named).
+// `dash` says what - alone means: nullptr, nothing (it is refused too);
+// "", what the command says of it; else that stream, named in the message.
+CLI::Validator no_option_as(const std::string& option, const std::string& what, const std::string& thing,
+                            const char* dash) {
+  return CLI::Validator(
+      [=](std::string& v) -> std::string {
+        if (v.empty() || v[0] != '-') return "";
+        if (v == "-") {
+          if (dash) return "";
+          return "- is no " + what + ": give the " + what + "'s name after " + option;
+        }
+        return v + " looks like an option, not a " + what + ": give the " + what + "'s name after " + option + " (./" +
+               v + " for a " + thing + " so named" + (dash && *dash ? std::string(", - for ") + dash : std::string()) +
+               ")";
+      },
+      "");
+}
+
+CLI::Validator no_option_as_port(const std::string& option) { return no_option_as(option, "port", "device", nullptr); }
+CLI::Validator no_option_as_file(const std::string& option, const char* dash) {
+  return no_option_as(option, "file", "file", dash);
+}
+
 }  // namespace
 
 void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
@@ -57,6 +84,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                            run, [&a] { return cmd_show(a); });
   show->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   show->add_option("-o,--output", a.out, "Write the YAML to this file instead of standard output")
+      ->check(no_option_as_file("--output", "standard output"))
       ->type_name("OUT.yaml");
   show->add_flag("--force", a.force, force_help);
 
@@ -74,11 +102,13 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
       ->required()
       ->type_name("SETTINGS.yaml");
   apply->add_option("-b,--base", a.base, "The data file the settings go onto (- for standard input)")
+      ->check(no_option_as_file("--base", "standard input"))
       ->required()
       ->type_name("FILE.K52");
   apply
       ->add_option("-o,--output", a.out,
                    "The data file to write (may be the base itself, never SETTINGS; - for standard output)")
+      ->check(no_option_as_file("--output", "standard output"))
       ->required()
       ->type_name("OUT.K52");
   apply->add_flag("-m,--manufacturer", a.manufacturer,
@@ -122,7 +152,9 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                            "takes off again; a tag of digits only is quoted, so that its leading zeros stay."},
                           run, [&a] { return cmd_export_channels(a); });
   exp->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
-  exp->add_option("-o,--output", a.out, "Write the CSV to this file instead of standard output")->type_name("CH.csv");
+  exp->add_option("-o,--output", a.out, "Write the CSV to this file instead of standard output")
+      ->check(no_option_as_file("--output", "standard output"))
+      ->type_name("CH.csv");
   exp->add_option("-f,--format", a.format, "The layout: k52 (the program's own, the default) or chirp")
       ->check(CLI::IsMember({"k52", "chirp"}))
       ->type_name("FORMAT");
@@ -156,6 +188,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
       ->type_name("FILE.K52");
   imp->add_option("CSV", a.csv, "The CSV file (- for standard input)")->required()->type_name("CH.csv");
   imp->add_option("-o,--output", a.out, "The data file to write (may be FILE itself, never CSV; - for standard output)")
+      ->check(no_option_as_file("--output", "standard output"))
       ->required()
       ->type_name("OUT.K52");
   imp->add_flag("-g,--grow", a.grow,
@@ -171,6 +204,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                              run, [&a] { return cmd_report(a); });
   report->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
   report->add_option("-o,--output", a.out, "Write the report to this file instead of standard output")
+      ->check(no_option_as_file("--output", "standard output"))
       ->type_name("OUT.txt");
   report->add_flag("--force", a.force, force_help);
 
@@ -185,11 +219,16 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                           "upper half of that image as it was, and the Default Split, which the radio does\n"
                           "not hold, is that file's."},
                          run, [&a] { return cmd_upload(a); });
-  up->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
+  up->add_option("-p,--port", a.port, port_help)
+      ->required()
+      ->check(no_option_as_port("--port"))
+      ->type_name("PATH|COMn");
   up->add_option("-o,--output", a.out, "The data file to write (- for standard output)")
+      ->check(no_option_as_file("--output", "standard output"))
       ->required()
       ->type_name("OUT.K52");
   up->add_option("-b,--base", a.base, "The data file the radio's memory goes onto (default DEFAULTV.K52)")
+      ->check(no_option_as_file("--base", ""))
       ->type_name("FILE.K52");
   up->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
   timeout_option(up, a, "Give up when the radio sends no frame for this long (default 60; 0 waits until Ctrl+C)");
@@ -201,7 +240,10 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                             "Ctrl+C stops."},
                            run, [&a] { return cmd_download(a); });
   down->add_option("FILE", a.file, DATA_FILE)->required()->type_name("FILE.K52");
-  down->add_option("-p,--port", a.port, port_help)->required()->type_name("PATH|COMn");
+  down->add_option("-p,--port", a.port, port_help)
+      ->required()
+      ->check(no_option_as_port("--port"))
+      ->type_name("PATH|COMn");
   down->add_flag("-y,--no-wait", a.no_wait, "Start at once, without waiting for Enter");
   down->add_flag("--verify", a.verify,
                  "After programming, read the radio back and compare it by setting with what was sent\n"
@@ -227,6 +269,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
       ->type_name("FILE.K52|FILE.yaml");
   program->add_option("-p,--port", a.ports, std::string(port_help) + "; once for each radio")
       ->required()
+      ->check(no_option_as_port("--port"))
       ->allow_extra_args(false)
       ->type_name("PATH|COMn");
   program
@@ -234,6 +277,7 @@ void define_commands(CLI::App& app, Args& a, std::function<int()>& run) {
                    "The programming log to add a line for each radio to (default\n"
                    "$XDG_DATA_HOME/tq58/programming-log.csv; - for standard output, the summary\n"
                    "then going to standard error)")
+      ->check(no_option_as_file("--log", "standard output"))
       ->type_name("FILE.csv");
   program->add_flag("--no-verify", a.no_verify, "Do not read the radios back after programming");
   program->add_flag("-m,--manufacturer", a.manufacturer,

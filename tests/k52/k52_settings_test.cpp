@@ -500,6 +500,53 @@ TEST(K52Usage, BadCommandLinesEndWithStatus2AndHelpWith0) {
   for (const char* c : {"show", "apply", "diff", "check", "dump"}) EXPECT_NE(top.out.find(c), std::string::npos);
 }
 
+// CLI11 hands an option the next word even when that is an option: a file
+// or port that starts with - is a wrong command line, and nothing is
+// written or opened; - alone stays standard input or output.
+TEST(K52Usage, AFileOrPortThatStartsWithADashIsRefused) {
+  Workdir w;
+  w.copy_default("DEFAULTV.K52", "v.K52");
+  w.write("s.yaml", "scan:\n  dw_timer: 2000\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } wrong[] = {
+      {{"program", "s.yaml", "-p", "-y"},
+       "k52: --port: -y looks like an option, not a port: give the port's name after --port (./-y for a device so "
+       "named)"},
+      {{"program", "s.yaml", "-p", "COM1", "--port=-y"}, "--port: -y looks like an option"},
+      {{"program", "s.yaml", "-p", "-"}, "k52: --port: - is no port: give the port's name after --port"},
+      {{"program", "s.yaml", "-p", "COM1", "--log", "-y"}, "--log: -y looks like an option, not a file"},
+      {{"download", "v.K52", "-p", "-y"}, "--port: -y looks like an option"},
+      {{"upload", "-p", "-y", "-o", "x.K52"}, "--port: -y looks like an option"},
+      {{"upload", "-p", "COM1", "-o", "-y"},
+       "--output: -y looks like an option, not a file: give the file's name after --output (./-y for a file so "
+       "named, - for standard output)"},
+      {{"upload", "-p", "COM1", "-o", "x.K52", "-b", "-y"}, "--base: -y looks like an option"},
+      {{"show", "v.K52", "-o", "--force"}, "--output: --force looks like an option"},
+      {{"export-channels", "v.K52", "-o", "-y"}, "--output: -y looks like an option"},
+      {{"report", "v.K52", "-o", "-y"}, "--output: -y looks like an option"},
+      {{"import-channels", "v.K52", "c.csv", "-o", "-y"}, "--output: -y looks like an option"},
+      {{"apply", "s.yaml", "-b", "-y", "-o", "x.K52"}, "(./-y for a file so named, - for standard input)"},
+      {{"apply", "s.yaml", "-b", "v.K52", "-o", "-y"}, "--output: -y looks like an option"},
+  };
+  for (const auto& c : wrong) {
+    SCOPED_TRACE(c.args.back());
+    const Result r = w.k52(c.args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_FALSE(w.exists("-y"));
+    EXPECT_FALSE(w.exists("--force"));
+    EXPECT_FALSE(w.exists("x.K52"));
+  }
+  // - alone is standard output where the option says so, and ./-y a file so named.
+  const Result to_stdout = w.k52({"report", "v.K52", "-o", "-"});
+  EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
+  EXPECT_FALSE(to_stdout.out.empty());
+  EXPECT_EQ(w.k52({"show", "v.K52", "-o", "./-y"}).status, 0);
+  EXPECT_TRUE(w.exists("-y"));
+}
+
 // A word that is no command names itself and the commands there are; a
 // line of tq58.ini k52 cannot use is said once as ignored.
 TEST(K52Usage, MessagesSayWhatIsWrongOnce) {
