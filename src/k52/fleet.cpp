@@ -40,6 +40,12 @@ bool plain_or_missing(const std::string& path) {
          std::filesystem::is_directory(st);
 }
 
+// Why a template that sets the band `to` does not go onto a radio of the
+// band `radio`.
+std::string band_problem(const std::string& to, const std::string& radio) {
+  return "the template is for the band " + to + ", the radio is " + radio;
+}
+
 // The template on a fresh radio of each band and memory size: false, with
 // the problems of every band, when it fits none.
 bool fits_a_band(const Template& t, bool manufacturer, std::vector<std::string>& problems) {
@@ -57,6 +63,9 @@ bool fits_a_band(const Template& t, bool manufacturer, std::vector<std::string>&
       std::vector<std::string> p;
       apply_values(all, t.values, manufacturer, p);
       if (p.empty()) return true;
+      // A template of the other band does not go onto this radio for its
+      // band, whatever its frequencies would do here.
+      if (band.text() != b) p = {band_problem(band.text(), b)};
       if (fewest.empty() || p.size() < fewest.size()) fewest = p;
     }
     for (const std::string& p : fewest) why_not.push_back("on a " + std::string(b) + " radio: " + p);
@@ -124,15 +133,17 @@ std::vector<std::string> merge_template(const Template& t, const radiolink::Uplo
   const SettingRef band = setting("hardware", "band");
   const std::string band_before = band.text();
   const int memory_before = mem_size;
-  std::vector<std::string> problems;
-  apply_values(all_settings(), t.values, manufacturer, problems);
+  std::vector<std::string> settings;
+  apply_values(all_settings(), t.values, manufacturer, settings);
   // What the radio is made of stays: a template for another band or memory
-  // size does not fit it.
-  if (band.text() != band_before)
-    problems.push_back("the template is for the band " + band.text() + ", the radio is " + band_before);
+  // size does not fit it, and that is said first, before what its settings
+  // do on a radio made otherwise.
+  std::vector<std::string> problems;
+  if (band.text() != band_before) problems.push_back(band_problem(band.text(), band_before));
   if (mem_size != memory_before)
     problems.push_back(std::string("the template has ") + (mem_size ? "2048" : "1024") +
                        " bytes of memory, the radio " + (memory_before ? "2048" : "1024"));
+  problems.insert(problems.end(), settings.begin(), settings.end());
   if (problems.empty()) format(eeprom_data);
   return problems;
 }

@@ -226,6 +226,24 @@ TEST(K52Program, ARadioTheTemplateDoesNotFitStaysAsItWasAndTheOthersGoOn) {
   EXPECT_EQ(fields(log[2])[4], "programmed and verified");
 }
 
+// A template of the other band is refused for its band, said before what
+// its settings would do on the radio.
+TEST(K52Program, ARadioOfTheOtherBandIsToldTheTemplatesBandFirst) {
+  Bench b;
+  b.make("ten.K52", "DEFAULTV.K52", "groups:\n  - group: 1\n    count: 10\n");
+  b.w.write("uhf.yaml", "hardware:\n  band: UHF\nchannels:\n  - channel: 40\n    receive: 451.0\n");
+  e2e::RadioSim& vhf = b.radio("ten.K52");
+  const Result r = operate(b.w, b.all(), b.program("uhf.yaml"));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find(vhf.path() +
+                       " (serial 100001): not programmed: the template does not fit: the template is for the band "
+                       "UHF, the radio is VHF (and 1 more)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.err.find("channel 40 is outside the groups"), std::string::npos) << r.err;
+  EXPECT_FALSE(b.w.exists("got1.K52"));
+}
+
 TEST(K52Program, EachRadioThatMissesAPhaseIsAccountedForAndTheOthersGoOn) {
   Bench b;
   b.w.write("fleet.yaml", "scan:\n  dw_timer: 2000\n");
@@ -321,6 +339,7 @@ TEST(K52Program, NothingIsTouchedWhenTheCommandOrTheTemplateIsWrong) {
   b.w.write("fine.yaml", "scan:\n  dw_timer: 2000\n");
   // A frequency of neither band: no radio can take it.
   b.w.write("noband.yaml", "channels:\n  - channel: 1\n    receive: 300.0\n");
+  b.w.write("uhf146.yaml", "hardware:\n  band: UHF\nchannels:\n  - channel: 1\n    receive: 146.52\n");
   ASSERT_EQ(mkfifo(b.w.path("fifo.yaml").c_str(), 0600), 0);  // reading it would wait for a writer
   e2e::RadioSim& radio = b.radio("DEFAULTV.K52");
   const struct {
@@ -329,6 +348,8 @@ TEST(K52Program, NothingIsTouchedWhenTheCommandOrTheTemplateIsWrong) {
     std::string said;
   } cases[] = {
       {b.program("noband.yaml"), 1, "on a UHF radio: channel 1 receive: \"300.0\" is not allowed"},
+      // One of the other band: its own band is what keeps it from a radio.
+      {b.program("uhf146.yaml"), 1, "on a VHF radio: the template is for the band UHF, the radio is VHF\n"},
       {b.program("fifo.yaml"), 1, "fifo.yaml: not a plain file"},
       {b.program("/dev/stdin"), 1, "/dev/stdin: not a plain file"},
       {b.program("bad.yaml"), 1, "no_such_key"},
