@@ -194,6 +194,9 @@ TEST(K52Csv, ManyRowsPastTheMemoryGiveOneShortLine) {
 
 // A file of 4 MB is held about once, not once per row and field.
 TEST(K52Csv, ALargeCsvIsReadWithoutCopiesOfItsRows) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "under the sanitizers the memory a program holds is theirs as much as its own";
+#endif
   std::string csv =
       "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
       "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
