@@ -23,6 +23,9 @@
 // When the built tq58 does not show its menu bar yet, the platform demo
 // program is measured instead (a key echoed in its event log stands in for
 // the cursor move). Prints figures and ratios; never fails on timing.
+//   --windows-only      only the Windows figures
+//   --windows-runs N    that many downloads of each (3)
+//   --windows-build DIR the Windows build to time (build-windows)
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -467,7 +470,7 @@ std::string windows_missing(const std::string& build, Wine& wine) {
   return "";
 }
 
-void windows(const std::string& build) {
+void windows(const std::string& build, int runs) {
   Wine wine;
   if (const std::string why = windows_missing(build, wine); !why.empty()) {
     std::printf("k52.exe under Wine: the Windows figures were not taken: %s\n", why.c_str());
@@ -504,14 +507,13 @@ void windows(const std::string& build) {
     usleep(500000);
   }
 
-  constexpr int RUNS = 3;
   std::vector<double> linux_ms, windows_ms;
   std::printf(
       "k52 download of 2048 bytes to tq58-radiosim receive, byte_pause_ms 2, timed from the first byte the "
       "simulator received to its last (Wine's start-up left out); the Linux k52 on the simulator's pty, "
       "k52.exe%s%s over COM1 linked to it:\n",
       wine.version.empty() ? " under Wine" : " under ", wine.version.c_str());
-  for (int i = 1; i <= RUNS; ++i) {
+  for (int i = 1; i <= runs; ++i) {
     const Timed l = k52_download(dir, nullptr);
     const Timed w = k52_download(dir, &wine);
     if (!l.ok || !w.ok) {
@@ -540,9 +542,17 @@ void windows(const std::string& build) {
 int main(int argc, char** argv) {
   int idle_seconds = 10;
   std::string windows_build = std::string(TQ58_SOURCE_DIR) + "/build-windows";
+  int windows_runs = 3;
+  bool windows_only = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--idle-seconds") == 0 && i + 1 < argc) idle_seconds = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--windows-build") == 0 && i + 1 < argc) windows_build = argv[++i];
+    if (std::strcmp(argv[i], "--windows-runs") == 0 && i + 1 < argc) windows_runs = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--windows-only") == 0) windows_only = true;
+  }
+  if (windows_only) {
+    windows(windows_build, windows_runs);
+    return 0;
   }
 
   e2e::TempDir dir;
@@ -594,6 +604,6 @@ int main(int argc, char** argv) {
               problems.empty() ? "restored" : ("not restored: " + problems).c_str());
   if (real) transfers();
   fleet();
-  windows(windows_build);
+  windows(windows_build, windows_runs);
   return 0;
 }

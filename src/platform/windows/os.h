@@ -15,9 +15,10 @@ inline constexpr const char* PATH_SEPARATORS = "/\\";
 // The local time of day at `when`; false when the system cannot tell.
 inline bool local_tm(std::time_t when, std::tm& out) { return localtime_s(&out, &when) == 0; }
 
-// Sleeps until the time has come, never less and, through a timer of high
-// resolution where Windows has one, by a fraction of a millisecond at most
-// more: the system's own sleeps are whole ticks of its timer.
+// Sleeps until the time has come, never less and, where the system has a
+// wait finer than its timer's ticks (a timer of high resolution; Wine's
+// sleep), by some tens of microseconds more: the end of a pause is spent
+// at the processor.
 void sleep_until(std::chrono::steady_clock::time_point until);
 
 // Minutes east of UTC of the local time `local` at `when`.
