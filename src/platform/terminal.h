@@ -3,6 +3,9 @@
 // one. Nothing above platform/ talks to the OS terminal except through this.
 #pragma once
 
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
@@ -47,5 +50,25 @@ class Terminal {
 Terminal& terminal();
 void set_terminal(Terminal* t);
 bool has_terminal();
+
+// The one terminal a backend may have open at a time: a second open is
+// refused, and the open one is shut down at exit however the program ends.
+// `start` builds and starts one, or gives nullptr and the reason.
+template <class T, class Start>
+std::unique_ptr<T> open_only_terminal(T*& current, std::string& error, Start start) {
+  if (current) {
+    error = "the terminal is already open";
+    return nullptr;
+  }
+  std::unique_ptr<T> t = start(error);
+  if (!t) return nullptr;
+  current = t.get();
+  static T** const open_one = &current;
+  static const bool registered = std::atexit([] {
+                                   if (*open_one) (*open_one)->shutdown();
+                                 }) == 0;
+  (void)registered;
+  return t;
+}
 
 }  // namespace platform

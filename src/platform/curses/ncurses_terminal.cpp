@@ -44,21 +44,11 @@ NcursesTerminal* g_term = nullptr;  // the one open terminal
 using namespace ncurses_detail;
 
 std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
-  if (g_term) {
-    error = "the terminal is already open";
-    return nullptr;
-  }
-  std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
-  if (!t->start(error)) return nullptr;
-  g_term = t.get();
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    std::atexit([] {
-      if (g_term) g_term->shutdown();
-    });
-  }
-  return t;
+  return open_only_terminal(g_term, error, [](std::string& why) {
+    std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
+    if (!t->start(why)) t.reset();
+    return t;
+  });
 }
 
 NcursesTerminal::~NcursesTerminal() {

@@ -90,21 +90,11 @@ void close_handle(HANDLE& h) {
 }  // namespace
 
 std::unique_ptr<ConsoleTerminal> ConsoleTerminal::open(std::string& error) {
-  if (g_term) {
-    error = "the terminal is already open";
-    return nullptr;
-  }
-  std::unique_ptr<ConsoleTerminal> t(new ConsoleTerminal());
-  if (!t->start(error)) return nullptr;
-  g_term = t.get();
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    std::atexit([] {
-      if (g_term) g_term->shutdown();
-    });
-  }
-  return t;
+  return open_only_terminal(g_term, error, [](std::string& why) {
+    std::unique_ptr<ConsoleTerminal> t(new ConsoleTerminal());
+    if (!t->start(why)) t.reset();
+    return t;
+  });
 }
 
 ConsoleTerminal::~ConsoleTerminal() {
