@@ -19,6 +19,14 @@ struct PlainFile {
   };
   Status status = MISSING;
   int error = 0;  // the system's error number, for UNREADABLE
+
+  // A file not read, for that reason.
+  static PlainFile failed(Status why, int error_number = 0) {
+    PlainFile f;
+    f.status = why;
+    f.error = error_number;
+    return f;
+  }
   // UNREADABLE: the file was opened and the error came while reading it.
   bool opened = false;
   std::string bytes;      // the content

@@ -12,32 +12,24 @@
 
 namespace platform {
 
-namespace {
-
-PlainFile failed(PlainFile::Status status, int error = 0) {
-  PlainFile f;
-  f.status = status;
-  f.error = error;
-  return f;
-}
-
-}  // namespace
-
 PlainFile read_plain_file(const std::string& path, std::size_t limit) {
   // What the name is, before anything is opened: opening some devices does
   // something by itself.
   struct stat st;
   if (stat(path.c_str(), &st) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? failed(PlainFile::MISSING) : failed(PlainFile::UNREADABLE, errno);
-  if (!S_ISREG(st.st_mode)) return failed(PlainFile::NOT_PLAIN);
+    return errno == ENOENT || errno == ENOTDIR ? PlainFile::failed(PlainFile::MISSING)
+                                               : PlainFile::failed(PlainFile::UNREADABLE, errno);
+  if (!S_ISREG(st.st_mode)) return PlainFile::failed(PlainFile::NOT_PLAIN);
   // Without blocking, and then checked again: the name may have been made a
   // FIFO in between.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? failed(PlainFile::MISSING) : failed(PlainFile::UNREADABLE, errno);
+  if (fd < 0)
+    return errno == ENOENT ? PlainFile::failed(PlainFile::MISSING) : PlainFile::failed(PlainFile::UNREADABLE, errno);
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int err = errno;
     ::close(fd);
-    return S_ISREG(st.st_mode) ? failed(PlainFile::UNREADABLE, err) : failed(PlainFile::NOT_PLAIN);
+    return S_ISREG(st.st_mode) ? PlainFile::failed(PlainFile::UNREADABLE, err)
+                               : PlainFile::failed(PlainFile::NOT_PLAIN);
   }
   PlainFile f;
   f.status = PlainFile::OK;
@@ -54,7 +46,7 @@ PlainFile read_plain_file(const std::string& path, std::size_t limit) {
     if (n < 0) {
       const int err = errno;
       ::close(fd);
-      PlainFile f = failed(PlainFile::UNREADABLE, err);
+      PlainFile f = PlainFile::failed(PlainFile::UNREADABLE, err);
       f.opened = true;
       return f;
     }

@@ -13,13 +13,6 @@ namespace platform {
 
 namespace {
 
-PlainFile failed(PlainFile::Status status, int error = 0) {
-  PlainFile f;
-  f.status = status;
-  f.error = error;
-  return f;
-}
-
 int write_all(HANDLE h, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -40,14 +33,15 @@ PlainFile read_plain_file(const std::string& path, std::size_t limit) {
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
-    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? failed(PlainFile::MISSING)
-                                                                  : failed(PlainFile::UNREADABLE, errno_of(e));
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND
+               ? PlainFile::failed(PlainFile::MISSING)
+               : PlainFile::failed(PlainFile::UNREADABLE, errno_of(e));
   }
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     CloseHandle(h);
-    return failed(PlainFile::NOT_PLAIN);
+    return PlainFile::failed(PlainFile::NOT_PLAIN);
   }
   PlainFile f;
   f.status = PlainFile::OK;
@@ -65,7 +59,7 @@ PlainFile read_plain_file(const std::string& path, std::size_t limit) {
     if (!ReadFile(h, f.bytes.data() + got, want, &n, nullptr)) {
       const int err = last_errno();
       CloseHandle(h);
-      PlainFile bad = failed(PlainFile::UNREADABLE, err);
+      PlainFile bad = PlainFile::failed(PlainFile::UNREADABLE, err);
       bad.opened = true;
       return bad;
     }
