@@ -48,7 +48,10 @@ foreach(program IN LISTS TQ58_PROGRAMS)
   list(APPEND TQ58_MAN_PAGES ${TQ58_MAN_OUT}/${program}.1.gz)
   install(CODE "
     set(TQ58_MAN_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-    set(staged \"${CMAKE_BINARY_DIR}/man/install/${program}.1\")
+    # Staged in a folder of this install's own: two installs of one build
+    # tree at once (the install test beside cpack's) must not write one file.
+    string(MD5 install_key \"\$ENV{DESTDIR}|\${CMAKE_INSTALL_PREFIX}\")
+    set(staged \"${CMAKE_BINARY_DIR}/man/install/\${install_key}/${program}.1\")
     configure_file(\"${template}\" \"\${staged}\" @ONLY)
     execute_process(COMMAND \"${GZIP}\" -9nf \"\${staged}\" RESULT_VARIABLE failed)
     if(failed)
